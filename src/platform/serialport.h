@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+// The serial line as the message exchange sees it. QtSerialPortAdapter drives a
+// real port (or a pseudo-terminal); tests may put something else behind it.
+class SerialPort : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~SerialPort() override = default;
+
+    // Device to open: a path such as /dev/ttyS0, or COM1 on Windows.
+    virtual void setPortName(const QString &device) = 0;
+    virtual QString portName() const = 0;
+    // Line settings as text: the speed followed by ",N,8,1".
+    virtual bool setSettings(const QString &settings) = 0;
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // The system's reason for the last failure, for messages.
+    virtual QString errorString() const = 0;
+
+    // Everything waiting in the receive buffer (read length 0).
+    virtual QByteArray readAll() = 0;
+    virtual bool write(const QByteArray &data) = 0;
+    virtual qint64 bytesAvailable() const = 0;
+
+signals:
+    void readyRead();
+    // The port broke while open (adapter unplugged, line closed).
+    void failed(const QString &reason);
+};
