@@ -1,0 +1,211 @@
+#include "files/setupfilereader.h"
+
+#include "shared/numbers.h"
+
+#include <QFile>
+#include <QVector>
+
+namespace {
+using FieldOf = QString &(*)(SetupRecord &);
+
+struct Key
+{
+    QString text;
+    FieldOf field; // null for the breakpoint key
+};
+
+template <int N>
+QString &limLo(SetupRecord &r) { return r.LimLo[N]; }
+template <int N>
+QString &limHi(SetupRecord &r) { return r.LimHi[N]; }
+
+#define QMX_FIELD(name) [](SetupRecord &r) -> QString & { return r.name; }
+
+// The keys in the order they are tested; the first one found in a line wins.
+const QVector<Key> &keys()
+{
+    static const QVector<Key> table {
+        { QStringLiteral("DEC PLACES = "), QMX_FIELD(Places) },
+        { QStringLiteral("DIR SENSE = "), QMX_FIELD(dirsense) },
+        { QStringLiteral("OFFSET = "), QMX_FIELD(Offset) },
+        { QStringLiteral("SCALE = "), QMX_FIELD(QmxScale) },
+        { QStringLiteral("UNITS = "), QMX_FIELD(Units) },
+        { QStringLiteral("ENABLE FLAG = "), QMX_FIELD(enableflag) },
+        { QStringLiteral("REMOTE ZERO = "), QMX_FIELD(RemoteZero) },
+        { QStringLiteral("ZERO MODE = "), QMX_FIELD(ZeroMode) },
+        { QStringLiteral("GRADIENT = "), QMX_FIELD(Gradient) },
+        { QStringLiteral("RECIRCS = "), QMX_FIELD(Recirculations) },
+        { QStringLiteral("SSI RESOLUTION = "), QMX_FIELD(SSIResolution) },
+        { QStringLiteral("SSI TYPE = "), QMX_FIELD(SSIType) },
+        { QStringLiteral("SSI B21 ERROR = "), QMX_FIELD(b21err) },
+        { QStringLiteral("ANALOG MODE = "), QMX_FIELD(AnalogType) },
+        { QStringLiteral("ANALOG RANGE = "), QMX_FIELD(AnalogRange) },
+        { QStringLiteral("ANALOG START = "), QMX_FIELD(AnalogStart) },
+        { QStringLiteral("ANALOG RANGE2 = "), QMX_FIELD(AnalogRange2) },
+        { QStringLiteral("LIMIT LO 1 = "), &limLo<1> },
+        { QStringLiteral("LIMIT LO 2 = "), &limLo<2> },
+        { QStringLiteral("LIMIT LO 3 = "), &limLo<3> },
+        { QStringLiteral("LIMIT LO 4 = "), &limLo<4> },
+        { QStringLiteral("LIMIT LO 5 = "), &limLo<5> },
+        { QStringLiteral("LIMIT HI 1 = "), &limHi<1> },
+        { QStringLiteral("LIMIT HI 2 = "), &limHi<2> },
+        { QStringLiteral("LIMIT HI 3 = "), &limHi<3> },
+        { QStringLiteral("LIMIT HI 4 = "), &limHi<4> },
+        { QStringLiteral("LIMIT HI 5 = "), &limHi<5> },
+        { QStringLiteral("LIMIT ADJUST NUMBER = "), QMX_FIELD(LimBoundNum) },
+        { QStringLiteral("LIMIT ADJUST AMOUNT = "), QMX_FIELD(LimBoundAmount) },
+        { QStringLiteral("DISPLAY MODE = "), QMX_FIELD(displaymode) },
+        { QStringLiteral("REFERENCE MAGNET = "), QMX_FIELD(refmag) },
+        { QStringLiteral("DISPLAYED MAGNET = "), QMX_FIELD(dispmag) },
+        { QStringLiteral("GAP NUMBER = "), QMX_FIELD(gapnumber) },
+        { QStringLiteral("MAGNETS = "), QMX_FIELD(nummags) },
+        { QStringLiteral("KERF = "), QMX_FIELD(kerf) },
+        { QStringLiteral("MODULUS = "), QMX_FIELD(modulus) },
+        { QStringLiteral("INDEX FLAG = "), QMX_FIELD(indexflag) },
+        { QStringLiteral("LINEARITY POINT = "), nullptr },
+    };
+    return table;
+}
+
+#undef QMX_FIELD
+
+// Line ends: CR, CR LF, or a lone LF. The end is not part of the line.
+int lineEndAt(const QByteArray &data, int pos, int *endLength)
+{
+    for (int i = pos; i < data.size(); ++i) {
+        const char c = data.at(i);
+        if (c == '\n' || c == '\r') {
+            *endLength = (c == '\r' && i + 1 < data.size() && data.at(i + 1) == '\n') ? 2 : 1;
+            return i;
+        }
+    }
+    *endLength = 0;
+    return static_cast<int>(data.size());
+}
+} // namespace
+
+SetupFileReader::LineEffect SetupFileReader::Parse(const QString &inputstr, SetupRecord &record,
+                                                   BreakpointTable &table)
+{
+    for (const Key &key : keys()) {
+        const int at = inputstr.indexOf(key.text, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        const QString value = inputstr.mid(at + key.text.size());
+        if (!key.field)
+            return addBreakpoint(value, table);
+        key.field(record) = value;
+        return LineEffect::Applied;
+    }
+    return LineEffect::NoKey;
+}
+
+SetupFileReader::LineEffect SetupFileReader::addBreakpoint(const QString &value,
+                                                           BreakpointTable &table)
+{
+    const int comma = value.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return LineEffect::Applied; // a key without a pair: ignored
+    const int n = table.numpts;
+    if (n < 0 || n >= BreakpointTable::MaxPoints)
+        return LineEffect::TableFull;
+    auto &row = table.linpoints[static_cast<size_t>(n)];
+    row[0] = Numbers::leadingNumber(value);
+    row[1] = Numbers::leadingNumber(value.mid(comma + 1));
+    table.numpts = n + 1;
+    return LineEffect::Applied;
+}
+
+SetupFileReader::Result SetupFileReader::read(const QString &path, const SetupRecord &record,
+                                              const BreakpointTable &table)
+{
+    QFile file(path);
+    if (!file.exists())
+        return failed(tr("The setup file %1 does not exist.").arg(path), record, table);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(tr("The setup file %1 could not be read: %2").arg(path, file.errorString()),
+                      record, table);
+    QByteArray contents;
+    // Read at most one byte past the limit: enough for readBytes() to refuse
+    // an oversized file without reading all of it.
+    while (contents.size() <= MaxFileBytes) {
+        const QByteArray chunk = file.read(MaxFileBytes + 1 - contents.size());
+        if (chunk.isEmpty())
+            break;
+        contents += chunk;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return failed(tr("The setup file %1 could not be read: %2").arg(path, file.errorString()),
+                      record, table);
+    return readBytes(contents, path, record, table);
+}
+
+SetupFileReader::Result SetupFileReader::readBytes(const QByteArray &contents,
+                                                   const QString &name,
+                                                   const SetupRecord &record,
+                                                   const BreakpointTable &table)
+{
+    Result result { true, QString(), record, table };
+    if (contents.isEmpty())
+        return result; // length 0: nothing to apply, the table is kept too
+    QString error = refusal(contents, name);
+    if (error.isEmpty())
+        error = applyLines(contents, name, result);
+    if (!error.isEmpty())
+        return failed(error, record, table);
+    return result;
+}
+
+QString SetupFileReader::refusal(const QByteArray &contents, const QString &name)
+{
+    if (contents.size() > MaxFileBytes)
+        return tr("The file %1 is larger than 1 MB and is not a setup file.").arg(name);
+    if (looksBinary(contents))
+        return tr("The file %1 is not a setup file: it holds binary data.").arg(name);
+    return QString();
+}
+
+QString SetupFileReader::applyLines(const QByteArray &contents, const QString &name,
+                                    Result &result)
+{
+    result.table.numpts = 0;
+    bool anyKey = false;
+    int lineNumber = 0;
+    for (int pos = 0; pos < contents.size();) {
+        int endLength = 0;
+        const int end = lineEndAt(contents, pos, &endLength);
+        ++lineNumber;
+        if (end - pos > MaxLineChars)
+            return tr("The file %1 is not a setup file: line %2 is longer than %3 characters.")
+                .arg(name).arg(lineNumber).arg(MaxLineChars);
+        const QString line = QString::fromLatin1(contents.constData() + pos, end - pos);
+        const LineEffect effect = Parse(line, result.record, result.table);
+        if (effect == LineEffect::TableFull)
+            return tr("The setup file %1 holds more than %2 linearity points (line %3); it was "
+                      "not read.").arg(name).arg(BreakpointTable::MaxPoints).arg(lineNumber);
+        anyKey = anyKey || effect == LineEffect::Applied;
+        pos = end + endLength;
+    }
+    if (!anyKey)
+        return tr("The file %1 is not a setup file: none of its lines holds a setup value.")
+            .arg(name);
+    return QString();
+}
+
+bool SetupFileReader::looksBinary(const QByteArray &contents)
+{
+    // Text files hold no control characters apart from the usual layout ones
+    // (and the old end-of-file mark 0x1A).
+    for (const char c : contents) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\v' && u != '\f' && u != 0x1A)
+            return true;
+    }
+    return false;
+}
+
+SetupFileReader::Result SetupFileReader::failed(const QString &error, const SetupRecord &record,
+                                                const BreakpointTable &table)
+{
+    return Result { false, error, record, table };
+}

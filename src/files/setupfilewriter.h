@@ -1,0 +1,45 @@
+#pragma once
+
+#include "linearity/breakpointtable.h"
+#include "setup/setuprecord.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
+
+// Writes a setup record (with its direction sense and, on linearization
+// units, the local breakpoint table) as a setup file: a header line with the
+// time of writing, then one "KEY = value" line per field the unit has, each
+// ended by CR LF. Values go out exactly as the record holds them.
+class SetupFileWriter
+{
+    Q_DECLARE_TR_FUNCTIONS(SetupFileWriter)
+
+public:
+    SetupFileWriter(const SetupRecord &record, quint16 qmxtype, qint16 enable,
+                    const BreakpointTable &table);
+
+    // The whole file; `written` gives the header's time and date.
+    QByteArray toBytes(const QDateTime &written) const;
+
+    // Writes the file to `path` through a temporary file in the same folder
+    // that replaces the target only once it is complete, so a failed save
+    // leaves any existing file as it was. On failure returns false and puts
+    // a text naming the file and the reason into `error`.
+    bool save(const QString &path, const QDateTime &written, QString *error) const;
+
+private:
+    QString header(const QDateTime &written) const;
+    void addCommonLines(QString &out) const;
+    void addModelLines(QString &out) const;
+    void addLimitLines(QString &out) const;
+    void addMultiLines(QString &out) const;
+    void addBreakpointLines(QString &out) const;
+    void addTailLines(QString &out) const;
+
+    SetupRecord m_record;
+    quint16 m_qmxtype;
+    qint16 m_enable;
+    BreakpointTable m_table;
+};

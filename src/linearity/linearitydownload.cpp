@@ -1,0 +1,96 @@
+#include "linearity/linearitydownload.h"
+
+#include "link/channel.h"
+#include "platform/pause.h"
+#include "setup/devicetype.h"
+#include "shared/numbers.h"
+
+#include <algorithm>
+
+LinearityDownload::LinearityDownload(Channel &channel, const QString &nodeid,
+                                     PauseFunction pause)
+    : m_channel(channel), m_nodeid(nodeid), m_pause(std::move(pause))
+{
+    if (!m_pause)
+        m_pause = [](int ms) { Pause::sleep(ms); };
+}
+
+int LinearityDownload::rowCount(const BreakpointTable &table)
+{
+    // A count outside the table's rows must not read past them.
+    return std::clamp(table.numpts, 0, BreakpointTable::MaxPoints);
+}
+
+int LinearityDownload::rowAt(int sent, int count, const QString &dirsense)
+{
+    return dirsense == QLatin1String("POS") ? sent : count - 1 - sent;
+}
+
+QString LinearityDownload::rowCode(const BreakpointTable &table, int row)
+{
+    const auto &point = table.linpoints[static_cast<size_t>(row)];
+    return QStringLiteral("SB") + Numbers::shortText(point[0]) + QLatin1Char(',')
+        + Numbers::shortText(point[1]);
+}
+
+QStringList LinearityDownload::codes(quint16 qmxtype, const BreakpointTable &table,
+                                     const QString &dirsense)
+{
+    QStringList out { QStringLiteral("WE") };
+    if (DeviceType::has(qmxtype, DeviceType::typelinear)) {
+        out << QStringLiteral("St");
+        const int count = rowCount(table);
+        for (int sent = 0; sent < count; ++sent)
+            out << rowCode(table, rowAt(sent, count, dirsense));
+        out << QStringLiteral("Sb");
+        if (table.linearity == 1)
+            out << QStringLiteral("Sl");
+    }
+    out << QStringLiteral("WP");
+    return out;
+}
+
+void LinearityDownload::run(quint16 qmxtype, const BreakpointTable &table,
+                            const QString &dirsense, const Progress &progress)
+{
+    m_pause(50);
+    send(QStringLiteral("WE"));
+    if (DeviceType::has(qmxtype, DeviceType::typelinear)) {
+        // Linearization stays off while the table goes out.
+        send(QStringLiteral("St"));
+        sendRows(table, dirsense, progress);
+        send(QStringLiteral("Sb"));
+        if (table.linearity == 1)
+            send(QStringLiteral("Sl"));
+    }
+    send(QStringLiteral("WP"));
+    if (progress.setVisible)
+        progress.setVisible(false);
+    m_pause(100);
+}
+
+void LinearityDownload::sendRows(const BreakpointTable &table, const QString &dirsense,
+                                 const Progress &progress)
+{
+    const int count = rowCount(table);
+    if (count > 0) {
+        if (progress.setRange)
+            progress.setRange(0, count);
+        if (progress.setValue)
+            progress.setValue(0);
+        if (progress.setVisible)
+            progress.setVisible(true);
+        for (int sent = 0; sent < count; ++sent) {
+            if (progress.setValue)
+                progress.setValue(sent);
+            send(rowCode(table, rowAt(sent, count, dirsense)));
+        }
+    }
+    if (progress.setValue)
+        progress.setValue(count);
+}
+
+void LinearityDownload::send(const QString &code)
+{
+    m_channel.sendmessage(QLatin1Char('$') + m_nodeid + code, false);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "linearity/breakpointtable.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Channel;
+
+// Sends the local breakpoint table to the unit: "WE", then on linearization
+// units "St", one "SB" + raw + "," + corrected per row ("POS": rising order,
+// any other direction sense: falling order), "Sb", "Sl" if linearity is
+// believed on; last "WP". No reply is examined and nothing stops early.
+// Neither the table nor the linearity state changes.
+//
+// Window work stays with the caller: before run() disable the main window,
+// stop the position timer and blank the read-out; after it enable the window
+// and start the timer again.
+class LinearityDownload
+{
+public:
+    using PauseFunction = std::function<void(int ms)>;
+
+    // The progress bar; every member may be left empty.
+    struct Progress
+    {
+        std::function<void(int minimum, int maximum)> setRange;
+        // Called before each "SB" with the number of rows already sent, and
+        // once more with the row count at the end. The caller redraws the
+        // main window here so the bar moves while the window is disabled.
+        std::function<void(int value)> setValue;
+        std::function<void(bool visible)> setVisible;
+    };
+
+    // `pause` defaults to the platform's blocking pause.
+    LinearityDownload(Channel &channel, const QString &nodeid, PauseFunction pause = {});
+
+    void run(quint16 qmxtype, const BreakpointTable &table, const QString &dirsense,
+             const Progress &progress = {});
+
+    // The request codes (without "$" and node) run() sends, in order.
+    static QStringList codes(quint16 qmxtype, const BreakpointTable &table,
+                             const QString &dirsense);
+
+private:
+    static int rowCount(const BreakpointTable &table);
+    static int rowAt(int sent, int count, const QString &dirsense);
+    static QString rowCode(const BreakpointTable &table, int row);
+    void sendRows(const BreakpointTable &table, const QString &dirsense,
+                  const Progress &progress);
+    void send(const QString &code);
+
+    Channel &m_channel;
+    QString m_nodeid;
+    PauseFunction m_pause;
+};
