@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class Channel;
+
+// One tick of the position timer: the position request and, while the limits
+// page is shown, the state of one limit switch. Switches are polled one per
+// tick, in the order 2, 3, 4, 5, 1, 2, ... from a fresh poller.
+class PositionPoller
+{
+public:
+    enum class LimitState { Unchanged, On, Off };
+
+    struct Tick
+    {
+        // Another exchange was still waiting for its reply, so this tick (or
+        // its limit request) was not sent. What was not sent changes nothing:
+        // readout stays empty and limitindex -1 for the part skipped.
+        bool skipped = false;
+        // New read-out text; none when the reply was not a position.
+        std::optional<QString> readout;
+        // Indicator (0..4) polled on this tick, -1 when none.
+        int limitindex = -1;
+        LimitState limitState = LimitState::Unchanged;
+    };
+
+    PositionPoller(Channel &channel, const QString &nodeid);
+
+    Tick tick(const QString &places, bool limitsSelected);
+    // Index (0..4) of the switch polled last; starts at 0.
+    int limitindex() const { return m_limitindex; }
+
+    // "ON" and "OFF" exactly; anything else leaves the indicator alone.
+    static LimitState limitState(const QString &reply);
+
+private:
+    bool pollLimit(Tick &tick);
+
+    Channel &m_channel;
+    const QString m_nodeid;
+    int m_limitindex = 0;
+};

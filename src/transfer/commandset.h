@@ -1,0 +1,64 @@
+#pragma once
+
+#include "transfer/setupvalue.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+// The unit's request vocabulary: how requests are built and how replies are
+// read. The setup values are one table, walked by the upload and the download
+// alike, so that the two cannot drift apart.
+class CommandSet
+{
+public:
+    // Write control: every group of set requests sits between these two.
+    static inline const QString WriteEnable = QStringLiteral("WE");
+    static inline const QString WriteProtect = QStringLiteral("WP");
+    // Linearization.
+    static inline const QString Breakpoints = QStringLiteral("RB");      // count, or + k
+    static inline const QString SetBreakpoint = QStringLiteral("SB");    // + raw "," corrected
+    static inline const QString EndBreakpoints = QStringLiteral("Sb");
+    static inline const QString LinearityOn = QStringLiteral("Sl");
+    static inline const QString LinearityOff = QStringLiteral("St");
+    // Live position and zero.
+    static inline const QString Position = QStringLiteral("RD");
+    static inline const QString SetOffset = QStringLiteral("SO");
+    static inline const QString ZeroOffset = QStringLiteral("SO0.0");
+    // Replies with a meaning of their own.
+    static inline const QString On = QStringLiteral("ON");
+    static inline const QString Off = QStringLiteral("OFF");
+    static inline const QString CommandError = QStringLiteral("COMMAND ERROR");
+    static inline const QString TimeoutError = QStringLiteral("TIMEOUT ERROR");
+
+    // Rows 1..31 in table order; the limit rows are expanded switch by
+    // switch (lower bound of n, upper bound of n, then n + 1).
+    static const std::vector<SetupValue> &setupValues();
+    // The rows of one stage that a unit has, in table order.
+    static std::vector<const SetupValue *> setupValues(SetupStage stage, quint16 qmxtype,
+                                                       qint16 enable);
+
+    // "$" + node + code + argument; nothing is quoted or escaped.
+    static QString request(const QString &nodeid, const QString &code,
+                           const QString &argument = QString());
+    // A code with a number of its own: ("RL", 3, "U") gives "RL3U".
+    static QString numbered(const QString &code, int number, const QString &letter = QString());
+    static QString readRequest(const QString &nodeid, const SetupValue &value);
+    static QString setRequest(const QString &nodeid, const SetupValue &value,
+                              const SetupRecord &record);
+    static QString limitStateRequest(const QString &nodeid, int limit); // "RL" + n + "V"
+    static QString breakpointRequest(const QString &nodeid, int k);    // "RB" + k
+    static QString setBreakpointRequest(const QString &nodeid, double raw, double corrected);
+
+    // Breakpoints in the unit from the reply to "RB": its leading number
+    // minus 2, limited to what the local table holds (0..101).
+    static int breakpointCount(const QString &reply);
+    // Raw and corrected position from the reply to "RB" + k.
+    static std::array<double, 2> breakpoint(const QString &reply);
+    // raw "," corrected, each as its short number text.
+    static QString breakpointArgument(double raw, double corrected);
+
+    // Exact, case-sensitive comparisons.
+    static bool isOn(const QString &reply) { return reply == On; }
+    static bool isOff(const QString &reply) { return reply == Off; }
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "transfer/setupvalue.h"
+#include "transfer/transferbase.h"
+
+struct SetupRecord;
+
+// Writes a setup record into the unit: one set request per value the unit
+// has, between "WE" and "WP". The breakpoint table is not part of it.
+//
+// The caller copies the editor into the record first (saveboxes) and keeps the
+// line to itself around run(): before it, stop the position timer, blank the
+// read-out, disable the window and show the progress bar; after it, hide the
+// bar, restart the timer, enable the window and mark the record
+// "Data Current".
+class Download : public TransferBase
+{
+public:
+    using TransferBase::TransferBase;
+
+    // Sends every text exactly as the record holds it (an empty text gives
+    // the bare code). Replies are not examined; never stops early.
+    void run(const SetupRecord &record);
+
+private:
+    void sendStage(SetupStage stage, const SetupRecord &record);
+    void sendValue(const SetupValue &value, const SetupRecord &record);
+};

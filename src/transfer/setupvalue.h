@@ -1,0 +1,33 @@
+#pragma once
+
+#include "setup/setuprecord.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+// Where a setup value stands in a transfer. The upload and the download move
+// their progress and send the enable value at the borders between stages.
+enum class SetupStage { General, Enable, Transducer, Options, DualAnalog };
+
+// One setup value of the unit: the record field it lives in, the code that
+// reads it, the code that sets it, and which units have it.
+struct SetupValue
+{
+    using Predicate = bool (*)(quint16 qmxtype, qint16 enable);
+
+    int row;                  // row of the command table, 1..31
+    SetupStage stage;
+    QString name;             // the record field, "LimLo(3)" for arrays
+    QString readCode;         // complete code with any switch number: "Rd", "RL3L"
+    QString setCode;          // "Sd", "SL3L"
+    Predicate applies;
+    QString SetupRecord::*member = nullptr;
+    // LimLo / LimHi: the array and the switch number (1..5) instead of member.
+    std::array<QString, 6> SetupRecord::*limits = nullptr;
+    int limit = 0;
+
+    bool appliesTo(quint16 qmxtype, qint16 enable) const { return applies(qmxtype, enable); }
+    QString &field(SetupRecord &record) const;
+    const QString &field(const SetupRecord &record) const;
+};
