@@ -1,0 +1,89 @@
+#include "link/comm.h"
+
+#include "platform/twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+comm::comm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                  | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("comm"));
+    setWindowTitle(tr("Communications"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The log must not keep the program running once the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setFont(logFont());
+
+    Check1 = new QCheckBox(tr("Display Position Requests"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2 = new QCheckBox(tr("Logging"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check2->setChecked(true);
+    Command1 = new QPushButton(tr("Clear"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, [this] { setText(QString()); });
+
+    layoutControls();
+}
+
+QFont comm::logFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    if (!QFontDatabase::families().contains(font.family(), Qt::CaseInsensitive))
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+void comm::layoutControls()
+{
+    setFixedSize(Twips::size(8460, 7890, this));
+    Text1->setGeometry(Twips::rect(0, 0, 8415, 7455, this));
+    Check1->setGeometry(Twips::rect(120, 7560, 2175, 255, this));
+    Check2->setGeometry(Twips::rect(2760, 7560, 1815, 255, this));
+    Command1->setGeometry(Twips::rect(6960, 7560, 1335, 255, this));
+}
+
+bool comm::logging() const
+{
+    return Check2->isChecked();
+}
+
+bool comm::positionRequests() const
+{
+    return Check1->isChecked();
+}
+
+QString comm::text() const
+{
+    return m_text;
+}
+
+void comm::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.remove(QLatin1Char('\r'));
+    Text1->setPlainText(shown);
+}
+
+void comm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "link/logsink.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+// The communications log window: the requests sent and the replies received,
+// newest first. Its text and its two check boxes are the exchange's log sink.
+// Closing it with the close box discards it.
+class comm : public QWidget, public LogSink
+{
+    Q_OBJECT
+public:
+    explicit comm(QWidget *parent = nullptr);
+
+    bool logging() const override;
+    bool positionRequests() const override;
+    QString text() const override;
+    void setText(const QString &text) override;
+
+    QPlainTextEdit *Text1 = nullptr;
+    QCheckBox *Check1 = nullptr;    // "Display Position Requests"
+    QCheckBox *Check2 = nullptr;    // "Logging"
+    QPushButton *Command1 = nullptr; // "Clear"
+
+signals:
+    // The user closed the window with its close box.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void layoutControls();
+    static QFont logFont();
+
+    // The log exactly as the exchange wrote it; the text area shows it with
+    // the reply's own CR left out so that every exchange takes one row.
+    QString m_text;
+};

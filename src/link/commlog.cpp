@@ -1,0 +1,66 @@
+#include "link/commlog.h"
+
+bool CommLog::logging() const
+{
+    return m_logging;
+}
+
+bool CommLog::positionRequests() const
+{
+    return m_positionRequests;
+}
+
+QString CommLog::text() const
+{
+    return m_text;
+}
+
+void CommLog::setText(const QString &text)
+{
+    m_text = text;
+}
+
+void CommLog::setLogging(bool on)
+{
+    m_logging = on;
+}
+
+void CommLog::setPositionRequests(bool on)
+{
+    m_positionRequests = on;
+}
+
+QString CommLog::logLine(const QString &message, const QString &received)
+{
+    QString sent = QStringLiteral(" Sent: ") + message;
+    if (sent.size() < SentWidth)
+        sent = sent.leftJustified(SentWidth, QLatin1Char(' '));
+    else
+        sent += QLatin1Char(' ');
+    return sent + QStringLiteral(" Recv: ") + received + QStringLiteral("\r\n");
+}
+
+bool CommLog::isPositionRequest(const QString &message)
+{
+    return message.mid(2, 2) == QLatin1String("RD");
+}
+
+void CommLog::addLine(LogSink *sink, const QString &message, const QString &received)
+{
+    if (!sink || !sink->logging())
+        return;
+    QString text = sink->text();
+    bool changed = false;
+    if (!isPositionRequest(message) || sink->positionRequests()) {
+        text.prepend(logLine(message, received));
+        changed = true;
+    }
+    if (text.size() > MaxLength) {
+        text.truncate(MaxLength);
+        changed = true;
+    }
+    // A hidden position request every tick must not rewrite (and so scroll)
+    // the window's text.
+    if (changed)
+        sink->setText(text);
+}
