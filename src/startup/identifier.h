@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Channel;
 
@@ -21,10 +23,46 @@ struct Identification
 // The window's own adaptations (tabs, lists, linearization on) are not here.
 class Identifier
 {
+    Q_DECLARE_TR_FUNCTIONS(Identifier)
+
 public:
     // Called once for each option token that is not known.
     using UnknownTokenHandler = std::function<void(const QString &token)>;
 
+    // Sends "RV" and, depending on the reply, the early-format probes "RR",
+    // "RG", "RL1L", "RV"; stops at the first sign that no known unit is
+    // there. A found unit is then asked "RE", and its write delay is also
+    // set on `channel`.
     static Identification identify(Channel &channel, const QString &nodeid, int commport,
                                    const UnknownTokenHandler &onUnknownToken = {});
+
+    // The pure steps, for tests and tools.
+
+    // Longer than 12 characters with "QMX-" at characters 10 to 13.
+    static bool isCurrentFormat(const QString &versionReply);
+    // Device type bits from a current-format version reply; nothing when its
+    // model letter is missing or unknown.
+    static std::optional<quint16> typeFromVersion(const QString &versionReply,
+                                                  const UnknownTokenHandler &onUnknownToken = {});
+    static QString currentCaption(int commport, const QString &versionReply);
+    // Caption of an early-format unit: model name from the probed bits.
+    static QString earlyCaption(int commport, quint16 qmxtype, const QString &versionReply);
+    // 200 when characters 7 and 8 of an early version reply read as 91 to
+    // 98, otherwise 15.
+    static int earlyWritedelay(const QString &versionReply);
+    // Kind of enable input from the reply to "RE".
+    static qint16 enableFromReply(const QString &reply);
+
+    // The box shown once for each unknown option token (OK button).
+    static QString unknownTokenTitle();
+    static QString unknownTokenText();
+    // The box text when no known unit answered (application title).
+    static QString notFoundText(int commport);
+
+    static constexpr int currentWritedelay = 25;
+
+private:
+    static bool probeEarly(Channel &channel, const QString &nodeid, int commport,
+                           Identification &id);
+    static QString ask(Channel &channel, const QString &nodeid, const char *code);
 };
