@@ -1,0 +1,74 @@
+#include "simoutbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+SimOutbox::Clock::time_point SimOutbox::after(Clock::time_point from, double ms) const
+{
+    return from + std::chrono::microseconds(qint64(std::llround(ms * 1000.0)));
+}
+
+void SimOutbox::scheduleReply(const SimReply &reply, Clock::time_point start)
+{
+    const int size = int(reply.bytes.size());
+    const int pieces = std::clamp(reply.pieces, 1, std::max(1, size));
+    int sent = 0;
+    for (int i = 0; i < pieces; ++i) {
+        const int end = (i + 1 == pieces) ? size : size * (i + 1) / pieces;
+        const QByteArray piece = reply.bytes.mid(sent, end - sent);
+        const auto due = after(start, end * m_msPerChar + double(i) * reply.pieceGapMs);
+        // Keep the queue in due order; equal times keep arrival order.
+        auto at = std::upper_bound(m_chunks.begin(), m_chunks.end(), due,
+                                   [](Clock::time_point t, const auto &chunk) { return t < chunk.first; });
+        m_chunks.insert(at, {due, piece});
+        sent = end;
+    }
+}
+
+void SimOutbox::startRunaway(const QByteArray &text, Clock::time_point start, int forMs)
+{
+    m_runaway = !text.isEmpty();
+    m_runawayText = text;
+    m_runawayNext = after(start, text.size() * m_msPerChar);
+    m_runawayForever = forMs <= 0;
+    m_runawayEnd = after(start, forMs);
+}
+
+void SimOutbox::clear()
+{
+    m_chunks.clear();
+    m_runaway = false;
+}
+
+int SimOutbox::msUntilNext(Clock::time_point now) const
+{
+    Clock::time_point next = Clock::time_point::max();
+    if (!m_chunks.empty())
+        next = m_chunks.front().first;
+    if (m_runaway)
+        next = std::min(next, m_runawayNext);
+    if (next == Clock::time_point::max())
+        return -1;
+    if (next <= now)
+        return 0;
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(next - now).count();
+    return int((wait + 999) / 1000);
+}
+
+QByteArray SimOutbox::takeDue(Clock::time_point now)
+{
+    QByteArray due;
+    while (!m_chunks.empty() && m_chunks.front().first <= now) {
+        due += m_chunks.front().second;
+        m_chunks.pop_front();
+    }
+    while (m_runaway && m_runawayNext <= now) {
+        if (!m_runawayForever && m_runawayNext > m_runawayEnd) {
+            m_runaway = false;
+            break;
+        }
+        due += m_runawayText;
+        m_runawayNext = after(m_runawayNext, m_runawayText.size() * m_msPerChar);
+    }
+    return due;
+}

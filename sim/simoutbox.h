@@ -1,0 +1,42 @@
+#pragma once
+
+#include "simreply.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <deque>
+#include <utility>
+
+// Bytes waiting for the moment they would have crossed the wire: reply
+// pieces at their due times, and the endless text of a runaway sender.
+class SimOutbox
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit SimOutbox(double msPerChar) : m_msPerChar(msPerChar) {}
+
+    // A reply whose first byte may start at `start`; each piece is due once
+    // its last byte has crossed the wire, gaps between pieces added.
+    void scheduleReply(const SimReply &reply, Clock::time_point start);
+    // Repeats `text` back to back from `start`, for `forMs` (0: for good).
+    void startRunaway(const QByteArray &text, Clock::time_point start, int forMs);
+    void clear();
+
+    // Milliseconds until something falls due; -1 when nothing waits.
+    int msUntilNext(Clock::time_point now) const;
+    // Everything due by `now`, in order.
+    QByteArray takeDue(Clock::time_point now);
+
+private:
+    Clock::time_point after(Clock::time_point from, double ms) const;
+
+    double m_msPerChar;
+    std::deque<std::pair<Clock::time_point, QByteArray>> m_chunks;
+    QByteArray m_runawayText;
+    Clock::time_point m_runawayNext;
+    Clock::time_point m_runawayEnd;
+    bool m_runaway = false;
+    bool m_runawayForever = false;
+};
