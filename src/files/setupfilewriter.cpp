@@ -134,17 +134,21 @@ bool SetupFileWriter::save(const QString &path, const QDateTime &written, QStrin
 {
     const QByteArray bytes = toBytes(written);
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    // Unbuffered, and every step checked before commit(): QSaveFile reports a
+    // short write only through the returned count, and commit() still
+    // replaces the target after a failed flush.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (ok && (file.write(bytes) != bytes.size() || !file.flush()))
+        ok = false;
     if (ok)
-        ok = file.write(bytes) == bytes.size();
+        ok = file.error() == QFileDevice::NoError && file.commit();
     if (ok)
-        ok = file.commit();
-    if (!ok) {
-        if (error)
-            *error = tr("The setup file %1 could not be saved: %2")
-                         .arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+        return true;
+    const QString reason = file.error() != QFileDevice::NoError
+        ? file.errorString()
+        : tr("not all of it could be written (is the disk full?)");
+    file.cancelWriting();
+    if (error)
+        *error = tr("The setup file %1 could not be saved: %2").arg(path, reason);
+    return false;
 }
