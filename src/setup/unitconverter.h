@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QLineEdit;
+
+// Converts the lengths shown in the editor's boxes when another base unit is
+// chosen. Every conversion passes through inches, and the inch value is
+// written into the box (six decimals) before the second stage reads it back.
+class UnitConverter
+{
+public:
+    enum Unit { Inches = 0, Millimeters = 1, Centimeters = 2 };
+
+    // Factor from inches to `unit`.
+    static double factor(int unit);
+    // The text of a converted value: six decimals, point as separator.
+    static QString format(double value);
+
+    // Converts `boxes` (in order) from `oldunits` to the unit whose list
+    // entry is `choice` ("Inches", "Millimeters", anything else centimetres)
+    // and returns the new value of `oldunits`.
+    static int convert(const QList<QLineEdit *> &boxes, int oldunits, const QString &choice);
+
+private:
+    static void scale(const QList<QLineEdit *> &boxes, double factor, bool divide);
+};
