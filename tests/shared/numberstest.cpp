@@ -234,35 +234,48 @@ void NumbersTest::checkEverything()
     QCOMPARE(Numbers::fixed(-0.5, 2), QStringLiteral("-0.50"));
 }
 
+// Builds a locale with only a decimal comma for the C library when the
+// system has no German one (glibc reads it from LOCPATH).
+static bool setCommaNumericLocale(const QTemporaryDir &dir)
+{
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        return true;
+    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+    if (localedef.isEmpty() || !dir.isValid())
+        return false;
+    QFile source(dir.filePath(QStringLiteral("comma.src")));
+    if (!source.open(QIODevice::WriteOnly))
+        return false;
+    source.write("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\n"
+                 "END LC_NUMERIC\n");
+    source.close();
+    QProcess def;
+    def.setProcessChannelMode(QProcess::MergedChannels); // warnings about absent categories
+    def.start(localedef, {QStringLiteral("-c"), QStringLiteral("-i"), source.fileName(),
+                          dir.filePath(QStringLiteral("xx_COMMA"))});
+    if (!def.waitForFinished(30000))
+        return false;
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    return std::setlocale(LC_NUMERIC, "xx_COMMA") != nullptr;
+}
+
 void NumbersTest::decimalCommaLocale()
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     checkEverything();
 
-    // The C library's locale: build a German one when the system has none.
     QTemporaryDir dir;
-    const char *name = "de_DE.UTF-8";
-    bool cLocale = std::setlocale(LC_ALL, name) != nullptr;
-    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
-    if (!cLocale && !localedef.isEmpty() && dir.isValid()) {
-        const int rc = QProcess::execute(localedef, {QStringLiteral("-i"), QStringLiteral("de_DE"),
-                                                     QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                                                     dir.filePath(QString::fromLatin1(name))});
-        if (rc == 0 || rc == 1) { // 1: warnings only
-            qputenv("LOCPATH", QFile::encodeName(dir.path()));
-            cLocale = std::setlocale(LC_ALL, name) != nullptr;
-        }
-    }
+    const bool cLocale = setCommaNumericLocale(dir);
     if (cLocale) {
         QCOMPARE(QString::fromLatin1(std::localeconv()->decimal_point), QStringLiteral(","));
         checkEverything();
-        std::setlocale(LC_ALL, "C");
+        std::setlocale(LC_NUMERIC, "C");
     }
     qunsetenv("LOCPATH");
     QLocale::setDefault(saved);
     if (!cLocale)
-        QSKIP("no German C library locale; checked under the German QLocale only");
+        QSKIP("no C library locale with a decimal comma; checked under the German QLocale only");
 }
 
 QTEST_GUILESS_MAIN(NumbersTest)
