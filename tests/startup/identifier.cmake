@@ -1,1 +1,2 @@
-qmx_add_test(NAME identifiertest SOURCES ${CMAKE_CURRENT_LIST_DIR}/identifiertest.cpp LIBS qmxcore)
+qmx_add_test(NAME identifiertest SOURCES ${CMAKE_CURRENT_LIST_DIR}/identifiertest.cpp
+    LIBS qmxcore qmxtestsupport)

@@ -1,6 +1,8 @@
 #include "link/channel.h"
 #include "setup/devicetype.h"
 #include "startup/identifier.h"
+#include "support/simchannel.h"
+#include "support/simtest.h"
 
 #include <QHash>
 #include <QtTest>
@@ -66,6 +68,9 @@ private slots:
     void scriptedUnits_data();
     void scriptedUnits();
     void foundUnitSetsChannelDelay();
+    void simulatedUnits_data();
+    void simulatedUnits();
+    void simulatedCaptions();
 };
 
 void IdentifierTest::currentFormat_data()
@@ -283,6 +288,102 @@ void IdentifierTest::foundUnitSetsChannelDelay()
     silent.setWritedelay(0);
     QVERIFY(!Identifier::identify(silent, QStringLiteral("1"), 1).found);
     QCOMPARE(silent.writedelay(), 0);
+}
+
+// Rows: simulator options, then what identification must find and send.
+void IdentifierTest::simulatedUnits_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("qmxtype"); // -1: no known unit
+    QTest::addColumn<int>("writedelay");
+    QTest::addColumn<int>("enable");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<QStringList>("sent");
+    const auto row = [](const char *name, QStringList args, int type, int delay, int enable,
+                        int warnings, const char *sent) {
+        QTest::newRow(name) << args << type << delay << enable << warnings << list(sent);
+    };
+    const auto model = [](const char *m, const char *enable = "panel") {
+        return QStringList{QStringLiteral("--model"), QString::fromLatin1(m),
+                           QStringLiteral("--enable"), QString::fromLatin1(enable)};
+    };
+    const auto early = [](const char *version, const char *type) {
+        return QStringList{QStringLiteral("--early"), QString::fromLatin1(version),
+                           QStringLiteral("--early-type"), QString::fromLatin1(type)};
+    };
+    const QStringList limits{QStringLiteral("--early-limits")};
+    const QStringList star{QStringLiteral("--star")};
+    const auto mute = [](int n) { return QStringList{QStringLiteral("--mute-after"), QString::number(n)}; };
+
+    row("recirc, limits, linear", model("RR-LA-LIN"), 25, 25, 1, 0, "RV,RE");
+    row("enable letters", model("RR-LA-LIN", "letters"), 25, 25, 2, 0, "RV,RE");
+    row("no enable input", model("RR-LA-LIN", "none"), 25, 25, 0, 0, "RV,RE");
+    row("quadrature", model("Q"), 32, 25, 1, 0, "RV,RE");
+    row("SSI multimagnet", model("S-MM15"), 6, 25, 1, 0, "RV,RE");
+    row("every option", model("X-LA-MM15-LIN-A16"), 77, 25, 1, 0, "RV,RE");
+    row("tokens without bits", model("R-MST-SLV-ZRK-VESKOR"), 0, 25, 1, 0, "RV,RE");
+    row("one unknown token", model("R-FOO-LA"), 1, 25, 1, 1, "RV,RE");
+    row("two unknown tokens", model("RR-FOO-LIN-BAR"), 24, 25, 1, 2, "RV,RE");
+    row("LA with more letters", model("R-LAX"), 1, 25, 1, 0, "RV,RE");
+    row("lower case tokens", model("R-la-lin"), 0, 25, 1, 2, "RV,RE");
+    row("star before replies", model("S-LA") + star, 3, 25, 1, 0, "RV,RE");
+    row("unknown model letter", model("Z-LA"), -1, 0, 0, 0, "RV");
+    row("13-character version", model(""), -1, 0, 0, 0, "RV");
+    row("enable times out", model("Q") + mute(1), 32, 25, 1, 0, "RV,RE");
+    row("early start/stop", early("QMX V 95 1999", "R"), 0, 200, 1, 0, "RV,RR,RL1L,RV,RE");
+    row("early start/stop limits", early("QMX V 95 1999", "R") + limits, 1, 200, 1, 0,
+        "RV,RR,RL1L,RV,RE");
+    row("early SSI", early("QMX V 91", "S"), 2, 200, 1, 0, "RV,RR,RG,RL1L,RV,RE");
+    row("early SSI limits", early("QMX V 98", "S") + limits, 3, 200, 1, 0, "RV,RR,RG,RL1L,RV,RE");
+    row("early 90", early("QMX V 90", "R"), 0, 15, 1, 0, "RV,RR,RL1L,RV,RE");
+    row("early 99", early("QMX V 99", "R"), 0, 15, 1, 0, "RV,RR,RL1L,RV,RE");
+    row("early 00", early("QMX V 00", "R"), 0, 15, 1, 0, "RV,RR,RL1L,RV,RE");
+    row("early letters enable", early("QMX V 95", "R") + QStringList{QStringLiteral("--enable"),
+        QStringLiteral("letters")}, 0, 200, 2, 0, "RV,RR,RL1L,RV,RE");
+    row("silent unit", mute(0), -1, 0, 0, 0, "RV,RR,RG");
+    row("early falls silent", early("QMX V 95", "R") + mute(3), -1, 0, 0, 0, "RV,RR,RL1L,RV");
+    row("wrong node", QStringList{QStringLiteral("--node"), QStringLiteral("2")}, -1, 0, 0, 0,
+        "RV,RR,RG");
+}
+
+void IdentifierTest::simulatedUnits()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, qmxtype);
+    QFETCH(int, writedelay);
+    QFETCH(int, enable);
+    QFETCH(int, warnings);
+    QFETCH(QStringList, sent);
+    SimChannel channel(SimTest::options(args));
+    int warned = 0;
+    const Identification id = Identifier::identify(channel, QStringLiteral("1"), 1,
+                                                   [&warned](const QString &) { ++warned; });
+    QStringList expected;
+    for (const QString &code : sent)
+        expected << QStringLiteral("$1") + code;
+    QCOMPARE(channel.requests(), expected);
+    QCOMPARE(id.found, qmxtype >= 0);
+    QCOMPARE(warned, warnings);
+    if (!id.found)
+        return;
+    QCOMPARE(int(id.qmxtype), qmxtype);
+    QCOMPARE(id.writedelay, writedelay);
+    QCOMPARE(channel.writedelay(), writedelay);
+    QCOMPARE(int(id.enable), enable);
+}
+
+void IdentifierTest::simulatedCaptions()
+{
+    SimChannel current(SimTest::options({QStringLiteral("--node"), QStringLiteral("4"),
+                                         QStringLiteral("--model"), QStringLiteral("RR-LA-LIN")}));
+    Identification id = Identifier::identify(current, QStringLiteral("4"), 3);
+    QCOMPARE(id.caption, QStringLiteral("QMX Tervane - COM3: QMX-RR-LA-LIN 12/08/04"));
+    QCOMPARE(id.versionReply, QStringLiteral("12/08/04 QMX-RR-LA-LIN"));
+
+    SimChannel early(SimTest::options({QStringLiteral("--early"), QStringLiteral("QMX V 95 1999"),
+                                       QStringLiteral("--early-limits")}));
+    id = Identifier::identify(early, QStringLiteral("1"), 2);
+    QCOMPARE(id.caption, QStringLiteral("QMX Tervane - COM2: QMX-R-LA QMX V 95 1999"));
 }
 
 QTEST_GUILESS_MAIN(IdentifierTest)
