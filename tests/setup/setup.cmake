@@ -1,0 +1,4 @@
+qmx_add_test(NAME childlayouttest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/childlayouttest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
+qmx_add_test(NAME childrecordtest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/childrecordtest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
