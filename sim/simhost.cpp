@@ -1,5 +1,7 @@
 #include "simhost.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,7 +27,7 @@ std::unique_ptr<SimHost> SimHost::start(const SimOptions &options, QString *erro
         return nullptr;
     if (::pipe2(host->m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error)
-            *error = QStringLiteral("pipe2 failed");
+            *error = QCoreApplication::translate("SimHost", "Cannot create the wake-up pipe");
         return nullptr;
     }
     host->m_path = host->m_pty.slavePath();
@@ -148,6 +150,8 @@ void SimHost::readRequests(SimOutbox::Clock::time_point now)
             const QByteArray request = m_incoming;
             m_incoming.clear();
             handleRequest(request, now);
+        } else if (buffer[i] == '\n') {
+            continue; // a stray LF after a CR is not part of the next request
         } else if (m_incoming.size() < maxRequestBytes) {
             m_incoming += buffer[i];
         }

@@ -84,7 +84,7 @@ void TestSimHost::twoNodesOnOneLine()
     QVERIFY(host);
     QSerialPort port;
     QVERIFY(openPort(port, host->devicePath(), 9600));
-    port.write("$5RV\r$7RV\r");
+    port.write("$5RV\r\n$7RV\r"); // a stray LF is not part of a request
     QCOMPARE(SimTest::readUntilCr(port), QByteArray("12/08/04 QMX-Q\r"));
     port.write("$3RD\r");
     QCOMPARE(SimTest::readUntilCr(port), QByteArray("2.000\r"));
