@@ -11,6 +11,14 @@
 // Nothing of the caller's state changes here: the caller applies the result
 // only when the whole file has been read, so a file that fails half way
 // leaves the record, the direction sense and the table as they were.
+//
+//   const auto result = SetupFileReader::read(path, record, breakpoints);
+//   if (result.ok) { record = result.record; breakpoints = result.table; update(); }
+//   else { /* keep everything; result.error may be shown */ }
+//
+// Text is taken as Latin-1. A line ends at CR, CR LF or a lone LF. Refused
+// as not a setup file: binary data, no line with a key, a line over
+// MaxLineChars characters, more than MaxFileBytes bytes.
 class SetupFileReader
 {
     Q_DECLARE_TR_FUNCTIONS(SetupFileReader)

@@ -36,7 +36,6 @@ QByteArray SetupFileWriter::toBytes(const QDateTime &written) const
     addMultiLines(out);
     addBreakpointLines(out);
     addTailLines(out);
-    // Single-byte text; characters outside Latin-1 cannot be kept.
     return out.toLatin1();
 }
 

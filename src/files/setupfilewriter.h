@@ -11,7 +11,13 @@
 // Writes a setup record (with its direction sense and, on linearization
 // units, the local breakpoint table) as a setup file: a header line with the
 // time of writing, then one "KEY = value" line per field the unit has, each
-// ended by CR LF. Values go out exactly as the record holds them.
+// ended by CR LF. Values go out exactly as the record holds them, as Latin-1
+// (a character outside it becomes "?").
+//
+//   saveboxes(); // then ask for the name
+//   QString error;
+//   if (!SetupFileWriter(record, qmxtype, enable, breakpoints)
+//            .save(path, QDateTime::currentDateTime(), &error)) { /* show error */ }
 class SetupFileWriter
 {
     Q_DECLARE_TR_FUNCTIONS(SetupFileWriter)
