@@ -4,6 +4,7 @@
 #include <QMap>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -166,7 +167,7 @@ bool SimOptions::parse(const QStringList &args, SimOptions *out, QString *error)
         if (name == QLatin1String("node")) {
             SimUnitOptions unit = defaults;
             ok = toInt(value, 0, 9, &unit.node);
-            for (const SimUnitOptions &other : qAsConst(result.units))
+            for (const SimUnitOptions &other : std::as_const(result.units))
                 ok = ok && other.node != unit.node;
             result.units.append(unit);
             target = &result.units.last();
