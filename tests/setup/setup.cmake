@@ -2,3 +2,7 @@ qmx_add_test(NAME childlayouttest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/childlay
     ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
 qmx_add_test(NAME childrecordtest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/childrecordtest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
+qmx_add_test(NAME changemarkingtest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/changemarkingtest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
+qmx_add_test(NAME unitconversiontest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/unitconversiontest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
