@@ -6,3 +6,5 @@ qmx_add_test(NAME changemarkingtest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/change
     ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
 qmx_add_test(NAME unitconversiontest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/unitconversiontest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
+qmx_add_test(NAME childstartuptest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/childstartuptest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui qmxtestsupport)
