@@ -4,12 +4,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 class CommLogHost;
 class Exchange;
 class QtSerialPortAdapter;
-class QWidget;
 class qmxpick;
 
 // The start procedure and what lives for the whole run: the session with its
