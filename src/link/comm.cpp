@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -39,8 +40,10 @@ comm::comm(QWidget *parent)
 
 QFont comm::logFont()
 {
+    // The font configuration may stand in a metric twin for Courier New; that
+    // is as good. Only when nothing fixed-pitch answers, use the system's.
     QFont font(QStringLiteral("Courier New"));
-    if (!QFontDatabase::families().contains(font.family(), Qt::CaseInsensitive))
+    if (!QFontInfo(font).fixedPitch())
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(9.75);
     return font;

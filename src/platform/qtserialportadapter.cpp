@@ -57,12 +57,13 @@ bool QtSerialPortAdapter::parseSettings(const QString &text, LineSettings *setti
 
 void QtSerialPortAdapter::setPortName(const QString &device)
 {
+    m_name = device;
     m_port.setPortName(device);
 }
 
 QString QtSerialPortAdapter::portName() const
 {
-    return m_port.portName();
+    return m_name;
 }
 
 bool QtSerialPortAdapter::setSettings(const QString &settings)

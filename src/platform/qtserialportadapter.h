@@ -44,6 +44,7 @@ private:
     void closeBrokenPort();
 
     QSerialPort m_port;
+    QString m_name; // as given; QSerialPort shortens /dev/... names
     LineSettings m_settings;
     QString m_error;
     // Set when the line broke while open; the port counts as closed from

@@ -1,0 +1,222 @@
+#include "link/comm.h"
+#include "link/commloghost.h"
+#include "linkfixture.h"
+#include "platform/twips.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+// The communications log window and the host that creates, shows, places
+// and forgets it, fed by real exchanges with the simulated unit.
+class TestComm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void windowAsDesigned();
+    void textAreaShowsOneRowPerExchange();
+    void hideAndShowKeepText();
+    void closeBoxDiscardsWindow();
+    void clearThenOneExchangeLeavesOneLine();
+    void checkBoxesAreTheSwitches();
+    void showBesidePlacesWindow();
+    void placement_data();
+    void placement();
+
+private:
+    LinkFixture m_line;
+    std::unique_ptr<CommLogHost> m_host;
+    std::unique_ptr<QWidget> m_main;
+};
+
+void TestComm::init()
+{
+    START_LINE(m_line, (QStringList{QStringLiteral("--model"), QStringLiteral("RR-LA-LIN"), QStringLiteral("--position"),
+                                    QStringLiteral("2.5")}));
+    m_host = std::make_unique<CommLogHost>();
+    CommLogHost *host = m_host.get();
+    m_line.exchange->setLogSinkProvider([host] { return host->sink(); });
+    m_main = std::make_unique<QWidget>();
+    m_main->resize(Twips::size(6540, 5730));
+}
+
+void TestComm::cleanup()
+{
+    m_main.reset();
+    m_host.reset();
+    m_line.stop();
+}
+
+void TestComm::windowAsDesigned()
+{
+    comm window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Communications"));
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.isWindow());
+    QVERIFY(!(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(window.size(), Twips::size(8460, 7890, &window));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+
+    QCOMPARE(window.Text1->geometry(), Twips::rect(0, 0, 8415, 7455, &window));
+    QVERIFY(window.Text1->isReadOnly());
+    QVERIFY(window.Text1->toPlainText().isEmpty());
+    QCOMPARE(window.Text1->font().pointSizeF(), 9.75);
+    QVERIFY(QFontInfo(window.Text1->font()).fixedPitch()
+            || window.Text1->font().family() == QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+
+    QCOMPARE(window.Check1->text(), QStringLiteral("Display Position Requests"));
+    QCOMPARE(window.Check1->geometry(), Twips::rect(120, 7560, 2175, 255, &window));
+    QVERIFY(!window.Check1->isChecked());
+    QCOMPARE(window.Check2->text(), QStringLiteral("Logging"));
+    QCOMPARE(window.Check2->geometry(), Twips::rect(2760, 7560, 1815, 255, &window));
+    QVERIFY(window.Check2->isChecked());
+    QCOMPARE(window.Command1->text(), QStringLiteral("Clear"));
+    QCOMPARE(window.Command1->geometry(), Twips::rect(6960, 7560, 1335, 255, &window));
+}
+
+void TestComm::textAreaShowsOneRowPerExchange()
+{
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
+    comm *window = m_host->window();
+    QVERIFY(window);
+    // The text keeps the reply's own CR; the rows show each exchange once.
+    QVERIFY(window->text().startsWith(QStringLiteral(" Sent: $1WE                    Recv: OK\r\r\n Sent: $1RV")));
+    QCOMPARE(window->Text1->toPlainText().count(QLatin1Char('\n')), 2);
+    QVERIFY(window->Text1->toPlainText().startsWith(QStringLiteral(" Sent: $1WE                    Recv: OK\n")));
+}
+
+void TestComm::hideAndShowKeepText()
+{
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
+    comm *window = m_host->window();
+    QVERIFY(window && !window->isVisible());
+    const QString text = window->text();
+
+    m_host->showBeside(m_main.get());
+    QVERIFY(window->isVisible());
+    m_host->hideWindow();
+    QVERIFY(!window->isVisible());
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE"))); // recorded while hidden
+    m_host->showBeside(m_main.get());
+    QCOMPARE(m_host->window(), window);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->text().endsWith(text));
+    QVERIFY(window->text().startsWith(QStringLiteral(" Sent: $1WE")));
+}
+
+void TestComm::closeBoxDiscardsWindow()
+{
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
+    QPointer<comm> window = m_host->window();
+    window->Check1->setChecked(true);
+    window->Check2->setChecked(false);
+    m_host->showBeside(m_main.get());
+    QSignalSpy closed(m_host.get(), &CommLogHost::closed);
+
+    QVERIFY(window->close());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(m_host->window(), nullptr);
+    QTRY_VERIFY(window.isNull());
+
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
+    comm *again = m_host->window();
+    QVERIFY(again);
+    QVERIFY(!again->isVisible());
+    QVERIFY(!again->Check1->isChecked());
+    QVERIFY(again->Check2->isChecked());
+    QCOMPARE(again->text(), CommLog::logLine(QStringLiteral("$1WE"), QStringLiteral("OK\r")));
+    m_host->hideWindow();
+    QCOMPARE(closed.count(), 1); // hiding is not closing
+}
+
+void TestComm::clearThenOneExchangeLeavesOneLine()
+{
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
+    comm *window = m_host->window();
+    window->Check1->setChecked(true);
+    m_host->showBeside(m_main.get());
+
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QVERIFY(window->text().isEmpty());
+    QVERIFY(window->Text1->toPlainText().isEmpty());
+    QVERIFY(window->Check1->isChecked());
+    QVERIFY(window->Check2->isChecked());
+
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RD")));
+    QCOMPARE(window->text(), CommLog::logLine(QStringLiteral("$1RD"), m_line.exchange->reply() + QLatin1Char('\r')));
+}
+
+void TestComm::checkBoxesAreTheSwitches()
+{
+    comm *window = static_cast<comm *>(m_host->sink());
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RD")));
+    QVERIFY(window->text().isEmpty());
+
+    window->Check1->setChecked(true);
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RD")));
+    QVERIFY(window->text().startsWith(QStringLiteral(" Sent: $1RD")));
+
+    window->setText(QString(6000, QLatin1Char('x')));
+    window->Check2->setChecked(false);
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
+    QCOMPARE(window->text(), QString(6000, QLatin1Char('x')));
+}
+
+void TestComm::showBesidePlacesWindow()
+{
+    m_main->move(0, 0);
+    m_main->show();
+    m_host->showBeside(m_main.get());
+    comm *window = m_host->window();
+    const QRect screen = m_main->screen()->geometry();
+    QCOMPARE(window->frameGeometry().topLeft(),
+             CommLogHost::placement(m_main->frameGeometry(), window->frameGeometry().size(), screen));
+
+    // Computed again on every show: the main window has moved meanwhile.
+    m_host->hideWindow();
+    m_main->move(screen.width() - m_main->frameGeometry().width(), 0);
+    m_host->showBeside(m_main.get());
+    QCOMPARE(window->frameGeometry().topLeft(),
+             CommLogHost::placement(m_main->frameGeometry(), window->frameGeometry().size(), screen));
+}
+
+void TestComm::placement_data()
+{
+    QTest::addColumn<QRect>("mainFrame");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("expected");
+    const QSize log(570, 550);
+
+    const QRect hd(0, 0, 1920, 1080);
+    QTest::newRow("main at the left edge: right of it") << QRect(0, 40, 440, 400) << hd << QPoint(440, 265);
+    QTest::newRow("main's top does not matter") << QRect(100, 700, 440, 400) << hd << QPoint(540, 265);
+    QTest::newRow("exactly fits on the right") << QRect(910, 0, 440, 400) << hd << QPoint(1350, 265);
+    QTest::newRow("one pixel too far: left of it") << QRect(911, 0, 440, 400) << hd << QPoint(341, 265);
+    QTest::newRow("far right: left of it") << QRect(1480, 0, 440, 400) << hd << QPoint(910, 265);
+    QTest::newRow("no room either side: screen edge") << QRect(300, 0, 1500, 400) << hd << QPoint(0, 265);
+    QTest::newRow("small screen") << QRect(0, 0, 440, 400) << QRect(0, 0, 800, 600) << QPoint(0, 25);
+    QTest::newRow("second screen") << QRect(1920, 0, 440, 400) << QRect(1920, 0, 1280, 1024) << QPoint(2360, 237);
+    QTest::newRow("second screen, no room") << QRect(2000, 0, 1100, 400) << QRect(1920, 0, 1280, 1024)
+                                           << QPoint(1920, 237);
+}
+
+void TestComm::placement()
+{
+    QFETCH(QRect, mainFrame);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, expected);
+    QCOMPARE(CommLogHost::placement(mainFrame, QSize(570, 550), screen), expected);
+}
+
+QTEST_MAIN(TestComm)
+#include "tst_comm.moc"

@@ -1,0 +1,162 @@
+#include "platform/qtserialportadapter.h"
+#include "simhost.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The serial port adapter: line settings text, and a real pseudo-terminal
+// served by the simulated unit, including the line going away while open.
+class TestQtSerialPortAdapter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parseSettings_data();
+    void parseSettings();
+    void badSettingsAreRefused();
+    void openFailsWithTheSystemsReason();
+    void writesAndReadsThroughThePty();
+    void closeAndOpenAgain();
+    void brokenLineIsReportedOnce();
+
+private:
+    std::unique_ptr<SimHost> startUnit();
+};
+
+void TestQtSerialPortAdapter::parseSettings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("dataBits");
+    QTest::addColumn<int>("stopBits");
+
+    QTest::newRow("9600,N,8,1") << QStringLiteral("9600,N,8,1") << true << 9600 << int(QSerialPort::NoParity) << 8
+                                << int(QSerialPort::OneStop);
+    QTest::newRow("57600,E,7,2") << QStringLiteral("57600,E,7,2") << true << 57600 << int(QSerialPort::EvenParity)
+                                 << 7 << int(QSerialPort::TwoStop);
+    QTest::newRow("1200,o,8,1.5") << QStringLiteral("1200,o,8,1.5") << true << 1200 << int(QSerialPort::OddParity)
+                                  << 8 << int(QSerialPort::OneAndHalfStop);
+    QTest::newRow("blanks") << QStringLiteral(" 19200 , N , 8 , 1 ") << true << 19200 << int(QSerialPort::NoParity)
+                            << 8 << int(QSerialPort::OneStop);
+    const int no = 0;
+    QTest::newRow("empty") << QString() << false << no << no << no << no;
+    QTest::newRow("speed only") << QStringLiteral("9600") << false << no << no << no << no;
+    QTest::newRow("speed not a number") << QStringLiteral("fast,N,8,1") << false << no << no << no << no;
+    QTest::newRow("speed zero") << QStringLiteral("0,N,8,1") << false << no << no << no << no;
+    QTest::newRow("negative speed") << QStringLiteral("-9600,N,8,1") << false << no << no << no << no;
+    QTest::newRow("unknown parity") << QStringLiteral("9600,X,8,1") << false << no << no << no << no;
+    QTest::newRow("nine data bits") << QStringLiteral("9600,N,9,1") << false << no << no << no << no;
+    QTest::newRow("three stop bits") << QStringLiteral("9600,N,8,3") << false << no << no << no << no;
+    QTest::newRow("one field too many") << QStringLiteral("9600,N,8,1,1") << false << no << no << no << no;
+}
+
+void TestQtSerialPortAdapter::parseSettings()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QtSerialPortAdapter::LineSettings settings;
+    QCOMPARE(QtSerialPortAdapter::parseSettings(text, &settings), ok);
+    if (!ok)
+        return;
+    QTEST(int(settings.baudRate), "baud");
+    QTEST(int(settings.parity), "parity");
+    QTEST(int(settings.dataBits), "dataBits");
+    QTEST(int(settings.stopBits), "stopBits");
+}
+
+void TestQtSerialPortAdapter::badSettingsAreRefused()
+{
+    QtSerialPortAdapter port;
+    QVERIFY(!port.setSettings(QStringLiteral("9600,N,8")));
+    QVERIFY(port.errorString().contains(QStringLiteral("9600,N,8")));
+}
+
+void TestQtSerialPortAdapter::openFailsWithTheSystemsReason()
+{
+    QtSerialPortAdapter port;
+    port.setPortName(QStringLiteral("/dev/qmx-no-such-port"));
+    QVERIFY(port.setSettings(QStringLiteral("9600,N,8,1")));
+    QVERIFY(!port.open());
+    QVERIFY(!port.isOpen());
+    QVERIFY(!port.errorString().isEmpty());
+    QCOMPARE(port.bytesAvailable(), 0);
+    QVERIFY(port.readAll().isEmpty());
+    QVERIFY(!port.write("$1RV\r"));
+}
+
+std::unique_ptr<SimHost> TestQtSerialPortAdapter::startUnit()
+{
+    SimOptions options;
+    QString error;
+    if (!SimOptions::parse({QStringLiteral("--model"), QStringLiteral("RR-LA-LIN")}, &options, &error))
+        qFatal("%s", qPrintable(error));
+    auto host = SimHost::start(options, &error);
+    if (!host)
+        qFatal("%s", qPrintable(error));
+    return host;
+}
+
+void TestQtSerialPortAdapter::writesAndReadsThroughThePty()
+{
+    auto host = startUnit();
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    QCOMPARE(port.portName(), host->devicePath());
+    QVERIFY(port.setSettings(QStringLiteral("9600,N,8,1")));
+    QVERIFY2(port.open(), qPrintable(port.errorString()));
+    QVERIFY(port.isOpen());
+    QVERIFY(host->slaveIsRaw());
+
+    QSignalSpy ready(&port, &SerialPort::readyRead);
+    QVERIFY(port.write("$1RV\r"));
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += port.readAll()).endsWith('\r'), 5000);
+    QCOMPARE(received, QByteArray("12/08/04 QMX-RR-LA-LIN\r"));
+    QVERIFY(ready.count() >= 1);
+    QCOMPARE(port.bytesAvailable(), 0);
+    QCOMPARE(host->requests(), QStringList{QStringLiteral("$1RV")});
+}
+
+void TestQtSerialPortAdapter::closeAndOpenAgain()
+{
+    auto host = startUnit();
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    QVERIFY(port.open());
+    port.close();
+    QVERIFY(!port.isOpen());
+    QVERIFY(!port.write("$1WE\r"));
+    QVERIFY(port.open());
+    QVERIFY(port.write("$1WE\r"));
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += port.readAll()).endsWith('\r'), 5000);
+    QCOMPARE(received, QByteArray("OK\r"));
+}
+
+void TestQtSerialPortAdapter::brokenLineIsReportedOnce()
+{
+    auto host = startUnit();
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    QVERIFY(port.open());
+    QSignalSpy failed(&port, &SerialPort::failed);
+
+    host->closeLine();
+    QTRY_COMPARE(failed.count(), 1);
+    QVERIFY(!failed.at(0).at(0).toString().isEmpty());
+    QCOMPARE(port.errorString(), failed.at(0).at(0).toString());
+    QVERIFY(!port.isOpen());
+    QVERIFY(!port.write("$1RV\r"));
+    QCOMPARE(port.bytesAvailable(), 0);
+    QVERIFY(port.readAll().isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(failed.count(), 1);
+    // The device is gone: opening again fails with a reason, and no new report.
+    QVERIFY(!port.open());
+    QVERIFY(!port.errorString().isEmpty());
+    QCOMPARE(failed.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestQtSerialPortAdapter)
+#include "tst_qtserialportadapter.moc"
