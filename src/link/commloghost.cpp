@@ -30,7 +30,12 @@ comm *CommLogHost::ensureWindow()
 {
     if (!m_window) {
         m_window = new comm;
-        connect(m_window, &comm::closed, this, &CommLogHost::closed);
+        // The closed window deletes itself a moment later; the next exchange
+        // must already get a new one.
+        connect(m_window, &comm::closed, this, [this] {
+            m_window = nullptr;
+            emit closed();
+        });
     }
     return m_window;
 }
