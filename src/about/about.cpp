@@ -48,6 +48,7 @@ QString About::versionLine()
 void About::showOver(QWidget *owner)
 {
     About box(owner);
+    box.winId(); // a native window knows its frame, which the centring counts
     box.placeOver(owner);
     box.exec();
 }
