@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 comm::comm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -56,6 +57,18 @@ void comm::layoutControls()
     Check1->setGeometry(Twips::rect(120, 7560, 2175, 255, this));
     Check2->setGeometry(Twips::rect(2760, 7560, 1815, 255, this));
     Command1->setGeometry(Twips::rect(6960, 7560, 1335, 255, this));
+    // Captions in this system's font may need more than the designed width;
+    // use the free room up to the next control rather than cut them.
+    widenToCaption(Check1, Check2->x());
+    widenToCaption(Check2, Command1->x());
+}
+
+void comm::widenToCaption(QWidget *control, int nextLeft)
+{
+    const int room = nextLeft - Twips::toPixels(60, this) - control->x();
+    const int wanted = qMin(control->sizeHint().width(), room);
+    if (wanted > control->width())
+        control->resize(wanted, control->height());
 }
 
 bool comm::logging() const
@@ -82,6 +95,9 @@ void comm::setText(const QString &text)
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.remove(QLatin1Char('\r'));
     Text1->setPlainText(shown);
+    // Newest first: keep the top in view.
+    Text1->moveCursor(QTextCursor::Start);
+    Text1->verticalScrollBar()->setValue(0);
 }
 
 void comm::closeEvent(QCloseEvent *event)

@@ -36,6 +36,7 @@ protected:
 
 private:
     void layoutControls();
+    void widenToCaption(QWidget *control, int nextLeft);
     static QFont logFont();
 
     // The log exactly as the exchange wrote it; the text area shows it with

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,6 +55,19 @@ void TestComm::cleanup()
     m_line.stop();
 }
 
+namespace {
+// At its designed place and at least its designed size; wider only as far as
+// the caption needs, and never into the next control.
+void checkPlace(const QWidget *control, const QRect &designed, int nextLeft)
+{
+    QCOMPARE(control->pos(), designed.topLeft());
+    QCOMPARE(control->height(), designed.height());
+    QVERIFY(control->width() >= designed.width());
+    QVERIFY(control->width() <= qMax(designed.width(), control->sizeHint().width()));
+    QVERIFY(control->geometry().right() < nextLeft);
+}
+} // namespace
+
 void TestComm::windowAsDesigned()
 {
     comm window;
@@ -73,10 +87,10 @@ void TestComm::windowAsDesigned()
             || window.Text1->font().family() == QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 
     QCOMPARE(window.Check1->text(), QStringLiteral("Display Position Requests"));
-    QCOMPARE(window.Check1->geometry(), Twips::rect(120, 7560, 2175, 255, &window));
+    checkPlace(window.Check1, Twips::rect(120, 7560, 2175, 255, &window), Twips::toPixels(2760, &window));
     QVERIFY(!window.Check1->isChecked());
     QCOMPARE(window.Check2->text(), QStringLiteral("Logging"));
-    QCOMPARE(window.Check2->geometry(), Twips::rect(2760, 7560, 1815, 255, &window));
+    checkPlace(window.Check2, Twips::rect(2760, 7560, 1815, 255, &window), Twips::toPixels(6960, &window));
     QVERIFY(window.Check2->isChecked());
     QCOMPARE(window.Command1->text(), QStringLiteral("Clear"));
     QCOMPARE(window.Command1->geometry(), Twips::rect(6960, 7560, 1335, 255, &window));
@@ -92,6 +106,13 @@ void TestComm::textAreaShowsOneRowPerExchange()
     QVERIFY(window->text().startsWith(QStringLiteral(" Sent: $1WE                    Recv: OK\r\r\n Sent: $1RV")));
     QCOMPARE(window->Text1->toPlainText().count(QLatin1Char('\n')), 2);
     QVERIFY(window->Text1->toPlainText().startsWith(QStringLiteral(" Sent: $1WE                    Recv: OK\n")));
+
+    // A full log shown: the newest line, at the top, is the one in view.
+    m_host->showBeside(m_main.get());
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
+    QVERIFY(window->Text1->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(window->Text1->verticalScrollBar()->value(), 0);
 }
 
 void TestComm::hideAndShowKeepText()
