@@ -69,6 +69,7 @@ void Module1::start()
     m_dialog = std::make_unique<qmxpick>(m_session);
     connect(m_dialog.get(), &qmxpick::opened, this, &Module1::onOpened);
     connect(m_dialog.get(), &qmxpick::endRequested, this, &Module1::endProgram);
+    m_dialog->winId(); // a native window knows its frame, which the placing counts
     placeDialog();
     m_dialog->show();
 }
