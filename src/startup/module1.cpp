@@ -5,39 +5,12 @@
 #include "platform/comport.h"
 #include "platform/dialogs.h"
 #include "platform/qtserialportadapter.h"
+#include "setup/child.h"
 #include "startup/qmxpick.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QScreen>
 #include <QThread>
-
-namespace {
-
-// Stands in for the main window until it exists; same construction and
-// start-up call, so that the switch is one line in Module1::loadMainWindow.
-class PlaceholderWindow : public QMainWindow
-{
-public:
-    PlaceholderWindow(Session &, CommLogHost &, QWidget *parent = nullptr)
-        : QMainWindow(parent)
-    {
-        setObjectName(QStringLiteral("Child"));
-        setWindowTitle(QCoreApplication::translate("Module1", "QMX Tervane"));
-        setCentralWidget(new QLabel(
-            QCoreApplication::translate("Module1", "The main window is not available yet."),
-            this));
-        resize(480, 200);
-    }
-    bool start()
-    {
-        show();
-        return true;
-    }
-};
-
-} // namespace
 
 Module1::Module1(QObject *parent)
     : QObject(parent)
@@ -101,8 +74,9 @@ void Module1::onOpened()
 // upload, position timer). False when the program has to end.
 bool Module1::loadMainWindow()
 {
-    auto *window = new PlaceholderWindow(m_session, *m_commLog);
+    auto *window = new Child(m_session, *m_commLog);
     m_main = window;
+    connect(window, &Child::endRequested, this, &Module1::endProgram);
     return window->start();
 }
 

@@ -109,6 +109,9 @@ void tst_module1::startPlacesDialog()
 
 void tst_module1::openLoadsLogAndMainWindow()
 {
+    std::unique_ptr<SimHost> host = SimTest::startHost(strings({"--baud", "19200", "--node", "4"}));
+    QVERIFY(host);
+    qputenv("QMX_COM2", host->devicePath().toLocal8Bit());
     choose("portcombo", QStringLiteral("COM2"));
     choose("baudcombo", QStringLiteral("19200 bps"));
     choose("nodecombo", QStringLiteral("4"));
@@ -124,7 +127,18 @@ void tst_module1::openLoadsLogAndMainWindow()
     QVERIFY(!m_module->commLog().window()->isVisible());
     QVERIFY(m_module->mainWindow());
     QCOMPARE(visibleWindows(), QList<QWidget *>{m_module->mainWindow()});
+    QVERIFY2(m_module->mainWindow()->windowTitle().startsWith(QStringLiteral("QMX Tervane - COM2: ")),
+             qPrintable(m_module->mainWindow()->windowTitle()));
+    QVERIFY(host->requests().contains(QStringLiteral("$4RV")));
+    QVERIFY(m_messages.isEmpty());
     QCOMPARE(ended.count(), 0);
+
+    // Closing the main window ends the program; the hidden log goes too.
+    QPointer<QWidget> log = m_module->commLog().window();
+    m_module->mainWindow()->close();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(visibleWindows().isEmpty());
+    QTRY_VERIFY(!log);
 }
 
 void tst_module1::cancelAfterSearchEndsProgram()
