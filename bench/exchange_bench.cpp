@@ -1,0 +1,140 @@
+// Overhead of one message exchange above the protocol's own floor, against
+// the simulated unit on a real pseudo-terminal.
+//
+// floor = opening sleep + request on the wire + the unit's reply time
+//         + reply on the wire + closing pause
+// overhead = measured time of sendmessage() - floor
+
+#include "link/commlog.h"
+#include "link/exchange.h"
+#include "platform/qtserialportadapter.h"
+#include "simhost.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Figures
+{
+    double floorMs = 0;
+    double medianMs = 0;
+    double p90Ms = 0;
+    double rawMedianMs = 0; // bare write-and-read round trip above its wire floor
+    int timeouts = 0;
+};
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+    return values.at(index);
+}
+
+// The same request written and its reply read with nothing else around it:
+// what the pty and the simulated unit's own scheduling add to the floor.
+double rawRoundTrip(SerialPort *port, const SimOptions &options, const QByteArray &request, int rounds)
+{
+    std::vector<double> extra;
+    QElapsedTimer clock;
+    for (int i = 0; i < rounds; ++i) {
+        port->readAll();
+        clock.start();
+        port->write(request + '\r');
+        QByteArray reply;
+        while (!reply.endsWith('\r') && clock.elapsed() < 1000) {
+            QEventLoop loop;
+            QObject::connect(port, &SerialPort::readyRead, &loop, &QEventLoop::quit);
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            if (port->bytesAvailable() == 0)
+                loop.exec();
+            reply += port->readAll();
+        }
+        const double elapsed = clock.nsecsElapsed() / 1e6;
+        extra.push_back(elapsed - options.exchangeFloorMs(int(request.size()) + 1, int(reply.size())));
+    }
+    return percentile(extra, 0.5);
+}
+
+bool measure(int baud, const QString &request, int rounds, Figures *out, QString *error)
+{
+    SimOptions options;
+    if (!SimOptions::parse({QStringLiteral("--model"), QStringLiteral("RR-LA-LIN"), QStringLiteral("--baud"),
+                            QString::number(baud), QStringLiteral("--position"), QStringLiteral("2.5")},
+                           &options, error))
+        return false;
+    auto host = SimHost::start(options, error);
+    if (!host)
+        return false;
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    port.setSettings(QString::number(baud) + QStringLiteral(",N,8,1"));
+    if (!port.open()) {
+        *error = port.errorString();
+        return false;
+    }
+    CommLog log;
+    log.setPositionRequests(true);
+    Exchange exchange(&port);
+    exchange.setLogSinkProvider([&log] { return &log; });
+    exchange.sendmessage(request); // warm up
+
+    std::vector<double> overheads;
+    QElapsedTimer clock;
+    for (int i = 0; i < rounds; ++i) {
+        clock.start();
+        const bool ok = exchange.sendmessage(request);
+        const double elapsed = clock.nsecsElapsed() / 1e6;
+        if (!ok) {
+            ++out->timeouts;
+            continue;
+        }
+        const int replyChars = int(exchange.reply().size()) + 1;
+        const double floor = Exchange::OpeningPauseMs
+            + options.exchangeFloorMs(int(request.size()) + 1, replyChars) + Exchange::ClosingPauseMs;
+        out->floorMs = floor;
+        overheads.push_back(elapsed - floor);
+    }
+    if (overheads.empty()) {
+        *error = QStringLiteral("no exchange completed");
+        return false;
+    }
+    out->medianMs = percentile(overheads, 0.5);
+    out->p90Ms = percentile(overheads, 0.9);
+    out->rawMedianMs = rawRoundTrip(&port, options, request.toLatin1(), rounds);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
+    QTextStream out(stdout);
+    out << "request  baud   floor ms  median overhead ms  p90 overhead ms  timeouts  raw round trip extra ms\n";
+    bool allOk = true;
+    for (const int baud : {9600, 57600}) {
+        for (const QString &request : {QStringLiteral("$1RV"), QStringLiteral("$1RD")}) {
+            Figures figures;
+            QString error;
+            if (!measure(baud, request, rounds, &figures, &error)) {
+                out << request << "  " << baud << "  failed: " << error << "\n";
+                allOk = false;
+                continue;
+            }
+            out << qSetFieldWidth(0) << request << "     " << qSetFieldWidth(5) << baud << qSetFieldWidth(0)
+                << "  " << QString::number(figures.floorMs, 'f', 2).rightJustified(8) << "  "
+                << QString::number(figures.medianMs, 'f', 3).rightJustified(18) << "  "
+                << QString::number(figures.p90Ms, 'f', 3).rightJustified(15) << "  " << QString::number(figures.timeouts).rightJustified(8)
+                << "  " << QString::number(figures.rawMedianMs, 'f', 3).rightJustified(23) << "\n";
+            out.flush();
+        }
+    }
+    return allOk ? 0 : 1;
+}
