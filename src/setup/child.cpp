@@ -7,6 +7,7 @@
 #include "setup/childstartup.h"
 #include "setup/devicetype.h"
 #include "setup/dualanalogpage.h"
+#include "setup/fontfitter.h"
 #include "setup/generalpage.h"
 #include "setup/limitindicator.h"
 #include "setup/limitspage.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMetaMethod>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,9 +44,12 @@ Child::Child(Session &session, CommLogHost &log, QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
-    m_client->setFixedSize(Twips::size(6540, 5730, this));
     setCentralWidget(m_client);
     m_menus = new ChildMenus(this);
+    // The window's client area, menu bar included, has the design size; the
+    // controls are placed below the menu bar.
+    m_client->setFixedSize(Twips::size(6540, 5730, this)
+                           - QSize(0, menuBar()->sizeHint().height()));
     createReadout();
     m_switcher = new PageSwitcher(m_client);
     createPages();
@@ -52,7 +57,9 @@ Child::Child(Session &session, CommLogHost &log, QWidget *parent)
                                 [this] { datachanged(); }, this);
     connectMenus();
     connectControls();
+    fitFont();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
     m_switcher->arrangePages();
 }
 
@@ -109,6 +116,18 @@ void Child::createPages()
     m_dual = new DualAnalogPage(m_client);
     m_frames = {m_general, m_rpm, m_ssi, m_quad, m_limits, m_multi, m_linear, m_dual};
     m_switcher->setPages({m_general, m_rpm, m_ssi, m_quad, m_limits, m_multi, m_linear, m_dual});
+}
+
+// The status label must also hold its longest text.
+void Child::fitFont()
+{
+    QList<const QWidget *> ownFont {m_text1};
+    for (int i = 0; i < LimitsPage::Switches; ++i)
+        ownFont << m_limits->findChild<QLabel *>(QStringLiteral("Label12%1").arg(i));
+    m_changed->setText(tr("Data Changed"));
+    FontFitter::fit(m_client, ownFont);
+    m_changed->setText(tr("No Data"));
+    m_switcher->fitTabs();
 }
 
 void Child::connectMenus()

@@ -135,6 +135,7 @@ protected:
 private:
     void createReadout();
     void createPages();
+    void fitFont();
     void connectMenus();
     void connectControls();
     void onUnitChosen(int index);

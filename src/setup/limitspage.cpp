@@ -5,6 +5,8 @@
 #include "shared/numbers.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -14,6 +16,7 @@ LimitsPage::LimitsPage(QWidget *parent) : SetupPage(4, 5655, parent)
     for (int i = 0; i < Switches; ++i)
         createSwitchRow(i);
     createFrontPanelRows();
+    fitSwitchLabels();
 }
 
 void LimitsPage::createSwitchRow(int i)
@@ -22,10 +25,11 @@ void LimitsPage::createSwitchRow(int i)
     const QString n = QString::number(i + 1);
     // The blanks put the number left of the lower bound box and the dash
     // between the two boxes.
-    QLabel *label = addLabel(QStringLiteral("Label12%1").arg(i),
-                             n + QStringLiteral(".") + QString(33, u' ') + QStringLiteral("-"),
-                             120, top, 1815);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_switchLabels[i] = addLabel(QStringLiteral("Label12%1").arg(i),
+                                 n + QStringLiteral(".") + QString(CaptionBlanks, u' ')
+                                     + QStringLiteral("-"),
+                                 120, top, 1815);
+    m_switchLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_limboxl[i] = addBox(QStringLiteral("limboxl%1").arg(i), 480, top,
                           tr("The lower bound of limit switch %1 in units").arg(n));
     m_limboxu[i] = addBox(QStringLiteral("limboxu%1").arg(i), 2040, top,
@@ -53,6 +57,36 @@ void LimitsPage::createFrontPanelRows()
     addLabel(QStringLiteral("Label17"), tr("Analog Range:"), 2880, 3240, 1290);
     m_arangebox = addBox(QStringLiteral("arangebox"), 4200, 3240,
                          tr("Enter the range of analog output in units"));
+}
+
+void LimitsPage::changeEvent(QEvent *event)
+{
+    SetupPage::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitSwitchLabels();
+}
+
+// The captions place the number and the dash with blanks, which only works
+// for blanks of the right width: the letter spacing makes each caption as
+// wide as its label, whatever the font.
+void LimitsPage::fitSwitchLabels()
+{
+    for (QLabel *label : m_switchLabels) {
+        const int wanted = label->contentsRect().width() - 2;
+        const qreal characters = label->text().size();
+        QFont spacing; // only the spacing is set; the rest follows the page
+        spacing.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        label->setFont(spacing);
+        // Advances are rounded per character, so measure and correct.
+        for (int pass = 0; pass < 3; ++pass) {
+            const int actual = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            if (actual <= wanted && actual > wanted - characters)
+                break;
+            spacing.setLetterSpacing(QFont::AbsoluteSpacing, label->font().letterSpacing()
+                                         + (wanted - actual) / characters);
+            label->setFont(spacing);
+        }
+    }
 }
 
 void LimitsPage::save(SetupRecord &r) const

@@ -17,6 +17,9 @@ public:
 
     explicit LimitsPage(QWidget *parent = nullptr);
 
+    // Blanks between the number and the dash of the row captions.
+    static constexpr int CaptionBlanks = 33;
+
     // Box i (0..4) holds switch i + 1.
     QLineEdit *limboxl(int i) const { return m_limboxl.at(i); }
     QLineEdit *limboxu(int i) const { return m_limboxu.at(i); }
@@ -30,10 +33,15 @@ public:
     void save(SetupRecord &record) const;
     void load(const SetupRecord &record);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void createSwitchRow(int i);
+    void fitSwitchLabels();
     void createFrontPanelRows();
 
+    std::array<QLabel *, Switches> m_switchLabels {};
     std::array<QLineEdit *, Switches> m_limboxl {};
     std::array<QLineEdit *, Switches> m_limboxu {};
     std::array<LimitIndicator *, Switches> m_indicators {};

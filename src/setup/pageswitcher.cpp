@@ -28,6 +28,7 @@ PageSwitcher::PageSwitcher(QWidget *client) : QObject(client), m_client(client)
     m_tabBar->setGeometry(strip.left(), strip.top(), strip.width(), tabHeight);
     m_body->setGeometry(strip.adjusted(0, tabHeight - 1, 0, 0));
 
+    fitTabs();
     connect(m_tabBar, &QTabBar::currentChanged, this, &PageSwitcher::onTabChosen);
     // A click on the tab already selected is a choice too.
     connect(m_tabBar, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -103,6 +104,26 @@ void PageSwitcher::removeTab(const QString &key)
     const int index = indexOf(key);
     if (index >= 0)
         m_tabBar->removeTab(index);
+    fitTabs();
+}
+
+void PageSwitcher::fitTabs()
+{
+    m_tabBar->setFont(QFont());
+    const qreal base = m_tabBar->font().pointSizeF();
+    for (qreal size = base; size >= base - 1; size -= 0.5) {
+        for (int stretch = 100; stretch >= 76; stretch -= 4) {
+            QFont font;
+            if (size < base)
+                font.setPointSizeF(size);
+            font.setStretch(stretch);
+            m_tabBar->setFont(font);
+            if (m_tabBar->sizeHint().width() <= m_tabBar->width())
+                return;
+        }
+    }
+    // Too many tabs to narrow legibly: the strip scrolls instead.
+    m_tabBar->setFont(QFont());
 }
 
 void PageSwitcher::chooseTab(const QString &key)

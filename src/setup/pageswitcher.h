@@ -37,6 +37,9 @@ public:
     void removeTab(const QString &key);
     // Selects the tab with `key` as a click on it does.
     void chooseTab(const QString &key);
+    // Narrows the tab captions and lowers their size a little until the
+    // tabs fit the strip; when that is not enough the strip scrolls.
+    void fitTabs();
     int mncurrentframe() const { return m_mncurrentframe; }
     QString oldkey() const { return m_oldkey; }
 

@@ -19,5 +19,5 @@ public:
 
 private:
     int m_maximum;
-    QLineEdit *m_box;
+    qsizetype m_length = 0; // of the box's text before the edit
 };

@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 #include "setup/pageswitcher.h"
 #include "setup/setuppage.h"
+#include "setup/fontfitter.h"
 #include "setup/limitindicator.h"
 #include "setup/typinglimit.h"
 
@@ -33,6 +34,7 @@ private slots:
     void window();
     void controls_data();
     void controls();
+    void captionsFit();
     void lists_data();
     void lists();
     void typingLimits();
@@ -57,7 +59,9 @@ void ChildLayoutTest::window()
     QCOMPARE(w.objectName(), QStringLiteral("Child"));
     QCOMPARE(w.windowTitle(), QStringLiteral("QMX Tervane"));
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(w.centralWidget()->size(), Twips::size(6540, 5730, &w));
+    // The client area, menu bar included, has the design size.
+    QCOMPARE(w.size(), Twips::size(6540, 5730, &w));
+    QCOMPARE(w.centralWidget()->geometry().bottom(), w.height() - 1);
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(f.status(), QStringLiteral("No Data"));
     QCOMPARE(w.changedLabel()->alignment(), Qt::AlignCenter);
@@ -196,6 +200,36 @@ void ChildLayoutTest::controls()
         QCOMPARE(w->width(), expected.width());
     if (place.height >= 0)
         QCOMPARE(w->height(), expected.height());
+}
+
+// Every caption can be read whole at the system font: the font is lowered
+// or narrowed where the design's sizes are too small for it.
+void ChildLayoutTest::captionsFit()
+{
+    ChildFixture f;
+    QList<const QWidget *> ownFont {f.child->text1()};
+    for (int i = 0; i < 5; ++i)
+        ownFont << f.find<QLabel>(QStringLiteral("Label12%1").arg(i));
+    QStringList clipped;
+    for (const QWidget *w : FontFitter::clipped(f.child->centralWidget(), ownFont))
+        clipped << w->objectName();
+    QCOMPARE(clipped, QStringList());
+
+    // The row captions of the limits page put the number left of the lower
+    // bound box and the dash between the boxes.
+    for (int i = 0; i < 5; ++i) {
+        auto *label = f.find<QLabel>(QStringLiteral("Label12%1").arg(i));
+        const QFontMetrics metrics(label->font());
+        const int start = label->x() + label->contentsRect().right() + 1
+            - metrics.horizontalAdvance(label->text());
+        QVERIFY2(start >= label->x(), qPrintable(label->objectName()));
+        QVERIFY(start + metrics.horizontalAdvance(QStringLiteral("1.")) <= f.find<QWidget>(QStringLiteral("limboxl%1").arg(i))->x());
+    }
+
+    // Six tabs (the most a unit has) fit the strip without scrolling.
+    for (const char *key : {"ssi", "quad"})
+        f.child->removeTab(QString::fromLatin1(key));
+    QVERIFY(f.child->tabStrip()->sizeHint().width() <= f.child->tabStrip()->width());
 }
 
 void ChildLayoutTest::lists_data()

@@ -8,3 +8,6 @@ qmx_add_test(NAME unitconversiontest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/unitc
     ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
 qmx_add_test(NAME childstartuptest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/childstartuptest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui qmxtestsupport)
+# Not a test: pictures of the window for checking the layout by eye.
+add_executable(childshots ${CMAKE_CURRENT_LIST_DIR}/childshots.cpp)
+target_link_libraries(childshots PRIVATE qmxgui qmx_settings)
