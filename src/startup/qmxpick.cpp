@@ -140,7 +140,15 @@ void qmxpick::buildButtons()
         button(this, "cancelbutton", tr("&Cancel"), Twips::rect(1920, 840, 1335, 375, this),
                tr("Exit QMX Tervane"));
     connect(cancelbutton, &QPushButton::clicked, this, &qmxpick::reject);
+    buildWebLabel();
+    QPushButton *aboutbutton = button(this, "Command1", tr("About"),
+                                      Twips::rect(6360, 960, 735, 255, this), QString());
+    connect(aboutbutton, &QPushButton::clicked, this, &qmxpick::showAbout);
+}
 
+// The maker's web address as a link: blue, underlined, a pointing hand.
+void qmxpick::buildWebLabel()
+{
     m_weblabel = new QLabel(Browser::websiteText(), this);
     m_weblabel->setObjectName(QStringLiteral("Label1"));
     m_weblabel->setGeometry(Twips::rect(4320, 960, 1815, 255, this));
@@ -153,10 +161,6 @@ void qmxpick::buildButtons()
     m_weblabel->setPalette(linkPalette);
     m_weblabel->setCursor(Qt::PointingHandCursor);
     m_weblabel->installEventFilter(this);
-
-    QPushButton *aboutbutton = button(this, "Command1", tr("About"),
-                                      Twips::rect(6360, 960, 735, 255, this), QString());
-    connect(aboutbutton, &QPushButton::clicked, this, &qmxpick::showAbout);
 }
 
 void qmxpick::loadDefaults()

@@ -45,6 +45,7 @@ private:
     void buildBaudFrame();
     void buildNodeFrame();
     void buildButtons();
+    void buildWebLabel();
     QGroupBox *frame(const char *name, const QString &caption, const QRect &place);
     QComboBox *list(QWidget *frame, const char *name, const QStringList &items);
     QPushButton *button(QWidget *owner, const char *name, const QString &caption,
