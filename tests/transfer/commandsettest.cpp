@@ -131,8 +131,9 @@ void CommandSetTest::stagesPerUnit_data()
     QTest::newRow("SSI with recirculation bit")
         << int(DeviceType::typessi | DeviceType::typerecirc) << 0
         << codes("Rd Ru RP RS Rz RZ RO RR RT Re");
-    QTest::newRow("quadrature") << int(DeviceType::typequad | DeviceType::typessi) << 1
-                                << codes("Rd Ru RP RS Rz RZ RO RE RR RT Re Ra Rk");
+    // A quadrature unit has bit 2 clear, so it is asked for a gradient too.
+    QTest::newRow("quadrature") << int(DeviceType::typequad) << 1
+                                << codes("Rd Ru RP RS Rz RZ RO RE RG Ra Rk");
     QTest::newRow("multimagnet, recirculations")
         << int(DeviceType::typemulti | DeviceType::typerecirc) << 0
         << codes("Rd Ru RP RS Rz RZ RO RG Rm RF Rg Rn Rm RK RM");

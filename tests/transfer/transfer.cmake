@@ -4,3 +4,5 @@ qmx_add_test(NAME uploadtest SOURCES ${CMAKE_CURRENT_LIST_DIR}/uploadtest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scriptedchannel.h LIBS qmxcore)
 qmx_add_test(NAME downloadtest SOURCES ${CMAKE_CURRENT_LIST_DIR}/downloadtest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scriptedchannel.h LIBS qmxcore)
+qmx_add_test(NAME transfersimtest SOURCES ${CMAKE_CURRENT_LIST_DIR}/transfersimtest.cpp
+    LIBS qmxcore qmxtestsupport)
