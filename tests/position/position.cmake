@@ -4,3 +4,5 @@ qmx_add_test(NAME positionpollertest SOURCES ${CMAKE_CURRENT_LIST_DIR}/positionp
     LIBS qmxcore)
 qmx_add_test(NAME zerooperationtest SOURCES ${CMAKE_CURRENT_LIST_DIR}/zerooperationtest.cpp
     LIBS qmxcore)
+qmx_add_test(NAME positionsimtest SOURCES ${CMAKE_CURRENT_LIST_DIR}/positionsimtest.cpp
+    LIBS qmxcore qmxtestsupport)
