@@ -110,6 +110,31 @@ bool measure(int baud, const QString &request, int rounds, Figures *out, QString
     return true;
 }
 
+// How long a time-out (51 empty wait cycles of 5 ms, nominally 255 ms) takes.
+QString timeoutLine(int rounds)
+{
+    SimOptions options;
+    QString error;
+    auto host = SimHost::start(options, &error);
+    if (!host)
+        return QStringLiteral("time-out: failed: ") + error;
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    if (!port.open())
+        return QStringLiteral("time-out: failed: ") + port.errorString();
+    Exchange exchange(&port);
+    std::vector<double> durations;
+    QElapsedTimer clock;
+    for (int i = 0; i < rounds; ++i) {
+        clock.start();
+        exchange.sendmessage(QStringLiteral("$9RV")); // no unit at node 9
+        durations.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return QStringLiteral("time-out (no unit at the node): median %1 ms, p90 %2 ms")
+        .arg(percentile(durations, 0.5), 0, 'f', 1)
+        .arg(percentile(durations, 0.9), 0, 'f', 1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,5 +161,6 @@ int main(int argc, char **argv)
             out.flush();
         }
     }
+    out << "\n" << timeoutLine(rounds / 20 + 1) << "\n";
     return allOk ? 0 : 1;
 }

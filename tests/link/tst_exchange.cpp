@@ -100,7 +100,7 @@ void TestExchange::timeouts_data()
     QTest::newRow("no unit at the node") << unit() << QStringLiteral("$2RV");
     QTest::newRow("reply without its CR") << unit({QStringLiteral("--no-cr")}) << QStringLiteral("$1RV");
     QTest::newRow("pieces too far apart")
-        << unit({QStringLiteral("--pieces"), QStringLiteral("2"), QStringLiteral("--piece-gap"), QStringLiteral("700")})
+        << unit({QStringLiteral("--pieces"), QStringLiteral("2"), QStringLiteral("--piece-gap"), QStringLiteral("2000")})
         << QStringLiteral("$1RV");
 }
 
@@ -136,7 +136,8 @@ void TestExchange::showErrorsReportsTheTimeout()
 
 void TestExchange::lateRemainderIsDiscarded()
 {
-    START_LINE(m_line, unit({QStringLiteral("--delay"), QStringLiteral("500"), QStringLiteral("--fault-code"),
+    // Late by far more than any wait, however slowly the cycles run.
+    START_LINE(m_line, unit({QStringLiteral("--delay"), QStringLiteral("1500"), QStringLiteral("--fault-code"),
                              QStringLiteral("RV")}));
     QVERIFY(!m_line.exchange->sendmessage(QStringLiteral("$1RV")));
     QTRY_VERIFY_WITH_TIMEOUT(m_line.port->bytesAvailable() > 0, 5000);
@@ -220,7 +221,7 @@ void TestExchange::brokenLine_data()
 
     QTest::newRow("unplugged while idle") << unit() << 0 << 1;
     QTest::newRow("unplugged during the wait")
-        << unit({QStringLiteral("--delay"), QStringLiteral("400"), QStringLiteral("--fault-code"), QStringLiteral("RV")})
+        << unit({QStringLiteral("--delay"), QStringLiteral("1500"), QStringLiteral("--fault-code"), QStringLiteral("RV")})
         << 100 << 1;
     QTest::newRow("line vanishes after two requests")
         << unit({QStringLiteral("--vanish-after"), QStringLiteral("2")}) << -1 << 2;
@@ -258,7 +259,7 @@ void TestExchange::brokenLine()
 
 void TestExchange::nestedExchangeIsRefused()
 {
-    START_LINE(m_line, unit({QStringLiteral("--delay"), QStringLiteral("150"), QStringLiteral("--fault-code"),
+    START_LINE(m_line, unit({QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("--fault-code"),
                              QStringLiteral("RV")}));
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
 
@@ -276,7 +277,7 @@ void TestExchange::nestedExchangeIsRefused()
         replyDuringWait = m_line.exchange->reply();
         logDuringWait = m_line.log.text();
     });
-    tick.start(40);
+    tick.start(30);
     const QString logBefore = m_line.log.text();
 
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
