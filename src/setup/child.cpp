@@ -14,6 +14,7 @@
 #include "setup/linearpage.h"
 #include "setup/multipage.h"
 #include "setup/pageswitcher.h"
+#include "setup/progressbaradapter.h"
 #include "setup/quadpage.h"
 #include "setup/rpmpage.h"
 #include "setup/ssipage.h"
@@ -98,6 +99,7 @@ void Child::createReadout()
     m_progressBar->setTextVisible(false);
     m_progressBar->setGeometry(Twips::rect(120, 4800, 6255, 255, this));
     m_progressBar->hide();
+    m_progress = std::make_unique<ProgressBarAdapter>(m_progressBar);
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -183,6 +185,32 @@ void Child::stopPositionTimer()
     m_timer1->stop();
 }
 
+void Child::beginLineOperation(bool blankReadout, bool showProgress)
+{
+    stopPositionTimer();
+    if (blankReadout)
+        m_text1->clear();
+    setEnabled(false);
+    if (showProgress) {
+        m_progressBar->setRange(0, 100);
+        m_progressBar->setValue(0);
+        m_progressBar->show();
+        m_progressBar->raise();
+    }
+}
+
+void Child::endLineOperation()
+{
+    m_progressBar->hide();
+    setEnabled(true);
+    startPositionTimer();
+}
+
+TransferProgress *Child::progress() const
+{
+    return m_progress.get();
+}
+
 void Child::upload()
 {
     emit uploadRequested();
@@ -207,41 +235,6 @@ void Child::onCommToggled(bool ticked)
         m_log.showBeside(this);
     else
         m_log.hideWindow();
-}
-
-QTabBar *Child::tabStrip() const
-{
-    return m_switcher->tabBar();
-}
-
-QStringList Child::tabKeys() const
-{
-    return m_switcher->tabKeys();
-}
-
-QString Child::selectedTabKey() const
-{
-    return m_switcher->selectedTabKey();
-}
-
-void Child::removeTab(const QString &key)
-{
-    m_switcher->removeTab(key);
-}
-
-void Child::chooseTab(const QString &key)
-{
-    m_switcher->chooseTab(key);
-}
-
-int Child::mncurrentframe() const
-{
-    return m_switcher->mncurrentframe();
-}
-
-QString Child::oldkey() const
-{
-    return m_switcher->oldkey();
 }
 
 void Child::saveboxes()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/pageswitcher.h"
 #include "setup/setuprecord.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class ChangeMarker;
 class ChildMenus;
@@ -17,7 +19,6 @@ class LimitIndicator;
 class LimitsPage;
 class LinearPage;
 class MultiPage;
-class PageSwitcher;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,7 @@ class QuadPage;
 class RpmPage;
 class SetupPage;
 class SsiPage;
+class TransferProgress;
 struct Session;
 
 // The main window: the setup editor on eight tabbed pages, the position
@@ -73,13 +75,13 @@ public:
     // Tabs and pages. Keys: "general", "rpm", "ssi", "quad", "limits",
     // "multi", "linear", "dualanalog".
     PageSwitcher *pageSwitcher() const { return m_switcher; }
-    QStringList tabKeys() const;
-    QString selectedTabKey() const;
-    void removeTab(const QString &key);
+    QStringList tabKeys() const { return m_switcher->tabKeys(); }
+    QString selectedTabKey() const { return m_switcher->selectedTabKey(); }
+    void removeTab(const QString &key) { m_switcher->removeTab(key); }
     // Selects the tab with `key` as a click on it does.
-    void chooseTab(const QString &key);
-    int mncurrentframe() const;
-    QString oldkey() const;
+    void chooseTab(const QString &key) { m_switcher->chooseTab(key); }
+    int mncurrentframe() const { return m_switcher->mncurrentframe(); }
+    QString oldkey() const { return m_switcher->oldkey(); }
 
     SetupPage *frames(int page) const { return m_frames.at(page); }
     GeneralPage *generalPage() const { return m_general; }
@@ -95,7 +97,7 @@ public:
     QLabel *changedLabel() const { return m_changed; }
     QLabel *text1() const { return m_text1; }
     QPushButton *zerobutton() const { return m_zerobutton; }
-    QTabBar *tabStrip() const;
+    QTabBar *tabStrip() const { return m_switcher->tabBar(); }
     QProgressBar *progressBar() const { return m_progressBar; }
     QTimer *timer1() const { return m_timer1; }
     QAction *menuItem(const QString &name) const;
@@ -106,6 +108,15 @@ public:
 
     void startPositionTimer();
     void stopPositionTimer();
+
+    // Keeps the line to one operation (transfers, zero, linearity): stops
+    // the position timer and disables the window; `blankReadout` also empties
+    // the read-out, `showProgress` resets and shows the progress bar.
+    void beginLineOperation(bool blankReadout, bool showProgress);
+    // Hides the progress bar, enables the window and restarts the timer.
+    void endLineOperation();
+    // The progress bar as a transfer's progress sink.
+    TransferProgress *progress() const;
 
 signals:
     void positionTick();                // Timer1
@@ -166,4 +177,5 @@ private:
     LinearPage *m_linear = nullptr;
     DualAnalogPage *m_dual = nullptr;
     ChangeMarker *m_marker = nullptr;
+    std::unique_ptr<TransferProgress> m_progress;
 };

@@ -17,6 +17,8 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include "transfer/transferprogress.h"
+
 namespace {
 // Left, top, width, height in twips; width or height -1: not fixed here.
 struct Place
@@ -50,6 +52,7 @@ private slots:
     void endOfProgram();
     void debugComm();
     void positionTimer();
+    void lineOperation();
 };
 
 void ChildLayoutTest::window()
@@ -506,6 +509,37 @@ void ChildLayoutTest::positionTimer()
     QVERIFY(ticks.wait(5000));
     f.child->stopPositionTimer();
     QVERIFY(!f.child->timer1()->isActive());
+}
+
+void ChildLayoutTest::lineOperation()
+{
+    ChildFixture f;
+    Child &w = *f.child;
+    w.show();
+    w.text1()->setText(QStringLiteral("1.000 "));
+    w.startPositionTimer();
+    w.beginLineOperation(false, false);
+    QVERIFY(!w.isEnabled());
+    QVERIFY(!w.timer1()->isActive());
+    QCOMPARE(w.text1()->text(), QStringLiteral("1.000 "));
+    QVERIFY(w.progressBar()->isHidden());
+    w.endLineOperation();
+    QVERIFY(w.isEnabled());
+    QVERIFY(w.timer1()->isActive());
+
+    w.beginLineOperation(true, true);
+    QCOMPARE(w.text1()->text(), QString());
+    QVERIFY(w.progressBar()->isVisible());
+    w.progress()->setRange(0, 4);
+    w.progress()->setValue(3);
+    QCOMPARE(w.progressBar()->maximum(), 4);
+    QCOMPARE(w.progressBar()->value(), 3);
+    w.progress()->setRange(0, 2); // the last value may lie above a new range
+    w.progress()->setValue(1);
+    QCOMPARE(w.progressBar()->value(), 1);
+    w.endLineOperation();
+    QVERIFY(w.progressBar()->isHidden());
+    w.stopPositionTimer();
 }
 
 QTEST_MAIN(ChildLayoutTest)
