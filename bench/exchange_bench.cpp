@@ -16,6 +16,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,23 +62,31 @@ double rawRoundTrip(SerialPort *port, const SimOptions &options, const QByteArra
     return percentile(extra, 0.5);
 }
 
+// A simulated unit on a pty and the adapter opened on it.
+bool openLine(int baud, std::unique_ptr<SimHost> *host, QtSerialPortAdapter *port, SimOptions *options,
+              QString *error)
+{
+    if (!SimOptions::parse({QStringLiteral("--model"), QStringLiteral("RR-LA-LIN"), QStringLiteral("--baud"),
+                            QString::number(baud), QStringLiteral("--position"), QStringLiteral("2.5")},
+                           options, error))
+        return false;
+    *host = SimHost::start(*options, error);
+    if (!*host)
+        return false;
+    port->setPortName((*host)->devicePath());
+    port->setSettings(QString::number(baud) + QStringLiteral(",N,8,1"));
+    if (!port->open())
+        *error = port->errorString();
+    return port->isOpen();
+}
+
 bool measure(int baud, const QString &request, int rounds, Figures *out, QString *error)
 {
     SimOptions options;
-    if (!SimOptions::parse({QStringLiteral("--model"), QStringLiteral("RR-LA-LIN"), QStringLiteral("--baud"),
-                            QString::number(baud), QStringLiteral("--position"), QStringLiteral("2.5")},
-                           &options, error))
-        return false;
-    auto host = SimHost::start(options, error);
-    if (!host)
-        return false;
+    std::unique_ptr<SimHost> host;
     QtSerialPortAdapter port;
-    port.setPortName(host->devicePath());
-    port.setSettings(QString::number(baud) + QStringLiteral(",N,8,1"));
-    if (!port.open()) {
-        *error = port.errorString();
+    if (!openLine(baud, &host, &port, &options, error))
         return false;
-    }
     CommLog log;
     log.setPositionRequests(true);
     Exchange exchange(&port);
@@ -90,15 +99,12 @@ bool measure(int baud, const QString &request, int rounds, Figures *out, QString
         clock.start();
         const bool ok = exchange.sendmessage(request);
         const double elapsed = clock.nsecsElapsed() / 1e6;
-        if (!ok) {
-            ++out->timeouts;
-            continue;
-        }
+        out->timeouts += ok ? 0 : 1;
         const int replyChars = int(exchange.reply().size()) + 1;
-        const double floor = Exchange::OpeningPauseMs
-            + options.exchangeFloorMs(int(request.size()) + 1, replyChars) + Exchange::ClosingPauseMs;
-        out->floorMs = floor;
-        overheads.push_back(elapsed - floor);
+        out->floorMs = Exchange::OpeningPauseMs + options.exchangeFloorMs(int(request.size()) + 1, replyChars)
+            + Exchange::ClosingPauseMs;
+        if (ok)
+            overheads.push_back(elapsed - out->floorMs);
     }
     if (overheads.empty()) {
         *error = QStringLiteral("no exchange completed");

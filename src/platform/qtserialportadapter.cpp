@@ -14,42 +14,53 @@ QtSerialPortAdapter::~QtSerialPortAdapter()
     m_port.close();
 }
 
+namespace {
+
+bool parseParity(const QString &text, QSerialPort::Parity *parity)
+{
+    const QString letter = text.trimmed().toUpper();
+    if (letter == QLatin1String("N"))
+        *parity = QSerialPort::NoParity;
+    else if (letter == QLatin1String("E"))
+        *parity = QSerialPort::EvenParity;
+    else if (letter == QLatin1String("O"))
+        *parity = QSerialPort::OddParity;
+    else
+        return false;
+    return true;
+}
+
+bool parseStopBits(const QString &text, QSerialPort::StopBits *stopBits)
+{
+    const QString stop = text.trimmed();
+    if (stop == QLatin1String("1"))
+        *stopBits = QSerialPort::OneStop;
+    else if (stop == QLatin1String("1.5"))
+        *stopBits = QSerialPort::OneAndHalfStop;
+    else if (stop == QLatin1String("2"))
+        *stopBits = QSerialPort::TwoStop;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
 bool QtSerialPortAdapter::parseSettings(const QString &text, LineSettings *settings)
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 4)
         return false;
-    bool ok = false;
     LineSettings result;
-    result.baudRate = parts.at(0).trimmed().toInt(&ok);
-    if (!ok || result.baudRate <= 0)
-        return false;
-
-    const QString parity = parts.at(1).trimmed().toUpper();
-    if (parity == QLatin1String("N"))
-        result.parity = QSerialPort::NoParity;
-    else if (parity == QLatin1String("E"))
-        result.parity = QSerialPort::EvenParity;
-    else if (parity == QLatin1String("O"))
-        result.parity = QSerialPort::OddParity;
-    else
-        return false;
-
-    const int dataBits = parts.at(2).trimmed().toInt(&ok);
-    if (!ok || dataBits < 5 || dataBits > 8)
+    bool speedOk = false;
+    bool bitsOk = false;
+    result.baudRate = parts.at(0).trimmed().toInt(&speedOk);
+    const int dataBits = parts.at(2).trimmed().toInt(&bitsOk);
+    if (!speedOk || result.baudRate <= 0 || !bitsOk || dataBits < 5 || dataBits > 8)
         return false;
     result.dataBits = static_cast<QSerialPort::DataBits>(dataBits);
-
-    const QString stop = parts.at(3).trimmed();
-    if (stop == QLatin1String("1"))
-        result.stopBits = QSerialPort::OneStop;
-    else if (stop == QLatin1String("1.5"))
-        result.stopBits = QSerialPort::OneAndHalfStop;
-    else if (stop == QLatin1String("2"))
-        result.stopBits = QSerialPort::TwoStop;
-    else
+    if (!parseParity(parts.at(1), &result.parity) || !parseStopBits(parts.at(3), &result.stopBits))
         return false;
-
     if (settings)
         *settings = result;
     return true;

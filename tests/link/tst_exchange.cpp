@@ -137,7 +137,7 @@ void TestExchange::showErrorsReportsTheTimeout()
 void TestExchange::lateRemainderIsDiscarded()
 {
     // Late by far more than any wait, however slowly the cycles run.
-    START_LINE(m_line, unit({QStringLiteral("--delay"), QStringLiteral("1500"), QStringLiteral("--fault-code"),
+    START_LINE(m_line, unit({QStringLiteral("--delay"), QStringLiteral("900"), QStringLiteral("--fault-code"),
                              QStringLiteral("RV")}));
     QVERIFY(!m_line.exchange->sendmessage(QStringLiteral("$1RV")));
     QTRY_VERIFY_WITH_TIMEOUT(m_line.port->bytesAvailable() > 0, 5000);
