@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for. Options that concern the line go anywhere
+// on it; options of a command are accepted only with that command.
+struct CliOptions
+{
+    QString port = QStringLiteral("COM1"); // COMn, or a device path
+    bool portGiven = false;
+    int baud = 9600;
+    QString nodeid = QStringLiteral("1");
+    bool simulate = false;
+    QString simulateModel;                 // empty: qmx-sim's default model
+    QString logPath;
+
+    QString command;
+    QStringList arguments;                 // the command's own (FILE, REQUEST)
+    bool allSpeeds = false;                // search
+    bool verify = false;                   // download
+    bool limits = false;                   // watch
+    int count = 0;                         // watch; 0: until interrupted
+
+    bool help = false;                     // --help; with a command: its help
+    bool version = false;
+
+    // The speeds the connection dialog offers, slowest first.
+    static const QList<int> &speeds();
+    static const QStringList &commands();
+};
+
+class CliOptionsParser
+{
+    Q_DECLARE_TR_FUNCTIONS(CliOptionsParser)
+
+public:
+    // False with a one-line reason when the command line is wrong.
+    static bool parse(const QStringList &args, CliOptions *out, QString *error);
+
+private:
+    static bool takeOption(const QStringList &args, int &i, CliOptions *out, QString *error);
+    static bool takeLineOption(const QString &name, const QString &value, CliOptions *out,
+                               QString *error);
+    static bool takeCommandOption(const QString &name, const QString &value, bool hasValue,
+                                  CliOptions *out, QString *error);
+    static bool needsValue(const QString &name);
+    static bool check(const CliOptions &options, QString *error);
+    static int positionalCount(const QString &command);
+};

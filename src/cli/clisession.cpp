@@ -1,0 +1,158 @@
+#include "cli/clisession.h"
+
+#include "cli/stderrprogress.h"
+#include "link/exchange.h"
+#include "platform/comport.h"
+#include "platform/qtserialportadapter.h"
+#include "setup/devicetype.h"
+#include "sim/simhost.h"
+#include "transfer/upload.h"
+
+#include <QRegularExpression>
+
+#include <csignal>
+
+namespace {
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void onInterrupt(int)
+{
+    g_interrupted = 1;
+}
+} // namespace
+
+CliSession::CliSession(const CliOptions &options)
+    : m_options(options), m_port(std::make_unique<QtSerialPortAdapter>()),
+      m_exchange(std::make_unique<Exchange>(m_port.get())),
+      m_channel(std::make_unique<WatchedChannel>(*m_exchange))
+{
+}
+
+CliSession::~CliSession()
+{
+    close();
+}
+
+bool CliSession::prepare(CliFailure *failure)
+{
+    if (!m_options.logPath.isEmpty()) {
+        if (!m_log.open(m_options.logPath, &failure->message)) {
+            failure->code = CliExit::FileError;
+            return false;
+        }
+        m_exchange->setLogSinkProvider([this] { return &m_log; });
+    }
+    if (!m_options.simulate)
+        return true;
+    // The simulated unit sits at the chosen node, so every command works on it.
+    QStringList args {QStringLiteral("--node"), m_options.nodeid, QStringLiteral("--baud"),
+                      QString::number(m_options.baud)};
+    if (!m_options.simulateModel.isEmpty())
+        args << QStringLiteral("--model") << m_options.simulateModel;
+    SimOptions simOptions;
+    QString error;
+    if (!SimOptions::parse(args, &simOptions, &error)) {
+        *failure = {CliExit::Usage, tr("--simulate: %1").arg(error)};
+        return false;
+    }
+    m_simulation = SimHost::start(simOptions, &error);
+    if (m_simulation)
+        return true;
+    *failure = {CliExit::NoUnit, tr("Cannot start the simulation: %1").arg(error)};
+    return false;
+}
+
+bool CliSession::open(int baud, CliFailure *failure)
+{
+    close();
+    m_port->setPortName(device());
+    m_port->setSettings(QString::number(baud) + QStringLiteral(",N,8,1"));
+    if (m_port->open())
+        return true;
+    *failure = {CliExit::NoUnit, openFailure(m_port->errorString())};
+    return false;
+}
+
+void CliSession::close()
+{
+    if (m_port && m_port->isOpen())
+        m_port->close();
+}
+
+bool CliSession::identify(CliFailure *failure)
+{
+    const auto warn = [](const QString &token) {
+        const QString text = Identifier::unknownTokenText().replace(QStringLiteral("\r\n"),
+                                                                     QStringLiteral(" "));
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(tr("qmxctl: warning: option \"%1\": %2").arg(token, text)));
+    };
+    m_unit = Identifier::identify(*m_channel, nodeid(), commport(), warn);
+    if (m_unit.found)
+        return true;
+    *failure = {CliExit::NoUnit,
+                tr("No QMX was found on %1 at node %2").arg(portLabel(), nodeid())};
+    return false;
+}
+
+bool CliSession::upload(SetupRecord *record, BreakpointTable *table, CliFailure *failure)
+{
+    StderrProgress progress(tr("Upload"));
+    Upload upload(*m_channel, nodeid(), m_unit.qmxtype, m_unit.enable);
+    upload.setProgress(&progress);
+    m_channel->reset();
+    *table = BreakpointTable();
+    upload.run(*record, *table);
+    progress.finish();
+    if (m_channel->timeouts() == 0)
+        return true;
+    *failure = {CliExit::NoUnit, tr("The QMX on %1 stopped answering during the upload "
+                                    "(%n requests without a reply)",
+                                    nullptr, m_channel->timeouts())
+                                     .arg(portLabel())};
+    return false;
+}
+
+QString CliSession::device() const
+{
+    if (m_simulation)
+        return m_simulation->devicePath();
+    const int n = commport();
+    return n > 0 ? ComPort::device(n) : m_options.port;
+}
+
+int CliSession::commport() const
+{
+    if (m_simulation)
+        return 1;
+    static const QRegularExpression com(QStringLiteral("^[Cc][Oo][Mm]([1-9][0-9]?)$"));
+    const QRegularExpressionMatch match = com.match(m_options.port);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QString CliSession::portLabel() const
+{
+    if (m_simulation)
+        return tr("the simulated line (%1)").arg(device());
+    const int n = commport();
+    return n > 0 ? QStringLiteral("COM%1 (%2)").arg(n).arg(device()) : device();
+}
+
+QString CliSession::openFailure(const QString &reason) const
+{
+    const int n = commport();
+    if (n > 0 && !m_simulation)
+        return ComPort::openFailureMessage(n, reason).replace(u'\n', QStringLiteral(": "));
+    return tr("Cannot open %1: %2").arg(device(), reason);
+}
+
+bool CliSession::interrupted()
+{
+    return g_interrupted != 0;
+}
+
+void CliSession::catchInterrupts()
+{
+    std::signal(SIGINT, &onInterrupt);
+    std::signal(SIGTERM, &onInterrupt);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "cli/clioptions.h"
+#include "cli/cliexit.h"
+#include "cli/logfilesink.h"
+#include "cli/watchedchannel.h"
+#include "linearity/breakpointtable.h"
+#include "setup/setuprecord.h"
+#include "startup/identifier.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <memory>
+
+class Exchange;
+class QtSerialPortAdapter;
+class SimHost;
+
+// The line one run of qmxctl works on: the port (or a simulated unit on a
+// pseudo-terminal), the message exchange over it with its log file, and what
+// identification found out. The steps mirror the main window's start-up.
+class CliSession
+{
+    Q_DECLARE_TR_FUNCTIONS(CliSession)
+
+public:
+    explicit CliSession(const CliOptions &options);
+    ~CliSession();
+    CliSession(const CliSession &) = delete;
+    CliSession &operator=(const CliSession &) = delete;
+
+    // Starts the simulated unit and the log file; the port stays closed.
+    bool prepare(CliFailure *failure);
+    // Opens (or reopens) the port at `baud` bit/s.
+    bool open(int baud, CliFailure *failure);
+    void close();
+
+    // Identification as at start-up: sets the write delay on the channel.
+    bool identify(CliFailure *failure);
+    // The start-up's upload: the unit's setup as received, and its
+    // breakpoints on linearization units (else an empty table).
+    bool upload(SetupRecord *record, BreakpointTable *table, CliFailure *failure);
+
+    const CliOptions &options() const { return m_options; }
+    WatchedChannel &channel() { return *m_channel; }
+    const QString &nodeid() const { return m_options.nodeid; }
+    const Identification &unit() const { return m_unit; }
+    // "COM1 (/dev/ttyS0)" or the device as given.
+    QString portLabel() const;
+    // n for COMn, 0 for a device named directly.
+    int commport() const;
+
+    // Whether Ctrl+C (or SIGTERM) asked the program to stop.
+    static bool interrupted();
+    static void catchInterrupts();
+
+private:
+    QString device() const;
+    QString openFailure(const QString &reason) const;
+
+    CliOptions m_options;
+    std::unique_ptr<SimHost> m_simulation;
+    std::unique_ptr<QtSerialPortAdapter> m_port;
+    std::unique_ptr<Exchange> m_exchange;
+    std::unique_ptr<WatchedChannel> m_channel;
+    LogFileSink m_log;
+    bool m_logging = false;
+    Identification m_unit;
+};

@@ -1,0 +1,110 @@
+#include "cli/cliusage.h"
+
+QString CliUsage::version()
+{
+    return QStringLiteral("qmxctl %1.%2.%3\n")
+        .arg(QMX_VERSION_MAJOR)
+        .arg(QMX_VERSION_MINOR)
+        .arg(QMX_VERSION_PATCH);
+}
+
+QString CliUsage::general()
+{
+    return tr(
+        "Usage: qmxctl [--port DEVICE|COMn] [--baud N] [--node N] [--simulate[=MODEL]]\n"
+        "              [--log FILE] COMMAND [ARGS]\n"
+        "\n"
+        "Sets up and watches a QMX display unit over its serial line, with the same\n"
+        "requests as QMX Tervane.\n"
+        "\n"
+        "Commands:\n"
+        "  search [--all-speeds]    list the node IDs (1 to 9) that answer\n"
+        "  identify                 show the unit's version, model, options and enable input\n"
+        "  upload FILE|-            read the unit's setup into a setup file (- : standard output)\n"
+        "  download [--verify] FILE write a setup file's values to the unit\n"
+        "  lin-download FILE        send a setup file's breakpoint table to the unit\n"
+        "  diff FILE                list where the unit's setup differs from a setup file\n"
+        "  watch [--limits] [--count N]  show the position every 125 ms (Ctrl+C ends)\n"
+        "  zero                     make the unit show zero at the magnet's present place\n"
+        "  send REQUEST             send one request (the text after \"$\" and the node)\n"
+        "\n"
+        "Options:\n"
+        "  --port DEVICE|COMn  serial port: a device such as /dev/ttyUSB0, or COMn, which\n"
+        "                      is the device named by the variable QMX_COMn, otherwise\n"
+        "                      /dev/ttyS(n-1) (default COM1)\n"
+        "  --baud N            1200, 2400, 4800, 9600, 19200 or 57600 (default 9600)\n"
+        "  --node N            node ID of the unit, 0 to 9 (default 1)\n"
+        "  --simulate[=MODEL]  talk to a simulated unit at the chosen node instead of a\n"
+        "                      port; MODEL as in qmx-sim --model (default\n"
+        "                      RR-LA-MM15-LIN-A16)\n"
+        "  --log FILE          append every request and reply to FILE, oldest first\n"
+        "  --help              this text; COMMAND --help describes one command\n"
+        "  --version           the program's version\n"
+        "\n"
+        "Exit status: 0 success; 1 the unit did not answer, is not a known QMX or did not\n"
+        "take what was sent; 2 wrong command line; 3 a file could not be read or written.\n"
+        "Every failure prints one line to standard error. Progress of long transfers is\n"
+        "shown on standard error when it is a terminal.\n");
+}
+
+QString CliUsage::command(const QString &name)
+{
+    if (name == QLatin1String("search"))
+        return tr("Usage: qmxctl [--port P] [--baud N] search [--all-speeds]\n\n"
+                  "Asks node IDs 1 to 9 for their version, as the connection dialog's Search\n"
+                  "does, and prints each node ID that answers on a line of its own. Node 0 is\n"
+                  "not asked. --all-speeds tries every speed from 1200 to 57600 bit/s and prints\n"
+                  "\"SPEED NODE\" for each answer. Exit status 1 when no unit answers.\n");
+    if (name == QLatin1String("identify"))
+        return tr("Usage: qmxctl [options] identify\n\n"
+                  "Identifies the unit as QMX Tervane does at start-up and prints its version\n"
+                  "reply, the model text of the window caption, the device type bits (number and\n"
+                  "names), the kind of enable input and the pause after each set request (ms).\n"
+                  "Exit status 1 when no known QMX answers.\n");
+    if (name == QLatin1String("upload"))
+        return tr("Usage: qmxctl [options] upload FILE|-\n\n"
+                  "Reads the unit's whole setup and, on units with linearization, its\n"
+                  "breakpoints, and writes a setup file exactly as QMX Tervane's \"Save as...\"\n"
+                  "writes it after an upload. - writes the file to standard output. The file is\n"
+                  "replaced only once it is complete; nothing is written when the unit stops\n"
+                  "answering (exit status 1).\n");
+    if (name == QLatin1String("download"))
+        return tr("Usage: qmxctl [options] download [--verify] FILE\n\n"
+                  "Reads the unit's setup, applies the setup file to it as \"Open...\" does and\n"
+                  "writes the result to the unit as \"Download Setup Data to QMX\" does: the same\n"
+                  "requests in the same order, between \"WE\" and \"WP\". The breakpoints are not\n"
+                  "sent (see lin-download). Exit status 1 when the unit does not answer or\n"
+                  "refuses a value. --verify reads the setup back afterwards and lists every\n"
+                  "field the unit does not hold as sent (exit status 1 if any).\n");
+    if (name == QLatin1String("lin-download"))
+        return tr("Usage: qmxctl [options] lin-download FILE\n\n"
+                  "Sends the setup file's breakpoint table to a unit with linearization as\n"
+                  "\"Download Linearity Data to QMX\" does: linearization off, the breakpoints\n"
+                  "in the order of the direction sense, then linearization on again (as after\n"
+                  "QMX Tervane's start-up). Exit status 1 on a unit without linearization.\n");
+    if (name == QLatin1String("diff"))
+        return tr("Usage: qmxctl [options] diff FILE\n\n"
+                  "Reads the unit's setup and lists, one field a line, where the unit differs\n"
+                  "from what downloading FILE would send, and on units with linearization where\n"
+                  "its breakpoints differ from the file's. Prints nothing and exits with 0 when\n"
+                  "they agree; exits with 1 when they differ.\n");
+    if (name == QLatin1String("watch"))
+        return tr("Usage: qmxctl [options] watch [--limits] [--count N]\n\n"
+                  "Asks for the position every 125 ms and prints it with the unit's number of\n"
+                  "decimal places, one line per position. --limits adds the five limit switch\n"
+                  "states (one switch is asked per tick; ? until asked). --count N stops after N\n"
+                  "positions; otherwise Ctrl+C ends it. Exit status 1 when the unit stops\n"
+                  "answering.\n");
+    if (name == QLatin1String("zero"))
+        return tr("Usage: qmxctl [options] zero\n\n"
+                  "Sets the offset so that the unit shows zero at the magnet's present place, as\n"
+                  "the \"Zero Position\" button does, and prints the new offset. When the unit\n"
+                  "does not report its position its previous offset is written back and the exit\n"
+                  "status is 1.\n");
+    if (name == QLatin1String("send"))
+        return tr("Usage: qmxctl [options] send REQUEST\n\n"
+                  "Sends \"$\", the node ID and REQUEST (for example RV or RL3U) as one exchange\n"
+                  "and prints the reply. Set requests are sent as given, without \"WE\" and\n"
+                  "\"WP\". Exit status 1 when no reply arrives.\n");
+    return QString();
+}

@@ -1,0 +1,159 @@
+#include "cli/livecommands.h"
+
+#include "cli/cliout.h"
+#include "cli/clisession.h"
+#include "platform/pause.h"
+#include "position/positionpoller.h"
+#include "position/zerooperation.h"
+#include "setup/devicetype.h"
+#include "setup/setuprecord.h"
+#include "transfer/commandset.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+
+namespace {
+QElapsedTimer &tickClock()
+{
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer;
+}
+} // namespace
+
+bool LiveCommands::start(CliFailure *failure)
+{
+    return m_session.open(m_session.options().baud, failure) && m_session.identify(failure);
+}
+
+QString LiveCommands::readValue(const QString &name)
+{
+    for (const SetupValue &value : CommandSet::setupValues()) {
+        if (value.name == name) {
+            m_session.channel().sendmessage(CommandSet::readRequest(m_session.nodeid(), value));
+            return m_session.channel().reply();
+        }
+    }
+    return QString();
+}
+
+bool LiveCommands::watch(CliFailure *failure)
+{
+    if (!start(failure))
+        return false;
+    const bool limits = m_session.options().limits;
+    if (limits && !DeviceType::has(m_session.unit().qmxtype, DeviceType::typelimits)) {
+        *failure = {CliExit::NoUnit, tr("The QMX on %1 has no limit switches")
+                                         .arg(m_session.portLabel())};
+        return false;
+    }
+    m_limitStates.fill(QStringLiteral("?"));
+    const QString places = readValue(QStringLiteral("Places"));
+    PositionPoller poller(m_session.channel(), m_session.nodeid());
+    CliSession::catchInterrupts();
+    const int count = m_session.options().count;
+    int printed = 0;
+    qint64 due = tickClock().elapsed();
+    while (!CliSession::interrupted() && (count == 0 || printed < count)) {
+        if (!watchTick(poller, places, &printed, failure))
+            return false;
+        due += TickMs;
+        if (count == 0 || printed < count)
+            waitForNextTick(due);
+    }
+    return true;
+}
+
+bool LiveCommands::watchTick(PositionPoller &poller, const QString &places, int *printed,
+                             CliFailure *failure)
+{
+    WatchedChannel &channel = m_session.channel();
+    channel.reset();
+    const PositionPoller::Tick tick = poller.tick(places, m_session.options().limits);
+    if (tick.limitindex >= 0 && tick.limitState != PositionPoller::LimitState::Unchanged)
+        m_limitStates.at(static_cast<size_t>(tick.limitindex)) =
+            tick.limitState == PositionPoller::LimitState::On ? CommandSet::On : CommandSet::Off;
+    if (tick.readout) {
+        QString line = tick.readout->trimmed();
+        if (m_session.options().limits)
+            line += QStringLiteral("  ") + QStringList(m_limitStates.begin(), m_limitStates.end())
+                                               .join(u' ');
+        CliOut::line(line);
+        ++*printed;
+    }
+    m_silent = channel.timeouts() > 0 ? m_silent + 1 : 0;
+    if (m_silent < SilentTicks)
+        return true;
+    *failure = {CliExit::NoUnit, tr("The QMX on %1 stopped answering").arg(m_session.portLabel())};
+    return false;
+}
+
+// Sleeps in short steps, so Ctrl+C ends the wait at once.
+void LiveCommands::waitForNextTick(qint64 due)
+{
+    while (!CliSession::interrupted()) {
+        const qint64 left = due - tickClock().elapsed();
+        if (left <= 0)
+            return;
+        Pause::sleep(static_cast<int>(std::min<qint64>(left, 10)));
+    }
+}
+
+bool LiveCommands::zero(CliFailure *failure)
+{
+    if (!start(failure))
+        return false;
+    // The window offers no zero for quadrature units (its button is disabled).
+    if (DeviceType::has(m_session.unit().qmxtype, DeviceType::typequad)) {
+        *failure = {CliExit::NoUnit, tr("The zero operation is not offered for quadrature units")};
+        return false;
+    }
+    // The offset to give back should the unit not report its position.
+    SetupRecord record;
+    m_session.channel().reset();
+    record.dirsense = readValue(QStringLiteral("dirsense"));
+    record.Offset = readValue(QStringLiteral("Offset"));
+    if (m_session.channel().timeouts() > 0) {
+        *failure = {CliExit::NoUnit, tr("The QMX on %1 stopped answering").arg(m_session.portLabel())};
+        return false;
+    }
+    m_session.channel().reset();
+    const bool reported = ZeroOperation(m_session.channel(), m_session.nodeid()).run(record);
+    if (!reported) {
+        *failure = {CliExit::NoUnit, ZeroOperation::failureMessage()};
+        return false;
+    }
+    if (m_session.channel().timeouts() > 0 || !m_session.channel().refused().isEmpty()) {
+        *failure = {CliExit::NoUnit, tr("The QMX on %1 did not take the new offset %2")
+                                         .arg(m_session.portLabel(), record.Offset)};
+        return false;
+    }
+    CliOut::line(record.Offset);
+    return true;
+}
+
+bool LiveCommands::isSendable(const QString &request)
+{
+    return !request.isEmpty()
+        && std::none_of(request.begin(), request.end(),
+                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+bool LiveCommands::send(const QString &request, CliFailure *failure)
+{
+    if (!m_session.open(m_session.options().baud, failure))
+        return false;
+    // Without identification the unit's write delay is unknown: after a set
+    // request pause as long as the slowest unit needs, so that a following
+    // command finds it ready.
+    m_session.channel().setWritedelay(200);
+    WatchedChannel &channel = m_session.channel();
+    if (!channel.sendmessage(QStringLiteral("$") + m_session.nodeid() + request)) {
+        *failure = {CliExit::NoUnit, tr("No reply from node %1 on %2")
+                                         .arg(m_session.nodeid(), m_session.portLabel())};
+        return false;
+    }
+    CliOut::line(channel.reply());
+    return true;
+}

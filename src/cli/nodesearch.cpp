@@ -1,0 +1,16 @@
+#include "cli/nodesearch.h"
+
+#include "link/channel.h"
+#include "shared/numbers.h"
+#include "transfer/commandset.h"
+
+QList<int> NodeSearch::run(Channel &channel)
+{
+    QList<int> found;
+    for (int n = FirstNode; n <= LastNode; ++n) {
+        channel.sendmessage(CommandSet::request(QString::number(n), QStringLiteral("RV")));
+        if (Numbers::leadingNumber(channel.reply()) != 0.0)
+            found << n;
+    }
+    return found;
+}

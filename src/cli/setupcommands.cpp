@@ -1,0 +1,190 @@
+#include "cli/setupcommands.h"
+
+#include "cli/cliout.h"
+#include "cli/clisession.h"
+#include "cli/setupdiff.h"
+#include "cli/stderrprogress.h"
+#include "files/recordnormalizer.h"
+#include "files/setupfilewriter.h"
+#include "linearity/linearitydownload.h"
+#include "setup/devicetype.h"
+#include "transfer/download.h"
+
+#include <QDateTime>
+#include <QFile>
+
+bool SetupCommands::upload(const QString &path, CliFailure *failure)
+{
+    SetupRecord record;
+    BreakpointTable table;
+    if (!m_session.open(m_session.options().baud, failure) || !m_session.identify(failure)
+        || !m_session.upload(&record, &table, failure))
+        return false;
+    const Identification &unit = m_session.unit();
+    // "&Save as..." saves what the editor shows (saveboxes), not the replies.
+    const SetupFileWriter writer(RecordNormalizer::normalized(record, unit.qmxtype, unit.enable),
+                                 unit.qmxtype, unit.enable, table);
+    const QDateTime now = QDateTime::currentDateTime();
+    if (path == QLatin1String("-")) {
+        CliOut::bytes(writer.toBytes(now));
+        if (!CliOut::stdoutFailed())
+            return true;
+        *failure = {CliExit::FileError, tr("Cannot write the setup to standard output")};
+        return false;
+    }
+    if (writer.save(path, now, &failure->message))
+        return true;
+    failure->code = CliExit::FileError;
+    return false;
+}
+
+bool SetupCommands::download(const QString &path, CliFailure *failure)
+{
+    SetupFileReader::Result opened;
+    SetupRecord uploaded;
+    BreakpointTable table;
+    if (!readFile(path, failure) || !startAndOpen(path, &opened, &uploaded, &table, failure))
+        return false;
+    const SetupRecord sent = toSend(uploaded, opened.record);
+    const Identification &unit = m_session.unit();
+    {
+        StderrProgress progress(tr("Download"));
+        Download download(m_session.channel(), m_session.nodeid(), unit.qmxtype, unit.enable);
+        download.setProgress(&progress);
+        m_session.channel().reset();
+        download.run(sent);
+    }
+    const bool taken = checkSent(tr("download"), failure);
+    if (m_session.options().verify && !verify(sent, failure))
+        return false;
+    return taken;
+}
+
+bool SetupCommands::linDownload(const QString &path, CliFailure *failure)
+{
+    SetupFileReader::Result opened;
+    SetupRecord uploaded;
+    BreakpointTable table;
+    if (!readFile(path, failure) || !m_session.open(m_session.options().baud, failure)
+        || !m_session.identify(failure))
+        return false;
+    const Identification &unit = m_session.unit();
+    if (!DeviceType::has(unit.qmxtype, DeviceType::typelinear)) {
+        *failure = {CliExit::NoUnit, tr("The QMX on %1 has no linearization")
+                                         .arg(m_session.portLabel())};
+        return false;
+    }
+    if (!m_session.upload(&uploaded, &table, failure))
+        return false;
+    opened = SetupFileReader::readBytes(m_contents, path, uploaded, table);
+    // Start-up switches linearization on for these units, so it is believed
+    // on, and the download ends by switching it on again.
+    opened.table.linearity = 1;
+    StderrProgress progress(tr("Linearity download"));
+    m_session.channel().reset();
+    LinearityDownload(m_session.channel(), m_session.nodeid())
+        .run(unit.qmxtype, opened.table, opened.record.dirsense, progress.linearityProgress());
+    progress.finish();
+    return checkSent(tr("linearity download"), failure);
+}
+
+bool SetupCommands::diff(const QString &path, CliFailure *failure)
+{
+    SetupFileReader::Result opened;
+    SetupRecord uploaded;
+    BreakpointTable unitTable;
+    if (!readFile(path, failure) || !startAndOpen(path, &opened, &uploaded, &unitTable, failure))
+        return false;
+    const Identification &unit = m_session.unit();
+    const QString file = tr("file");
+    QStringList lines = SetupDiff::fields(uploaded, toSend(uploaded, opened.record),
+                                          unit.qmxtype, unit.enable, file);
+    if (DeviceType::has(unit.qmxtype, DeviceType::typelinear))
+        lines += SetupDiff::breakpoints(unitTable, opened.table, file);
+    for (const QString &line : std::as_const(lines))
+        CliOut::line(line);
+    if (lines.isEmpty())
+        return true;
+    *failure = {CliExit::NoUnit, tr("The QMX on %1 differs from %2 in %n field(s)", nullptr,
+                                    static_cast<int>(lines.size()))
+                                     .arg(m_session.portLabel(), path)};
+    return false;
+}
+
+bool SetupCommands::readFile(const QString &path, CliFailure *failure)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *failure = {CliExit::FileError, tr("Cannot read %1: %2").arg(path, file.errorString())};
+        return false;
+    }
+    // One byte more than a setup file may hold, so the reader sees it is too long.
+    m_contents = file.read(SetupFileReader::MaxFileBytes + 1);
+    const SetupFileReader::Result check =
+        SetupFileReader::readBytes(m_contents, path, SetupRecord(), BreakpointTable());
+    if (check.ok)
+        return true;
+    *failure = {CliExit::FileError, check.error};
+    return false;
+}
+
+bool SetupCommands::startAndOpen(const QString &path, SetupFileReader::Result *opened,
+                                 SetupRecord *uploaded, BreakpointTable *unitTable,
+                                 CliFailure *failure)
+{
+    if (!m_session.open(m_session.options().baud, failure) || !m_session.identify(failure)
+        || !m_session.upload(uploaded, unitTable, failure))
+        return false;
+    *opened = SetupFileReader::readBytes(m_contents, path, *uploaded, *unitTable);
+    return true;
+}
+
+SetupRecord SetupCommands::toSend(const SetupRecord &uploaded, const SetupRecord &opened) const
+{
+    const Identification &unit = m_session.unit();
+    RecordNormalizer editor(unit.qmxtype, unit.enable);
+    editor.load(uploaded);
+    editor.load(opened);
+    SetupRecord sent = opened;
+    editor.save(sent);
+    return sent;
+}
+
+// What the unit made of the requests of one transfer.
+bool SetupCommands::checkSent(const QString &what, CliFailure *failure)
+{
+    const WatchedChannel &channel = m_session.channel();
+    if (channel.timeouts() > 0) {
+        *failure = {CliExit::NoUnit, tr("The QMX on %1 did not answer %n request(s) of the %2",
+                                        nullptr, channel.timeouts())
+                                         .arg(m_session.portLabel(), what)};
+        return false;
+    }
+    if (channel.refused().isEmpty())
+        return true;
+    *failure = {CliExit::NoUnit, tr("The QMX on %1 refused: %2")
+                                     .arg(m_session.portLabel(), channel.refused().join(u' '))};
+    return false;
+}
+
+bool SetupCommands::verify(const SetupRecord &sent, CliFailure *failure)
+{
+    SetupRecord held = sent;
+    BreakpointTable table;
+    CliFailure readFailure;
+    if (!m_session.upload(&held, &table, &readFailure)) {
+        *failure = readFailure;
+        return false;
+    }
+    const Identification &unit = m_session.unit();
+    const QStringList lines =
+        SetupDiff::fields(held, sent, unit.qmxtype, unit.enable, tr("sent"));
+    for (const QString &line : lines)
+        CliOut::line(line);
+    if (lines.isEmpty())
+        return true;
+    *failure = {CliExit::NoUnit, tr("The QMX on %1 does not hold %n value(s) as sent", nullptr,
+                                    static_cast<int>(lines.size()))
+                                     .arg(m_session.portLabel())};
+    return false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cli/cliexit.h"
+#include "files/setupfilereader.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+class CliSession;
+
+// The commands that move a setup between a unit and a setup file: upload,
+// download, lin-download and diff. Each first runs what the main window's
+// start-up runs (identification and the upload), so the record a file is
+// applied to, and so every value sent, is the one the window would have.
+class SetupCommands
+{
+    Q_DECLARE_TR_FUNCTIONS(SetupCommands)
+
+public:
+    explicit SetupCommands(CliSession &session) : m_session(session) {}
+
+    bool upload(const QString &path, CliFailure *failure);
+    bool download(const QString &path, CliFailure *failure);
+    bool linDownload(const QString &path, CliFailure *failure);
+    bool diff(const QString &path, CliFailure *failure);
+
+private:
+    // The file's contents, checked to be a setup file, before the line is
+    // touched.
+    bool readFile(const QString &path, CliFailure *failure);
+    // Identification and upload; then the file applied as "&Open..." does.
+    bool startAndOpen(const QString &path, SetupFileReader::Result *opened,
+                      SetupRecord *uploaded, BreakpointTable *unitTable, CliFailure *failure);
+    // The record the window would send after showing `uploaded` and then
+    // the opened file.
+    SetupRecord toSend(const SetupRecord &uploaded, const SetupRecord &opened) const;
+    bool checkSent(const QString &what, CliFailure *failure);
+    bool verify(const SetupRecord &sent, CliFailure *failure);
+
+    CliSession &m_session;
+    QByteArray m_contents;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "linearity/breakpointtable.h"
+#include "setup/setuprecord.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+struct SetupValue;
+
+// Field by field comparison of two setups of one unit, named by the keys of
+// the setup file ("DEC PLACES"), each field once, in the order of the
+// unit's command table. Texts are compared exactly, as the unit holds them.
+class SetupDiff
+{
+    Q_DECLARE_TR_FUNCTIONS(SetupDiff)
+
+public:
+    // One line per field the unit has where `unit` and `other` differ:
+    // KEY: unit "..", <otherName> "..".
+    static QStringList fields(const SetupRecord &unit, const SetupRecord &other,
+                              quint16 qmxtype, qint16 enable, const QString &otherName);
+    // The breakpoint tables: count first, then each row that differs (rows
+    // compared as the file writes them).
+    static QStringList breakpoints(const BreakpointTable &unit, const BreakpointTable &other,
+                                   const QString &otherName);
+    // The setup file's key for a field ("LIMIT LO 3").
+    static QString fileKey(const SetupValue &value);
+
+private:
+    static QString row(const BreakpointTable &table, int i);
+    static QString line(const QString &key, const QString &unit, const QString &other,
+                        const QString &otherName);
+};
