@@ -188,6 +188,40 @@ bool measure(int baud, int rounds, std::vector<Round> *out, QString *error)
     return true;
 }
 
+// Prints one speed's line; returns the round with the median ratio, with the
+// time-outs of all rounds.
+Round report(QTextStream &out, int baud, std::vector<Round> &results)
+{
+    // The round with the median ratio stands for the run.
+    std::sort(results.begin(), results.end(), [](const Round &a, const Round &b) {
+        return a.elapsedMs / a.floorMs < b.elapsedMs / b.floorMs;
+    });
+    int timeouts = 0;
+    for (const Round &r : results)
+        timeouts += r.timeouts;
+    const Round &mid = results[results.size() / 2];
+    const auto field = [](double value, int decimals, int width) {
+        return QString::number(value, 'f', decimals).rightJustified(width);
+    };
+    out << QString::number(baud).rightJustified(5) << "  "
+        << QString::number(mid.requests).rightJustified(8) << "  "
+        << QString::number(mid.numpts).rightJustified(11) << "  "
+        << field(mid.floorMs, 1, 8) << "  " << field(mid.elapsedMs, 1, 11) << "  "
+        << field(mid.elapsedMs / mid.floorMs, 4, 5) << "  "
+        << field(mid.exchangeExtraMs, 1, 24) << "  " << field(mid.medianExtraMs, 2, 12)
+        << "  " << field(mid.pauseExtraMs, 2, 14) << "  " << field(mid.ownMs, 2, 15)
+        << "  " << QString::number(timeouts).rightJustified(8) << "\n";
+    out << "       worst ratio of " << results.size() << " rounds: "
+        << field(results.back().elapsedMs / results.back().floorMs, 4, 0)
+        << "; bare line above wire floor for the same requests: "
+        << field(mid.lineExtraMs, 1, 0) << " ms; ratio with that added to the floor: "
+        << field(mid.elapsedMs / (mid.floorMs + mid.lineExtraMs), 4, 0) << "\n";
+    out.flush();
+    Round median = mid;
+    median.timeouts = timeouts;
+    return median;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -206,32 +240,8 @@ int main(int argc, char **argv)
             ok = false;
             continue;
         }
-        // The round with the median ratio stands for the run.
-        std::sort(results.begin(), results.end(), [](const Round &a, const Round &b) {
-            return a.elapsedMs / a.floorMs < b.elapsedMs / b.floorMs;
-        });
-        int timeouts = 0;
-        for (const Round &r : results)
-            timeouts += r.timeouts;
-        const Round &first = results[results.size() / 2];
-        const auto field = [](double value, int decimals, int width) {
-            return QString::number(value, 'f', decimals).rightJustified(width);
-        };
-        out << QString::number(baud).rightJustified(5) << "  "
-            << QString::number(first.requests).rightJustified(8) << "  "
-            << QString::number(first.numpts).rightJustified(11) << "  "
-            << field(first.floorMs, 1, 8) << "  " << field(first.elapsedMs, 1, 11) << "  "
-            << field(first.elapsedMs / first.floorMs, 4, 5) << "  "
-            << field(first.exchangeExtraMs, 1, 24) << "  " << field(first.medianExtraMs, 2, 12)
-            << "  " << field(first.pauseExtraMs, 2, 14) << "  " << field(first.ownMs, 2, 15)
-            << "  " << QString::number(timeouts).rightJustified(8) << "\n";
-        out << "       worst ratio of " << results.size() << " rounds: "
-            << field(results.back().elapsedMs / results.back().floorMs, 4, 0)
-            << "; bare line above wire floor for the same requests: "
-            << field(first.lineExtraMs, 1, 0) << " ms; ratio with that added to the floor: "
-            << field(first.elapsedMs / (first.floorMs + first.lineExtraMs), 4, 0) << "\n";
-        out.flush();
-        if (first.numpts != Breakpoints || timeouts > 0)
+        const Round mid = report(out, baud, results);
+        if (mid.numpts != Breakpoints || mid.timeouts > 0)
             ok = false;
     }
     return ok ? 0 : 1;

@@ -46,11 +46,13 @@ SetupValue limitRow(int row, int n, const char *name, const char *bound,
     return value;
 }
 
-std::vector<SetupValue> buildTable()
+using S = SetupStage;
+using R = SetupRecord;
+
+// Rows 1 to 16.
+std::vector<SetupValue> generalAndTransducerRows()
 {
-    using S = SetupStage;
-    using R = SetupRecord;
-    std::vector<SetupValue> t = {
+    return {
         plain(1, S::General, "dirsense", "Rd", "Sd", allUnits, &R::dirsense),
         plain(2, S::General, "Units", "Ru", "Su", allUnits, &R::Units),
         plain(3, S::General, "Places", "RP", "SP", allUnits, &R::Places),
@@ -69,11 +71,12 @@ std::vector<SetupValue> buildTable()
         plain(15, S::Options, "AnalogRange", "Rr", "Sr", limits, &R::AnalogRange),
         plain(16, S::Options, "AnalogStart", "Rs", "Ss", limits, &R::AnalogStart),
     };
-    for (int n = 1; n <= 5; ++n) {
-        t.push_back(limitRow(17, n, "LimLo", "L", &R::LimLo));
-        t.push_back(limitRow(18, n, "LimHi", "U", &R::LimHi));
-    }
-    const std::vector<SetupValue> rest = {
+}
+
+// Rows 19 to 31.
+std::vector<SetupValue> laterRows()
+{
+    return {
         plain(19, S::Options, "LimBoundAmount", "RI", "SI", limits, &R::LimBoundAmount),
         plain(20, S::Options, "LimBoundNum", "RN", "SN", limits, &R::LimBoundNum),
         plain(21, S::Options, "modulus", "Ra", "Sa", quadrature, &R::modulus),
@@ -88,8 +91,18 @@ std::vector<SetupValue> buildTable()
         plain(30, S::DualAnalog, "AnalogRange2", "Ro", "So", dualAnalog, &R::AnalogRange2),
         plain(31, S::DualAnalog, "AnalogStart", "Rs", "Ss", dualAnalog, &R::AnalogStart),
     };
-    t.insert(t.end(), rest.begin(), rest.end());
-    return t;
+}
+
+std::vector<SetupValue> buildTable()
+{
+    std::vector<SetupValue> table = generalAndTransducerRows();
+    for (int n = 1; n <= 5; ++n) {
+        table.push_back(limitRow(17, n, "LimLo", "L", &R::LimLo));
+        table.push_back(limitRow(18, n, "LimHi", "U", &R::LimHi));
+    }
+    const std::vector<SetupValue> later = laterRows();
+    table.insert(table.end(), later.begin(), later.end());
+    return table;
 }
 
 } // namespace
