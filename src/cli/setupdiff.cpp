@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 QString SetupDiff::fileKey(const SetupValue &value)
 {
@@ -65,22 +67,29 @@ QStringList SetupDiff::breakpoints(const BreakpointTable &unit, const Breakpoint
     if (unit.numpts != other.numpts)
         lines << line(tr("LINEARITY POINTS"), QString::number(unit.numpts),
                       QString::number(other.numpts), otherName);
-    const int rows = std::max(unit.numpts, other.numpts);
-    for (int i = 0; i < rows; ++i) {
-        const QString a = row(unit, i);
-        const QString b = row(other, i);
-        if (a != b)
-            lines << line(tr("LINEARITY POINT %1").arg(i + 1), a, b, otherName);
+    const QStringList a = rows(unit);
+    const QStringList b = rows(other);
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (a.value(i) != b.value(i))
+            lines << line(tr("LINEARITY POINT %1").arg(i + 1), a.value(i), b.value(i), otherName);
     }
     return lines;
 }
 
-QString SetupDiff::row(const BreakpointTable &table, int i)
+// The rows as the file writes them, by rising raw position: the download
+// sends them in the order of the direction sense, and the unit keeps them
+// in its own order.
+QStringList SetupDiff::rows(const BreakpointTable &table)
 {
-    if (i >= table.numpts)
-        return QString();
-    const auto &point = table.linpoints.at(static_cast<size_t>(i));
-    return Numbers::shortText(point[0]) + QLatin1Char(',') + Numbers::shortText(point[1]);
+    const int count = std::clamp(table.numpts, 0, BreakpointTable::MaxPoints);
+    std::vector<std::array<double, 2>> points(table.linpoints.begin(),
+                                              table.linpoints.begin() + count);
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto &a, const auto &b) { return a[0] < b[0]; });
+    QStringList texts;
+    for (const auto &point : points)
+        texts << Numbers::shortText(point[0]) + QLatin1Char(',') + Numbers::shortText(point[1]);
+    return texts;
 }
 
 QString SetupDiff::line(const QString &key, const QString &unit, const QString &other,

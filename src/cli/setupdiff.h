@@ -21,15 +21,15 @@ public:
     // KEY: unit "..", <otherName> "..".
     static QStringList fields(const SetupRecord &unit, const SetupRecord &other,
                               quint16 qmxtype, qint16 enable, const QString &otherName);
-    // The breakpoint tables: count first, then each row that differs (rows
-    // compared as the file writes them).
+    // The breakpoint tables: count first, then each row that differs, rows
+    // taken by rising raw position and compared as the file writes them.
     static QStringList breakpoints(const BreakpointTable &unit, const BreakpointTable &other,
                                    const QString &otherName);
     // The setup file's key for a field ("LIMIT LO 3").
     static QString fileKey(const SetupValue &value);
 
 private:
-    static QString row(const BreakpointTable &table, int i);
+    static QStringList rows(const BreakpointTable &table);
     static QString line(const QString &key, const QString &unit, const QString &other,
                         const QString &otherName);
 };

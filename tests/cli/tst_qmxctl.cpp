@@ -1,0 +1,307 @@
+#include "ctlrunner.h"
+
+#include "sim/simhost.h"
+#include "simtest.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
+
+// qmxctl as a process against simulated units on pseudo-terminals.
+class QmxctlTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void searchFindsNodes();
+    void searchAllSpeedsNamesSpeedAndNode();
+    void identify_data();
+    void identify();
+    void copySetupToAnotherUnit();
+    void exitCodes_data();
+    void exitCodes();
+    void watchPrintsPositions_data();
+    void watchPrintsPositions();
+    void watchEndsOnInterrupt();
+    void zeroMakesTheUnitShowZero();
+    void help_data();
+    void help();
+
+private:
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir m_dir;
+    // Node 1: every option; 2: falls silent early; 4: quadrature; 6: magnet held.
+    std::unique_ptr<SimHost> m_host;
+};
+
+void QmxctlTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_host = SimTest::startHost(strings({"--node", "1", "--node", "2", "--model", "R",
+                                         "--mute-after", "5", "--node", "4", "--model", "Q",
+                                         "--node", "6", "--position", "2.5"}));
+    QVERIFY(m_host);
+    qputenv("QMX_COM4", "/dev/qmx-test-missing");
+}
+
+// The qmx-sim program itself, as a technician would run it.
+void QmxctlTest::searchFindsNodes()
+{
+    QProcess sim;
+    sim.start(QStringLiteral(QMXSIM_PATH), strings({"--node", "3", "--node", "7"}));
+    QVERIFY(sim.waitForStarted());
+    QVERIFY(sim.waitForReadyRead(5000));
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+
+    const CtlResult result = runCtl({QStringLiteral("--port"), device, QStringLiteral("search")});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.outLines(), strings({"3", "7"}));
+    QCOMPARE(result.code, 0);
+
+    sim.closeWriteChannel();
+    QVERIFY(sim.waitForFinished(5000));
+}
+
+void QmxctlTest::searchAllSpeedsNamesSpeedAndNode()
+{
+    // Every node taken, so no probe waits out its time-out.
+    QStringList args;
+    for (int n = 1; n <= 9; ++n)
+        args << QStringLiteral("--node") << QString::number(n);
+    const auto host = SimTest::startHost(args);
+    QVERIFY(host);
+    const CtlResult result = runCtl({QStringLiteral("--port"), host->devicePath(),
+                                     QStringLiteral("search"), QStringLiteral("--all-speeds")});
+    QCOMPARE(result.code, 0);
+    const QStringList lines = result.outLines();
+    QCOMPARE(lines.size(), 6 * 9);
+    QCOMPARE(lines.first(), QStringLiteral("1200 1"));
+    QCOMPARE(lines.at(9 * 3 + 4), QStringLiteral("9600 5"));
+    QCOMPARE(lines.last(), QStringLiteral("57600 9"));
+}
+
+void QmxctlTest::identify_data()
+{
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("start/stop with limits and linearization")
+        << strings({"--model", "RR-LA-LIN"})
+        << strings({"version: 12/08/04 QMX-RR-LA-LIN", "model: QMX-RR-LA-LIN 12/08/04",
+                    "type: 25 typelimits typelinear typerecirc", "enable: 1 panel/display",
+                    "writedelay: 25"});
+    QTest::newRow("SSI multimagnet, letters")
+        << strings({"--model", "S-MM15", "--enable", "letters"})
+        << strings({"version: 12/08/04 QMX-S-MM15", "model: QMX-S-MM15 12/08/04",
+                    "type: 6 typessi typemulti", "enable: 2 letters", "writedelay: 25"});
+    QTest::newRow("quadrature, no enable input")
+        << strings({"--model", "Q", "--enable", "none"})
+        << strings({"version: 12/08/04 QMX-Q", "model: QMX-Q 12/08/04", "type: 32 typequad",
+                    "enable: 0 none", "writedelay: 25"});
+    QTest::newRow("early SSI with limits")
+        << strings({"--early", "QMXV1 95", "--early-type", "S", "--early-limits"})
+        << strings({"version: QMXV1 95", "model: QMX-S-LA QMXV1 95",
+                    "type: 3 typelimits typessi", "enable: 1 panel/display",
+                    "writedelay: 200"});
+}
+
+void QmxctlTest::identify()
+{
+    QFETCH(QStringList, unit);
+    QFETCH(QStringList, expected);
+    const auto host = SimTest::startHost(QStringList {QStringLiteral("--node"), QStringLiteral("3")}
+                                         + unit);
+    QVERIFY(host);
+    const CtlResult result = runCtl(line(host->devicePath(), 3) << QStringLiteral("identify"));
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.outLines(), expected);
+    QCOMPARE(result.code, 0);
+}
+
+void QmxctlTest::copySetupToAnotherUnit()
+{
+    const auto host = SimTest::startHost(
+        strings({"--node", "3", "--breakpoints", "1,1.01;5,5.02;3,2.98", "--node", "7",
+                 "--breakpoints", "2,2.5"}));
+    QVERIFY(host);
+    const QString device = host->devicePath();
+    for (const char *request : {"WE", "SuMM", "SP2", "SdNEG", "SO1.5", "SL2L3.25", "SK0.5", "WP"})
+        QCOMPARE(runCtl(line(device, 3) << QStringLiteral("send") << QLatin1String(request)).code, 0);
+    const QString file = path("node3.qmx");
+
+    const CtlResult upload = runCtl(line(device, 3) << QStringLiteral("upload") << file);
+    QCOMPARE(upload.err, QString());
+    QCOMPARE(upload.code, 0);
+
+    const CtlResult before = runCtl(line(device, 7) << QStringLiteral("diff") << file);
+    QCOMPARE(before.code, 1);
+    QVERIFY(before.outLines().contains(QStringLiteral("UNITS: unit \"IN\", file \"MM\"")));
+    QVERIFY(before.outLines().contains(QStringLiteral("LINEARITY POINTS: unit \"1\", file \"3\"")));
+    QCOMPARE(before.errLines().size(), 1);
+
+    const CtlResult download =
+        runCtl(line(device, 7) << QStringLiteral("download") << QStringLiteral("--verify") << file);
+    QCOMPARE(download.err + download.out, QString());
+    QCOMPARE(download.code, 0);
+    // Sent in falling order (direction NEG); the comparison does not mind the order.
+    QCOMPARE(runCtl(line(device, 7) << QStringLiteral("lin-download") << file).code, 0);
+
+    const CtlResult after = runCtl(line(device, 7) << QStringLiteral("diff") << file);
+    QCOMPARE(after.out + after.err, QString());
+    QCOMPARE(after.code, 0);
+    QCOMPARE(host->storedSetup(7), host->storedSetup(3));
+}
+
+void QmxctlTest::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+
+    const auto row = [](const char *name, const QStringList &args, int code, const char *message) {
+        QTest::newRow(name) << args << code << QString::fromLatin1(message);
+    };
+    row("no command", {}, 2, "no command given");
+    row("unknown command", strings({"frob"}), 2, "unknown command frob");
+    row("node out of range", strings({"--node", "12", "identify"}), 2, "--node must be one digit");
+    row("speed not offered", strings({"--baud", "300", "identify"}), 2, "--baud must be one of");
+    row("missing file", strings({"upload"}), 2, "upload needs exactly one file");
+    row("option of another command", strings({"identify", "--verify"}), 2, "does not belong");
+    row("control character", strings({"send", "R\rV"}), 2, "without control characters");
+    row("simulate and port", strings({"--simulate", "--port", "COM2", "identify"}), 2,
+        "cannot be used together");
+    row("file missing", strings({"@1", "download", "/nonexistent/setup.qmx"}), 3,
+        "Cannot read /nonexistent/setup.qmx");
+    row("folder missing", strings({"@1", "upload", "/nonexistent/setup.qmx"}), 3,
+        "/nonexistent/setup.qmx");
+    row("not a setup file", strings({"@1", "diff", "@binary"}), 3, "binary.qmx");
+    row("log not writable", strings({"--log", "/nonexistent/qmx.log", "identify"}), 3,
+        "Cannot open the log file /nonexistent/qmx.log");
+    row("no unit at node", strings({"@5", "identify"}), 1, "No QMX was found on");
+    row("no reply at node", strings({"@5", "send", "RV"}), 1, "No reply from node 5");
+    row("unit falls silent", strings({"@2", "upload", "@silent"}), 1,
+        "stopped answering during the upload");
+    row("device missing", strings({"--port", "/dev/qmx-test-missing", "identify"}), 1,
+        "Cannot open /dev/qmx-test-missing");
+    row("COM port missing", strings({"--port", "COM4", "identify"}), 1,
+        "Cannot open COM4: COM4 is /dev/qmx-test-missing, which does not exist");
+    row("zero on quadrature", strings({"@4", "zero"}), 1, "not offered for quadrature");
+}
+
+void QmxctlTest::exitCodes()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFile binary(path("binary.qmx"));
+    QVERIFY(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("\x00\x01\x02UNITS = IN\r\n", 15));
+    binary.close();
+    QStringList resolved;
+    for (const QString &arg : std::as_const(args)) {
+        if (arg == QLatin1String("@binary"))
+            resolved << binary.fileName();
+        else if (arg == QLatin1String("@silent"))
+            resolved << path("silent.qmx");
+        else if (arg.startsWith(u'@'))
+            resolved << line(m_host->devicePath(), arg.mid(1).toInt());
+        else
+            resolved << arg;
+    }
+    const CtlResult result = runCtl(resolved);
+    QCOMPARE(result.code, code);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.errLines().size(), 1);
+    QVERIFY2(result.err.startsWith(QStringLiteral("qmxctl: ")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY(!QFile::exists(path("silent.qmx")));
+}
+
+void QmxctlTest::watchPrintsPositions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("position") << QStringList() << QStringLiteral("^-?\\d+\\.\\d{3}$");
+    QTest::newRow("with limits") << strings({"--limits"})
+                                 << QStringLiteral("^-?\\d+\\.\\d{3}  (\\?|ON|OFF)( (\\?|ON|OFF)){4}$");
+}
+
+void QmxctlTest::watchPrintsPositions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, pattern);
+    const CtlResult result = runCtl(line(m_host->devicePath(), 1) << QStringLiteral("watch")
+                                    << QStringLiteral("--count") << QStringLiteral("8") << options);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.code, 0);
+    const QStringList lines = result.outLines();
+    QCOMPARE(lines.size(), 8);
+    const QRegularExpression expression(pattern);
+    for (const QString &position : lines)
+        QVERIFY2(expression.match(position).hasMatch(), qPrintable(position));
+    if (!options.isEmpty()) { // switch 2 is polled first, one switch a tick
+        QVERIFY2(lines.first().contains(QRegularExpression(QStringLiteral("  \\? (ON|OFF) \\? \\? \\?$"))),
+                 qPrintable(lines.first()));
+        QVERIFY(!lines.last().contains(u'?'));
+    }
+}
+
+void QmxctlTest::watchEndsOnInterrupt()
+{
+    QProcess watch;
+    watch.start(QStringLiteral(QMXCTL_PATH), line(m_host->devicePath(), 1) << QStringLiteral("watch"));
+    QVERIFY(watch.waitForStarted());
+    QVERIFY(watch.waitForReadyRead(10000));
+    ::kill(static_cast<pid_t>(watch.processId()), SIGINT);
+    QVERIFY(watch.waitForFinished(5000));
+    QCOMPARE(watch.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(watch.exitCode(), 0);
+    QCOMPARE(watch.readAllStandardError(), QByteArray());
+}
+
+void QmxctlTest::zeroMakesTheUnitShowZero()
+{
+    const QStringList unit = line(m_host->devicePath(), 6);
+    const CtlResult zero = runCtl(QStringList(unit) << QStringLiteral("zero"));
+    QCOMPARE(zero.err, QString());
+    QCOMPARE(zero.code, 0);
+    QCOMPARE(zero.outLines(), strings({"2.500"}));
+    QCOMPARE(runCtl(QStringList(unit) << QStringLiteral("send") << QStringLiteral("RD")).outLines(),
+             strings({"0.000"}));
+    QCOMPARE(runCtl(QStringList(unit) << QStringLiteral("send") << QStringLiteral("RO")).outLines(),
+             strings({"2.500"}));
+}
+
+void QmxctlTest::help_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("general") << QString();
+    for (const char *command : {"search", "identify", "upload", "download", "lin-download", "diff",
+                                "watch", "zero", "send"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+void QmxctlTest::help()
+{
+    QFETCH(QString, command);
+    QStringList args;
+    if (!command.isEmpty())
+        args << command;
+    const CtlResult result = runCtl(args << QStringLiteral("--help"));
+    QCOMPARE(result.code, 0);
+    QCOMPARE(result.err, QString());
+    QVERIFY(result.out.startsWith(QStringLiteral("Usage: qmxctl")));
+    if (command.isEmpty()) {
+        for (const char *name : {"search", "identify", "upload FILE", "download", "lin-download",
+                                 "diff FILE", "watch", "zero", "send REQUEST", "Exit status"})
+            QVERIFY2(result.out.contains(QLatin1String(name)), name);
+    } else {
+        QVERIFY(result.out.contains(QStringLiteral(" ") + command));
+    }
+}
+
+QTEST_GUILESS_MAIN(QmxctlTest)
+#include "tst_qmxctl.moc"

@@ -1,0 +1,152 @@
+#include "../setup/childfixture.h"
+
+#include "files/recordnormalizer.h"
+#include "simchannel.h"
+#include "simtest.h"
+
+namespace {
+
+SetupRecord unitRecord()
+{
+    SetupRecord r;
+    r.dirsense = QStringLiteral("NEG");
+    r.Recirculations = QStringLiteral("4");
+    r.Units = QStringLiteral("MM");
+    r.QmxScale = QStringLiteral("1.0005");
+    r.Gradient = QStringLiteral("9.1234");
+    r.Offset = QStringLiteral("-12.5");
+    r.modulus = QStringLiteral("3600");
+    r.indexflag = QStringLiteral("ZERO");
+    r.Places = QStringLiteral("3");
+    r.SSIResolution = QStringLiteral(".005");
+    r.SSIType = QStringLiteral("24B");
+    r.RemoteZero = QStringLiteral("OFFSET");
+    r.ZeroMode = QStringLiteral("2");
+    r.AnalogType = QStringLiteral("VEL");
+    r.AnalogRange = QStringLiteral("100");
+    r.AnalogStart = QStringLiteral("2.5");
+    r.AnalogRange2 = QStringLiteral("50");
+    r.LimBoundAmount = QStringLiteral(".1");
+    r.LimBoundNum = QStringLiteral("7");
+    r.enableflag = QStringLiteral("DISPLAY");
+    r.displaymode = QStringLiteral("GAP");
+    r.gapnumber = QStringLiteral("3");
+    r.refmag = QStringLiteral("2");
+    r.dispmag = QStringLiteral("5");
+    r.kerf = QStringLiteral("0.125");
+    r.nummags = QStringLiteral("15");
+    r.b21err = QStringLiteral("ON");
+    for (int n = 1; n <= 5; ++n) {
+        r.LimLo[n] = QStringLiteral("%1.25").arg(n);
+        r.LimHi[n] = QStringLiteral("%1.75").arg(n * 10);
+    }
+    return r;
+}
+
+// Values the lists do not hold, blanks, error words, lower case.
+SetupRecord awkwardRecord()
+{
+    SetupRecord r = unitRecord();
+    r.dirsense = QStringLiteral("neg");
+    r.Units = QStringLiteral("in");
+    r.Recirculations = QStringLiteral("  12 ");
+    r.kerf = QStringLiteral(" 0.5  ");
+    r.enableflag = QStringLiteral("c");
+    r.RemoteZero = QStringLiteral("ON");
+    r.ZeroMode = QStringLiteral("2.5");
+    r.LimBoundNum = QStringLiteral("11");
+    r.AnalogType = QStringLiteral("pos");
+    r.displaymode = QStringLiteral("rel");
+    r.refmag = QStringLiteral("0");
+    r.dispmag = QStringLiteral("16");
+    r.gapnumber = QStringLiteral("2.5");
+    r.nummags = QStringLiteral("TIMEOUT ERROR");
+    r.SSIType = QStringLiteral("25");
+    r.b21err = QStringLiteral("on");
+    r.indexflag = QStringLiteral("zero");
+    r.Offset = QStringLiteral("COMMAND ERROR");
+    return r;
+}
+
+SetupRecord errorRecord()
+{
+    SetupRecord r;
+    const QString word = QStringLiteral("TIMEOUT ERROR");
+    for (QString *field : {&r.dirsense, &r.Recirculations, &r.Units, &r.QmxScale, &r.Gradient,
+                           &r.Offset, &r.modulus, &r.indexflag, &r.Places, &r.SSIResolution,
+                           &r.SSIType, &r.RemoteZero, &r.ZeroMode, &r.AnalogType,
+                           &r.AnalogRange, &r.AnalogStart, &r.AnalogRange2, &r.LimBoundAmount,
+                           &r.LimBoundNum, &r.enableflag, &r.displaymode, &r.gapnumber,
+                           &r.refmag, &r.dispmag, &r.kerf, &r.nummags, &r.b21err})
+        *field = word;
+    return r;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SetupRecord)
+
+// The record mapping without a window gives what the main window's update
+// and saveboxes give, on a window fresh from start-up and after a second
+// record (a file opened after the upload).
+class RecordNormalizerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matchesTheWindow_data();
+    void matchesTheWindow();
+};
+
+void RecordNormalizerTest::matchesTheWindow_data()
+{
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<SetupRecord>("first");
+    QTest::addColumn<SetupRecord>("second");
+    const QList<QPair<const char *, QStringList>> units {
+        {"every option", strings({"--model", "RR-LA-MM15-LIN-A16"})},
+        {"SSI letters", strings({"--model", "S-MM15", "--enable", "letters"})},
+        {"quadrature", strings({"--model", "Q-LA", "--enable", "none"})},
+        {"multimagnet no enable", strings({"--model", "R-MM15", "--enable", "none"})},
+        {"letters without C and D", strings({"--model", "RR-LA", "--enable", "letters"})}};
+    for (const auto &[name, unit] : units) {
+        QTest::addRow("%s: unit form, awkward", name) << unit << unitRecord() << awkwardRecord();
+        QTest::addRow("%s: awkward, unit form", name) << unit << awkwardRecord() << unitRecord();
+        QTest::addRow("%s: error words, empty", name) << unit << errorRecord() << SetupRecord();
+        QTest::addRow("%s: empty, error words", name) << unit << SetupRecord() << errorRecord();
+    }
+}
+
+void RecordNormalizerTest::matchesTheWindow()
+{
+    QFETCH(QStringList, unit);
+    QFETCH(SetupRecord, first);
+    QFETCH(SetupRecord, second);
+    ChildFixture f;
+    SimChannel channel(SimTest::options(unit));
+    f.session.channel = &channel;
+    // Only the start-up's adaptations; the editor must stay as start-up left it.
+    QObject::disconnect(f.child.get(), &Child::uploadRequested, nullptr, nullptr);
+    QVERIFY(f.child->start());
+    RecordNormalizer editor(f.child->qmxtype(), f.child->enable());
+
+    f.child->record() = first;
+    f.child->update();
+    f.child->saveboxes();
+    editor.load(first);
+    SetupRecord saved = first;
+    editor.save(saved);
+    QVERIFY(saved == f.child->record());
+    QVERIFY(saved == RecordNormalizer::normalized(first, f.child->qmxtype(), f.child->enable()));
+
+    f.child->record() = second;
+    f.child->update();
+    f.child->saveboxes();
+    editor.load(second);
+    saved = second;
+    editor.save(saved);
+    QVERIFY(saved == f.child->record());
+}
+
+QTEST_MAIN(RecordNormalizerTest)
+#include "tst_recordnormalizer.moc"
