@@ -22,3 +22,9 @@ target_link_libraries(qmxcli PUBLIC qmxcore qmxsim)
 
 add_executable(qmxctl ${_cli}/main.cpp)
 target_link_libraries(qmxctl PRIVATE qmxcli)
+
+# Installation and the Debian package are set up once every target exists,
+# at the end of the top-level folder. (Including cmake/packaging.cmake from
+# the top-level CMakeLists.txt instead does the same; it is read only once.)
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR}
+               CALL include ${PROJECT_SOURCE_DIR}/cmake/packaging.cmake)
