@@ -123,33 +123,42 @@ void QmxctlTest::identify()
 
 void QmxctlTest::copySetupToAnotherUnit()
 {
+    // The fastest line speed keeps the many transfers short.
     const auto host = SimTest::startHost(
-        strings({"--node", "3", "--breakpoints", "1,1.01;5,5.02;3,2.98", "--node", "7",
-                 "--breakpoints", "2,2.5"}));
+        strings({"--baud", "57600", "--node", "3", "--breakpoints", "1,1.01;5,5.02;3,2.98",
+                 "--node", "7", "--breakpoints", "2,2.5"}));
     QVERIFY(host);
     const QString device = host->devicePath();
-    for (const char *request : {"WE", "SuMM", "SP2", "SdNEG", "SO1.5", "SL2L3.25", "SK0.5", "WP"})
-        QCOMPARE(runCtl(line(device, 3) << QStringLiteral("send") << QLatin1String(request)).code, 0);
+    const auto line = [&device](int node) {
+        return ::line(device, node) << QStringLiteral("--baud") << QStringLiteral("57600");
+    };
+    // Node 3 set up by hand (in-process, no wire time); send is tested elsewhere.
+    host->withLine([](SimLine &units) {
+        for (const char *request : {"WE", "SuMM", "SP2", "SdNEG", "SO1.5", "SL2L3.25", "SK0.5", "WP"})
+            units.respond(QByteArray("$3") + request);
+    });
+    QCOMPARE(runCtl(line(3) << QStringLiteral("send") << QStringLiteral("Ru")).outLines(),
+             strings({"MM"}));
     const QString file = path("node3.qmx");
 
-    const CtlResult upload = runCtl(line(device, 3) << QStringLiteral("upload") << file);
+    const CtlResult upload = runCtl(line(3) << QStringLiteral("upload") << file);
     QCOMPARE(upload.err, QString());
     QCOMPARE(upload.code, 0);
 
-    const CtlResult before = runCtl(line(device, 7) << QStringLiteral("diff") << file);
+    const CtlResult before = runCtl(line(7) << QStringLiteral("diff") << file);
     QCOMPARE(before.code, 1);
     QVERIFY(before.outLines().contains(QStringLiteral("UNITS: unit \"IN\", file \"MM\"")));
     QVERIFY(before.outLines().contains(QStringLiteral("LINEARITY POINTS: unit \"1\", file \"3\"")));
     QCOMPARE(before.errLines().size(), 1);
 
     const CtlResult download =
-        runCtl(line(device, 7) << QStringLiteral("download") << QStringLiteral("--verify") << file);
+        runCtl(line(7) << QStringLiteral("download") << QStringLiteral("--verify") << file);
     QCOMPARE(download.err + download.out, QString());
     QCOMPARE(download.code, 0);
     // Sent in falling order (direction NEG); the comparison does not mind the order.
-    QCOMPARE(runCtl(line(device, 7) << QStringLiteral("lin-download") << file).code, 0);
+    QCOMPARE(runCtl(line(7) << QStringLiteral("lin-download") << file).code, 0);
 
-    const CtlResult after = runCtl(line(device, 7) << QStringLiteral("diff") << file);
+    const CtlResult after = runCtl(line(7) << QStringLiteral("diff") << file);
     QCOMPARE(after.out + after.err, QString());
     QCOMPARE(after.code, 0);
     QCOMPARE(host->storedSetup(7), host->storedSetup(3));

@@ -111,8 +111,10 @@ void QmxctlSequencesTest::download()
     const auto source = SimTest::startHost(unit);
     QVERIFY(source);
     const QString device = source->devicePath();
-    for (const char *request : {"WE", "SP1", "SO-3.25", "SdNEG", "WP"})
-        runCtl({QStringLiteral("--port"), device, QStringLiteral("send"), QLatin1String(request)});
+    source->withLine([](SimLine &units) {
+        for (const char *request : {"$1WE", "$1SP1", "$1SO-3.25", "$1SdNEG", "$1WP"})
+            units.respond(request);
+    });
     const QString file = path("download.qmx");
     QCOMPARE(runCtl({QStringLiteral("--port"), device, QStringLiteral("upload"), file}).code, 0);
 
