@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/qtserialportadapter.h"
 #include "setup/child.h"
+#include "startup/childwiring.h"
 #include "startup/qmxpick.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ bool Module1::loadMainWindow()
     auto *window = new Child(m_session, *m_commLog);
     m_main = window;
     connect(window, &Child::endRequested, this, &Module1::endProgram);
+    ChildWiring::attach(*window);
     return window->start();
 }
 
