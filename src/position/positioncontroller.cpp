@@ -1,0 +1,89 @@
+#include "position/positioncontroller.h"
+
+#include "link/channel.h"
+#include "platform/dialogs.h"
+#include "setup/child.h"
+#include "setup/generalpage.h"
+#include "setup/limitindicator.h"
+#include "startup/session.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+namespace {
+const QColor OnColor(238, 0, 0);
+const QColor OffColor(85, 0, 0);
+} // namespace
+
+PositionController::PositionController(Child &window) : QObject(&window), m_window(window)
+{
+    connect(&window, &Child::positionTick, this, &PositionController::tick);
+    connect(&window, &Child::zeroRequested, this, &PositionController::requestZero);
+}
+
+void PositionController::tick()
+{
+    Channel *channel = m_window.session().channel;
+    // A tick that falls due while this one waits for a reply is dropped; the
+    // poller also skips when any other exchange holds the line.
+    if (!channel || m_ticking)
+        return;
+    const QScopedValueRollback<bool> ticking(m_ticking, true);
+    if (!m_poller)
+        m_poller = std::make_unique<PositionPoller>(*channel, m_window.session().connection.nodeid);
+    const PositionPoller::Tick result = m_poller->tick(
+        m_window.record().Places, m_window.selectedTabKey() == QLatin1String("limits"));
+    if (result.readout)
+        m_window.text1()->setText(*result.readout);
+    if (result.limitindex >= 0)
+        showLimit(result.limitindex, result.limitState);
+}
+
+void PositionController::showLimit(int index, PositionPoller::LimitState state)
+{
+    if (state == PositionPoller::LimitState::On)
+        m_window.limitIndicator(index)->setColor(OnColor);
+    else if (state == PositionPoller::LimitState::Off)
+        m_window.limitIndicator(index)->setColor(OffColor);
+}
+
+// A click can arrive while a position request waits for its reply; the line
+// would refuse the zero's requests then. The window is held still and the
+// zero starts as soon as that exchange is over.
+void PositionController::requestZero()
+{
+    Channel *channel = m_window.session().channel;
+    if (!channel || m_zeroWaiting)
+        return;
+    if (!channel->isBusy()) {
+        zero();
+        return;
+    }
+    m_zeroWaiting = true;
+    m_window.stopPositionTimer();
+    m_window.setEnabled(false);
+    QTimer::singleShot(RetryMs, this, [this] {
+        m_zeroWaiting = false;
+        requestZero();
+    });
+}
+
+void PositionController::zero()
+{
+    Session &session = m_window.session();
+    m_window.beginLineOperation(false, false);
+    ZeroOperation operation(*session.channel, session.connection.nodeid);
+    operation.setSleep(m_sleep);
+    SetupRecord &record = m_window.record();
+    const bool zeroed = operation.run(record);
+    // Put there by the program: only keystrokes in the box mark a change.
+    if (zeroed)
+        m_window.generalPage()->offsetbox()->setText(record.Offset);
+    m_window.endLineOperation();
+    // After the window is live again, so the box can be answered.
+    if (!zeroed)
+        Dialogs::showMessage(&m_window, ZeroOperation::failureMessage());
+}

@@ -1,0 +1,2 @@
+qmx_add_test(NAME positionguitest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_positiongui.cpp
+    LIBS qmxgui qmxtestsupport)

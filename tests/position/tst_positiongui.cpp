@@ -1,0 +1,285 @@
+#include "setup/childfixture.h"
+#include "simtest.h"
+#include "transfer/guiprobechannel.h"
+
+#include "position/positioncontroller.h"
+#include "position/zerooperation.h"
+#include "setup/generalpage.h"
+#include "setup/limitindicator.h"
+#include "shared/numbers.h"
+#include "transfer/transfercontroller.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+// The read-out, the limit indicators and the zero button of the main window
+// against a simulated unit.
+class PositionGuiTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readout_data();
+    void readout();
+    void limitOrder();
+    void zero_data();
+    void zero();
+    void zeroFailure_data();
+    void zeroFailure();
+    void tickWhileBusy();
+    void zeroWhileTickWaits();
+};
+
+namespace {
+
+const QColor On(238, 0, 0);
+const QColor Off(85, 0, 0);
+const QColor Black(0, 0, 0);
+// In a data row: no scripted reply, the unit answers itself.
+const QString Unit = QStringLiteral("(unit)");
+
+QStringList args(const char *line)
+{
+    return QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A main window on a simulated unit with both controllers attached.
+struct Window
+{
+    ChildFixture f;
+    SimChannel sim;
+    GuiProbeChannel probe {sim};
+    QList<int> pauses;
+
+    explicit Window(const QStringList &simArgs) : sim(SimTest::options(simArgs))
+    {
+        f.session.channel = &probe;
+        probe.setWindow(f.child.get());
+        (new TransferController(*f.child))->setSleep([](int) {});
+        (new PositionController(*f.child))->setSleep([this](int ms) { pauses << ms; });
+    }
+    explicit Window(const char *simArgs) : Window(args(simArgs)) {}
+    void store(const QStringList &requests)
+    {
+        for (const QString &request : requests)
+            sim.sendmessage(request);
+    }
+    bool start()
+    {
+        const bool started = f.child->start();
+        probe.clear();
+        return started;
+    }
+    void tick(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            emit f.child->positionTick();
+    }
+    QList<QColor> colours() const
+    {
+        QList<QColor> list;
+        for (int k = 0; k < 5; ++k)
+            list << f.child->limitIndicator(k)->color();
+        return list;
+    }
+    QLineEdit *offsetbox() const { return f.child->generalPage()->offsetbox(); }
+    QString storedOffset() { return sim.line().storedSetup(1).value(QStringLiteral("RO")); }
+};
+
+} // namespace
+
+void PositionGuiTest::readout_data()
+{
+    QTest::addColumn<QString>("reply"); // Unit: the unit's own
+    QTest::addColumn<QString>("places");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("unit's reply, 2 places") << Unit << "2" << "5.00 ";
+    QTest::newRow("3 places") << "12.3456" << "3" << "12.346 ";
+    QTest::newRow("0 places") << "12.3456" << "0" << "12. ";
+    QTest::newRow("no number") << "12.3456" << "" << "12. ";
+    QTest::newRow("negative") << "-0.5" << "2" << "-0.50 ";
+    QTest::newRow("lone minus") << "-" << "3" << "0.000 ";
+    QTest::newRow("negative places") << "12.3456" << "-2" << "12. ";
+    QTest::newRow("time-out keeps") << "TIMEOUT ERROR" << "3" << "7.000 ";
+    QTest::newRow("refusal keeps") << "COMMAND ERROR" << "3" << "7.000 ";
+    QTest::newRow("plus keeps") << "+1.5" << "3" << "7.000 ";
+    QTest::newRow("point keeps") << ".5" << "3" << "7.000 ";
+    QTest::newRow("empty keeps") << "" << "3" << "7.000 ";
+}
+
+// The record's Places decides, not the box; one request per tick off the
+// limits page.
+void PositionGuiTest::readout()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, places);
+    QFETCH(QString, shown);
+    Window w("--model R-LA --enable none --position 5");
+    QVERIFY(w.start());
+    if (reply != Unit)
+        w.probe.script(QStringLiteral("RD"), reply);
+    w.f.child->record().Places = places;
+    w.f.child->generalPage()->placesbox()->setText(QStringLiteral("6"));
+    w.f.child->text1()->setText(QStringLiteral("7.000 "));
+    w.tick();
+    QCOMPARE(w.f.child->text1()->text(), shown);
+    QCOMPARE(w.probe.codes(), strings({"RD"}));
+}
+
+// One switch per tick, 2, 3, 4, 5, 1, only on the limits page, each after that
+// tick's position request; another page pauses the cycle.
+void PositionGuiTest::limitOrder()
+{
+    Window w("--model R-LA --enable none --position 5");
+    QVERIFY(w.start());
+    QCOMPARE(w.colours(), (QList<QColor>{Black, Black, Black, Black, Black}));
+    w.f.child->chooseTab(QStringLiteral("limits"));
+    w.tick(3);
+    QCOMPARE(w.probe.codes(), strings({"RD", "RL2V", "RD", "RL3V", "RD", "RL4V"}));
+    // Switch 3 covers 4..6 inches.
+    QCOMPARE(w.colours(), (QList<QColor>{Black, Off, On, Off, Black}));
+    QCOMPARE(w.f.child->text1()->text(), QStringLiteral("5.000 "));
+
+    w.probe.clear();
+    w.f.child->chooseTab(QStringLiteral("general"));
+    w.tick(2);
+    QCOMPARE(w.probe.codes(), strings({"RD", "RD"}));
+
+    w.probe.clear();
+    w.f.child->chooseTab(QStringLiteral("limits"));
+    w.probe.script(QStringLiteral("RL2V"), QStringLiteral("on"));
+    w.tick(3);
+    QCOMPARE(w.probe.codes(), strings({"RD", "RL5V", "RD", "RL1V", "RD", "RL2V"}));
+    // "on" is not "ON": switch 2 keeps its colour.
+    QCOMPARE(w.colours(), (QList<QColor>{Off, Off, On, Off, Off}));
+}
+
+void PositionGuiTest::zero_data()
+{
+    QTest::addColumn<QString>("dirsense");
+    QTest::addColumn<QString>("magnet");
+    QTest::addColumn<QString>("reply"); // Unit: the unit's own
+    QTest::addColumn<QString>("offset");
+    QTest::newRow("POS keeps the text") << "POS" << "12.5" << Unit << "12.500";
+    QTest::newRow("NEG negates") << "NEG" << "3.25" << Unit << "3.25";
+    QTest::newRow("NEG short text") << "NEG" << "5" << "0.25" << "-.25";
+    QTest::newRow("POS trailing zeros") << "POS" << "5" << "12.500" << "12.500";
+}
+
+// The new offset reaches the unit, the record and the box; the setup is not
+// marked changed, and the unit then shows zero.
+void PositionGuiTest::zero()
+{
+    QFETCH(QString, dirsense);
+    QFETCH(QString, magnet);
+    QFETCH(QString, reply);
+    QFETCH(QString, offset);
+    Window w(args("--model R --enable none") << QStringLiteral("--position") << magnet);
+    w.store({QStringLiteral("$1WE"), QStringLiteral("$1Sd") + dirsense, QStringLiteral("$1SO1.0"),
+             QStringLiteral("$1WP")});
+    QVERIFY(w.start());
+    QCOMPARE(w.f.child->record().dirsense, dirsense);
+    if (reply != Unit)
+        w.probe.script(QStringLiteral("RD"), reply);
+
+    w.f.child->zerobutton()->click();
+    QCOMPARE(w.probe.codes(),
+             QStringList({QStringLiteral("WE"), QStringLiteral("SO0.0"), QStringLiteral("RD"),
+                          QStringLiteral("SO") + offset, QStringLiteral("WP")}));
+    for (const GuiProbeChannel::Snapshot &s : w.probe.snapshots())
+        QVERIFY2(!s.enabled && !s.timer && !s.bar, qPrintable(s.code));
+    QCOMPARE(w.pauses, (QList<int>{50, 250, 20}));
+    QVERIFY(w.f.child->isEnabled());
+    QVERIFY(w.f.child->timer1()->isActive());
+    QCOMPARE(w.f.child->record().Offset, offset);
+    QCOMPARE(w.offsetbox()->text(), offset);
+    QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
+    QCOMPARE(w.storedOffset(), offset);
+    QVERIFY(w.f.messages.isEmpty());
+    if (reply == Unit) {
+        QVERIFY(w.sim.sendmessage(QStringLiteral("$1RD")));
+        QCOMPARE(Numbers::leadingNumber(w.sim.reply()), 0.0);
+    }
+}
+
+void PositionGuiTest::zeroFailure_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("time-out") << "TIMEOUT ERROR";
+    QTest::newRow("refusal") << "COMMAND ERROR";
+    QTest::newRow("not a position") << "+2.5";
+    QTest::newRow("empty") << "";
+}
+
+// A position request that fails gives the unit its old offset back instead
+// of the error word, and says so.
+void PositionGuiTest::zeroFailure()
+{
+    QFETCH(QString, reply);
+    Window w("--model R --enable none --position 5");
+    w.store(strings({"$1WE", "$1SO1.0", "$1WP"}));
+    QVERIFY(w.start());
+    w.probe.script(QStringLiteral("RD"), reply);
+
+    w.f.child->zerobutton()->click();
+    QCOMPARE(w.probe.codes(), strings({"WE", "SO0.0", "RD", "SO1.0", "WP"}));
+    QCOMPARE(w.f.messages,
+             QStringList(Dialogs::applicationTitle() + QLatin1Char('|')
+                         + ZeroOperation::failureMessage()));
+    QCOMPARE(w.f.child->record().Offset, QStringLiteral("1.0"));
+    QCOMPARE(w.offsetbox()->text(), QStringLiteral("1.0"));
+    QCOMPARE(w.storedOffset(), QStringLiteral("1.0"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
+    QVERIFY(w.f.child->isEnabled());
+    QVERIFY(w.f.child->timer1()->isActive());
+}
+
+// A tick never starts a second exchange: not inside its own wait, and not
+// while another exchange holds the line. A skipped tick changes nothing, and
+// the limit cycle goes on where it was.
+void PositionGuiTest::tickWhileBusy()
+{
+    Window w("--model R-LA --enable none --position 5");
+    QVERIFY(w.start());
+    w.f.child->chooseTab(QStringLiteral("limits"));
+    w.probe.during(QStringLiteral("RD"), [&] { w.tick(); });
+    w.tick();
+    QCOMPARE(w.probe.codes(), strings({"RD", "RL2V"}));
+    QVERIFY(w.probe.refused().isEmpty());
+
+    w.probe.clear();
+    w.probe.setForcedBusy(true);
+    w.f.child->text1()->setText(QStringLiteral("7.000 "));
+    w.tick(2);
+    QVERIFY(w.probe.codes().isEmpty());
+    QVERIFY(w.probe.refused().isEmpty());
+    QCOMPARE(w.f.child->text1()->text(), QStringLiteral("7.000 "));
+    QCOMPARE(w.colours(), (QList<QColor>{Black, Off, Black, Black, Black}));
+
+    w.probe.setForcedBusy(false);
+    w.tick();
+    QCOMPARE(w.probe.codes(), strings({"RD", "RL3V"}));
+    QCOMPARE(w.f.child->text1()->text(), QStringLiteral("5.000 "));
+}
+
+// A click on the zero button while a position request waits holds the window
+// and zeroes once the line is free, none of its requests refused.
+void PositionGuiTest::zeroWhileTickWaits()
+{
+    Window w("--model R --enable none --position 5");
+    QVERIFY(w.start());
+    w.probe.during(QStringLiteral("RD"), [&] { w.f.child->zerobutton()->click(); });
+    w.tick();
+    QCOMPARE(w.probe.codes(), strings({"RD"}));
+    QVERIFY(!w.f.child->isEnabled());
+    QVERIFY(!w.f.child->timer1()->isActive());
+    QTRY_VERIFY(w.probe.codes().size() >= 6);
+    QCOMPARE(w.probe.codes().first(6), strings({"RD", "WE", "SO0.0", "RD", "SO5.000", "WP"}));
+    QVERIFY(w.probe.refused().isEmpty());
+    QTRY_VERIFY(w.f.child->isEnabled());
+    QVERIFY(w.f.child->timer1()->isActive());
+    QCOMPARE(w.storedOffset(), QStringLiteral("5.000"));
+}
+
+QTEST_MAIN(PositionGuiTest)
+#include "tst_positiongui.moc"

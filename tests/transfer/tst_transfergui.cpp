@@ -1,0 +1,245 @@
+#include "guiprobechannel.h"
+#include "setup/childfixture.h"
+#include "simtest.h"
+
+#include "position/positioncontroller.h"
+#include "setup/generalpage.h"
+#include "setup/rpmpage.h"
+#include "transfer/transfercontroller.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+// The upload and the download through the main window against a simulated
+// unit: what goes on the line, and how the window looks while it does.
+class TransferGuiTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startupUpload();
+    void upload_data();
+    void upload();
+    void download_data();
+    void download();
+    void commandWhileTickWaits_data();
+    void commandWhileTickWaits();
+};
+
+namespace {
+
+QStringList args(const char *line)
+{
+    return QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A main window on a simulated unit with both controllers attached, started
+// as the program starts it.
+struct Window
+{
+    ChildFixture f;
+    SimChannel sim;
+    GuiProbeChannel probe {sim};
+    TransferController *transfers = nullptr;
+    QList<int> pauses;
+
+    explicit Window(const char *simArgs) : sim(SimTest::options(args(simArgs)))
+    {
+        f.session.channel = &probe;
+        probe.setWindow(f.child.get());
+        transfers = new TransferController(*f.child);
+        transfers->setSleep([this](int ms) { pauses << ms; });
+        auto *position = new PositionController(*f.child);
+        position->setSleep([](int) {});
+    }
+    // Sets values in the unit behind the window's back.
+    void store(const QStringList &requests)
+    {
+        for (const QString &request : requests)
+            sim.sendmessage(request);
+    }
+    void trigger(const char *item) { f.child->menuItem(QLatin1String(item))->trigger(); }
+    QLineEdit *offsetbox() const { return f.child->generalPage()->offsetbox(); }
+    // Every request waited with the window held still and the bar shown.
+    void verifyHeldStill(bool blank = true) const
+    {
+        for (const GuiProbeChannel::Snapshot &s : probe.snapshots()) {
+            QVERIFY2(!s.enabled, qPrintable(s.code));
+            QVERIFY2(!s.timer, qPrintable(s.code));
+            QVERIFY2(s.bar, qPrintable(s.code));
+            if (blank)
+                QVERIFY2(s.readout.isEmpty(), qPrintable(s.code));
+        }
+    }
+    void verifyLive() const
+    {
+        QVERIFY(f.child->isEnabled());
+        QVERIFY(f.child->timer1()->isActive());
+        QCOMPARE(f.child->timer1()->interval(), 125);
+        QVERIFY(f.child->progressBar()->isHidden());
+        QCOMPARE(f.status(), QStringLiteral("Data Current"));
+    }
+};
+
+} // namespace
+
+// Start-up uploads once, with the timer stopped, and ends with the timer
+// running and the editor filled.
+void TransferGuiTest::startupUpload()
+{
+    Window w("--model RR-LA --enable panel");
+    w.store(strings({"$1WE", "$1SO2.5", "$1SG9.5", "$1WP"}));
+    QVERIFY(w.f.child->start());
+    const QStringList codes = w.probe.codes();
+    const int first = codes.indexOf(QStringLiteral("Rd"));
+    QVERIFY(first > 0);
+    QCOMPARE(codes.mid(first).first(8),
+             strings({"Rd", "Ru", "RP", "RS", "Rz", "RZ", "RO", "RE"}));
+    QCOMPARE(codes.count(QStringLiteral("Rd")), 1);
+    for (const GuiProbeChannel::Snapshot &s : w.probe.snapshots().mid(first))
+        QVERIFY2(!s.timer && !s.enabled && s.bar, qPrintable(s.code));
+    w.verifyLive();
+    QCOMPARE(w.f.child->record().Offset, QStringLiteral("2.5"));
+    QCOMPARE(w.offsetbox()->text(), QStringLiteral("2.5"));
+    QCOMPARE(w.f.child->rpmPage()->gradientbox()->text(),
+             QStringLiteral("9.5"));
+    QVERIFY(w.f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
+}
+
+void TransferGuiTest::upload_data()
+{
+    QTest::addColumn<QString>("sim");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("pauses");
+    QTest::addColumn<int>("numpts");
+
+    const QStringList general =
+        strings({"Rd@0/2", "Ru@0/2", "RP@0/2", "RS@0/2", "Rz@0/2", "RZ@0/2", "RO@0/2"});
+    QStringList limits = strings({"RA@1/2", "Rr@1/2", "Rs@1/2"});
+    for (int n = 1; n <= 5; ++n)
+        limits << QStringLiteral("RL%1L@1/2").arg(n) << QStringLiteral("RL%1U@1/2").arg(n);
+    limits << strings({"RI@1/2", "RN@1/2"});
+    QTest::newRow("start/stop, limits, recirculations, enable input")
+        << QStringLiteral("--model RR-LA --enable panel")
+        << general + strings({"RE@0/2", "RG@1/2", "Rm@1/2"}) + limits << QList<int>{50} << 0;
+    // The count reply "5" gives three breakpoints: the bar steps 1, 2, 3 of 3.
+    QTest::newRow("linearization, three breakpoints")
+        << QStringLiteral("--model R-LIN --enable none --breakpoints 1,1.1;2,2.2;3,3.3")
+        << general + strings({"RG@1/2", "RB@2/2", "RB2@1/3", "RB3@2/3", "RB4@3/3"})
+        << QList<int>{50, 200} << 3;
+    QTest::newRow("linearization, no breakpoints")
+        << QStringLiteral("--model R-LIN --enable none") << general + strings({"RG@1/2", "RB@2/2"})
+        << QList<int>{50} << 0;
+}
+
+// "&Upload from QMX" after the user has typed in the editor: the unit's setup
+// comes back into record and editor, and the window comes back live.
+void TransferGuiTest::upload()
+{
+    QFETCH(QString, sim);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, pauses);
+    QFETCH(int, numpts);
+    Window w(qPrintable(sim));
+    QVERIFY(w.f.child->start());
+    w.store(strings({"$1WE", "$1SO-4.25", "$1WP"}));
+    w.offsetbox()->clear();
+    QTest::keyClicks(w.offsetbox(), QStringLiteral("7"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    w.f.child->text1()->setText(QStringLiteral("3.000 "));
+    w.probe.clear();
+    w.pauses.clear();
+
+    w.trigger("menudisplayupload");
+    QCOMPARE(w.probe.barSteps(), steps);
+    w.verifyHeldStill();
+    QCOMPARE(w.pauses, pauses);
+    w.verifyLive();
+    QCOMPARE(w.f.child->record().Offset, QStringLiteral("-4.25"));
+    QCOMPARE(w.offsetbox()->text(), QStringLiteral("-4.25"));
+    QCOMPARE(w.f.session.breakpoints.numpts, numpts);
+    QVERIFY(w.probe.refused().isEmpty());
+}
+
+void TransferGuiTest::download_data()
+{
+    QTest::addColumn<QString>("sim");
+    QTest::addColumn<QStringList>("prepare");
+    QTest::addColumn<QStringList>("steps");
+
+    // The SSI example: node 1, millimetres, direction positive, no enable input.
+    QTest::newRow("SSI")
+        << QStringLiteral("--model S --enable none") << strings({"$1WE", "$1SuMM", "$1WP"})
+        << strings({"WE@0/2", "SuMM@0/2", "SdPOS@0/2", "SP3@0/2", "SS1.0@0/2", "SzNONE@0/2",
+                    "SZ0@0/2", "SO1.5@0/2", "SR5.0@1/2", "ST24B@1/2", "SeOFF@1/2", "WP@1/2"});
+    // The enable input goes after the bar has moved to 1.
+    QTest::newRow("start/stop with an enable input")
+        << QStringLiteral("--model R --enable panel") << QStringList()
+        << strings({"WE@0/2", "SuIN@0/2", "SdPOS@0/2", "SP3@0/2", "SS1.0@0/2", "SzNONE@0/2",
+                    "SZ0@0/2", "SO1.5@0/2", "SEPANEL@1/2", "SG9.0000@1/2", "WP@1/2"});
+}
+
+// "&Download Setup Data to QMX" sends what the editor shows, typed edits
+// included, and marks it current.
+void TransferGuiTest::download()
+{
+    QFETCH(QString, sim);
+    QFETCH(QStringList, prepare);
+    QFETCH(QStringList, steps);
+    Window w(qPrintable(sim));
+    w.store(prepare);
+    QVERIFY(w.f.child->start());
+    w.offsetbox()->clear();
+    QTest::keyClicks(w.offsetbox(), QStringLiteral("1.5"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    w.f.child->text1()->setText(QStringLiteral("3.000 "));
+    w.probe.clear();
+    w.pauses.clear();
+
+    w.trigger("menudisplaydownload");
+    QCOMPARE(w.probe.barSteps(), steps);
+    w.verifyHeldStill();
+    QCOMPARE(w.f.child->progressBar()->value(), 2);
+    QCOMPARE(w.pauses, (QList<int>{50, 50}));
+    w.verifyLive();
+    QCOMPARE(w.f.child->record().Offset, QStringLiteral("1.5"));
+    QCOMPARE(w.sim.line().storedSetup(1).value(QStringLiteral("RO")), QStringLiteral("1.5"));
+    QVERIFY(w.probe.refused().isEmpty());
+}
+
+void TransferGuiTest::commandWhileTickWaits_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("upload") << QStringLiteral("menudisplayupload")
+                            << strings({"RD", "Rd", "Ru", "RP", "RS", "Rz", "RZ", "RO", "RG"});
+    QTest::newRow("download") << QStringLiteral("menudisplaydownload")
+                              << strings({"RD", "WE", "SuIN", "SdPOS", "SP3", "SS1.0", "SzNONE",
+                                          "SZ0", "SO0.0", "SG9.0000", "WP"});
+}
+
+// A menu command chosen while a position request waits for its reply holds
+// the window at once and runs when the line is free, instead of having every
+// request refused by the busy line.
+void TransferGuiTest::commandWhileTickWaits()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, codes);
+    Window w("--model R --enable none --position 5");
+    QVERIFY(w.f.child->start());
+    w.probe.clear();
+    w.probe.during(QStringLiteral("RD"), [&] { w.f.child->menuItem(item)->trigger(); });
+
+    emit w.f.child->positionTick();
+    QCOMPARE(w.probe.codes(), strings({"RD"}));
+    QVERIFY(!w.f.child->isEnabled());
+    QVERIFY(!w.f.child->timer1()->isActive());
+    QTRY_VERIFY(w.probe.codes().size() >= codes.size());
+    QCOMPARE(w.probe.codes().first(codes.size()), codes);
+    QVERIFY(w.probe.refused().isEmpty());
+    QTRY_VERIFY(w.f.child->isEnabled());
+    w.verifyLive();
+}
+
+QTEST_MAIN(TransferGuiTest)
+#include "tst_transfergui.moc"
