@@ -1,33 +1,56 @@
 #include "about/about.h"
 
+#include "platform/browser.h"
 #include "platform/twips.h"
 
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSysInfo>
 
-About::About(QWidget *owner)
+namespace {
+// The logo as drawn, in pixels at 96 dpi.
+constexpr int LogoWidth = 61;
+constexpr int LogoHeight = 52;
+
+QFont fontOf(const QString &family, qreal points, QFont::StyleHint fallback)
+{
+    QFont font(family);
+    font.setStyleHint(fallback);
+    font.setPointSizeF(points);
+    return font;
+}
+} // namespace
+
+about::about(QWidget *owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint)
-    , m_version(new QLabel(this))
-    , m_ok(new QPushButton(tr("OK"), this))
+                         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("about"));
     setWindowTitle(tr("About QMX Tervane"));
+    setWindowModality(Qt::ApplicationModal);
     setFixedSize(Twips::size(4965, 1230, this));
 
-    m_version->setObjectName(QStringLiteral("Label1"));
-    m_version->setText(versionLine());
-    m_version->setGeometry(Twips::rect(1080, 120, 3855, 255, this));
+    // The version line first: it is the first "Label1" a search finds.
+    m_label1[0] = addTextLabel(0, versionLine(), 120);
+    m_label1[1] = addTextLabel(1, makerLine(), 480);
+    addLogo();
+    addWebLabel();
 
-    // Default button: Enter presses it; QDialog lets Escape close the box too.
-    m_ok->setObjectName(QStringLiteral("Command1"));
-    m_ok->setGeometry(Twips::rect(3240, 840, 975, 375, this));
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter presses OK; Escape and the close box reject, which closes too.
+    m_command1 = new QPushButton(tr("OK"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setGeometry(Twips::rect(3240, 840, 975, 375, this));
+    m_command1->setDefault(true);
+    m_command1->setFocus();
+    connect(m_command1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QString About::versionLine()
+QString about::versionLine()
 {
 #if defined(Q_OS_WIN)
     const QString system = QStringLiteral("Win32");
@@ -45,16 +68,20 @@ QString About::versionLine()
         .arg(system);
 }
 
-void About::showOver(QWidget *owner)
+QString about::makerLine()
 {
-    About box(owner);
+    return tr("Brelvik Instruments, 2003-2026");
+}
+
+void about::showOver(QWidget *owner)
+{
+    about box(owner);
     box.winId(); // a native window knows its frame, which the centring counts
     box.placeOver(owner);
     box.exec();
 }
 
-// Centred on the calling window, outer sizes as far as they are known.
-void About::placeOver(const QWidget *owner)
+void about::placeOver(const QWidget *owner)
 {
     if (!owner)
         return;
@@ -62,4 +89,70 @@ void About::placeOver(const QWidget *owner)
     const QSize own = frameGeometry().size();
     move(outer.left() + (outer.width() - own.width()) / 2,
          outer.top() + (outer.height() - own.height()) / 2);
+}
+
+QLabel *about::addTextLabel(int index, const QString &text, int top)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setProperty("index", index);
+    label->setFont(fontOf(QStringLiteral("Times New Roman"), 9.75, QFont::Serif));
+    label->setGeometry(Twips::rect(1080, top, 3855, 255, this));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+// The logo keeps its proportions at any dpi; a larger drawing serves high dpi.
+void about::addLogo()
+{
+    const QSize shown(Twips::toPixels(LogoWidth * 15, this), Twips::toPixels(LogoHeight * 15, this));
+    const bool large = shown.width() > LogoWidth * 5 / 4;
+    QPixmap logo(large ? QStringLiteral(":/about/logo@2x.png") : QStringLiteral(":/about/logo.png"));
+    if (logo.size() != shown)
+        logo = logo.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+
+    m_picture1 = new QLabel(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setPixmap(logo);
+    m_picture1->setGeometry(QRect(QPoint(0, 0), shown));
+    m_picture1->setCursor(Qt::PointingHandCursor);
+    m_picture1->setToolTip(Browser::websiteText());
+    m_picture1->installEventFilter(this);
+}
+
+// Blue, underlined, a pointing hand. A font wider than the design's widens
+// the label about its centre so that the address is never cut.
+void about::addWebLabel()
+{
+    m_label2 = new QLabel(Browser::websiteText(), this);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    QFont font = fontOf(QStringLiteral("MS Sans Serif"), 8.25, QFont::SansSerif);
+    font.setUnderline(true);
+    m_label2->setFont(font);
+    QPalette palette = m_label2->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_label2->setPalette(palette);
+    m_label2->setAlignment(Qt::AlignCenter);
+    m_label2->setCursor(Qt::PointingHandCursor);
+
+    QRect place = Twips::rect(720, 960, 1695, 255, this);
+    const int needed = QFontMetrics(font).horizontalAdvance(m_label2->text()) + 4;
+    if (needed > place.width()) {
+        const int centre = place.center().x();
+        place.setLeft(qMax(0, centre - needed / 2));
+        place.setWidth(needed);
+    }
+    m_label2->setGeometry(place);
+    m_label2->installEventFilter(this);
+}
+
+bool about::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_label2 || watched == m_picture1)
+        && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Browser::openWebsite();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

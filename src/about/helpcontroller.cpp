@@ -1,0 +1,43 @@
+#include "about/helpcontroller.h"
+
+#include "about/about.h"
+#include "about/helpwindow.h"
+#include "platform/browser.h"
+#include "setup/child.h"
+
+HelpController::HelpController(Child &window) : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("helpcontroller"));
+    connect(&window, &Child::helpContentsRequested, this, &HelpController::showContents);
+    connect(&window, &Child::websiteRequested, this, &HelpController::openWebsite);
+    connect(&window, &Child::aboutRequested, this, &HelpController::showAbout);
+}
+
+HelpController::~HelpController() = default;
+
+void HelpController::showContents()
+{
+    if (!m_help) {
+        if (!HelpWindow::available())
+            return;
+        // A window of its own, not kept above the main window.
+        m_help = std::make_unique<HelpWindow>();
+        const QRect owner = m_window.frameGeometry();
+        QRect place(QPoint(), m_help->size());
+        place.moveCenter(owner.center());
+        m_help->move(place.topLeft());
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void HelpController::openWebsite()
+{
+    Browser::openWebsite();
+}
+
+void HelpController::showAbout()
+{
+    about::showOver(&m_window);
+}
