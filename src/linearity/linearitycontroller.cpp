@@ -1,0 +1,71 @@
+#include "linearity/linearitycontroller.h"
+
+#include "linearity/linearitydownload.h"
+#include "linearity/linearityswitch.h"
+#include "linearity/linform.h"
+#include "setup/child.h"
+#include "setup/linearpage.h"
+#include "startup/session.h"
+#include "transfer/transferprogress.h"
+
+#include <QProgressBar>
+
+LinearityController::LinearityController(Child &window) : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("linearityController"));
+    connect(&window, &Child::editBreakpointsRequested, this, &LinearityController::showlinform);
+    connect(&window, &Child::toggleLinearityRequested, this,
+            &LinearityController::toggleLinearity);
+    connect(&window, &Child::linearityDownloadRequested, this,
+            &LinearityController::downloadLinearity);
+}
+
+void LinearityController::showlinform()
+{
+    linform::showlinform(m_window);
+}
+
+// The window stays disabled and the position timer stopped while the
+// requests go out, so no other exchange starts in between.
+void LinearityController::toggleLinearity()
+{
+    Session &session = m_window.session();
+    if (!session.channel)
+        return;
+    m_window.beginLineOperation(true, false);
+    LinearitySwitch::Hooks hooks;
+    hooks.changed = [this](int linearity) {
+        m_window.linearPage()->showLinearity(linearity == 1);
+    };
+    LinearitySwitch(*session.channel, session.connection.nodeid)
+        .toggle(session.breakpoints.linearity, LinearitySwitch::Place::MainWindow, hooks);
+    m_window.endLineOperation();
+}
+
+void LinearityController::downloadLinearity()
+{
+    Session &session = m_window.session();
+    if (!session.channel)
+        return;
+    // The bar shows only when there are rows to send.
+    m_window.beginLineOperation(true, false);
+    LinearityDownload::Progress progress;
+    progress.setRange = [this](int minimum, int maximum) {
+        m_window.progress()->setRange(minimum, maximum);
+    };
+    progress.setValue = [this](int value) {
+        m_window.progress()->setValue(value);
+        // The window is disabled and the loop does not run: draw now, so
+        // that the bar moves. (Child::update() is the record-to-controls
+        // operation, not a redraw.)
+        m_window.repaint();
+    };
+    progress.setVisible = [this](bool visible) {
+        m_window.progressBar()->setVisible(visible);
+        if (visible)
+            m_window.progressBar()->raise();
+    };
+    LinearityDownload(*session.channel, session.connection.nodeid)
+        .run(m_window.qmxtype(), session.breakpoints, m_window.record().dirsense, progress);
+    m_window.endLineOperation();
+}

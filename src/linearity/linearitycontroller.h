@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class Child;
+
+// The main window's linearization operations: the breakpoint editor, the
+// linearity toggle of the "Linearity" frame and the linearity download of the
+// "&Transfer" menu. Owned by the window.
+class LinearityController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LinearityController(Child &window);
+
+    // "Edit Breakpoints": places the editor and shows it modally.
+    void showlinform();
+    // "Toggle &Linearity": flips the linearity state and tells the unit.
+    void toggleLinearity();
+    // "Download &Linearity Data to QMX": sends the breakpoint table.
+    void downloadLinearity();
+
+private:
+    Child &m_window;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "linearity/breakpointtable.h"
+
+#include <QDialog>
+#include <QString>
+#include <array>
+
+class Child;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+// The breakpoint editor. It works on a private copy of the session's
+// breakpoint table and writes it back only on OK; the only thing it sends to
+// the unit is its linearity toggle. Created for each showing and discarded
+// when closed.
+class linform : public QDialog
+{
+    Q_OBJECT
+public:
+    using Rows = std::array<std::array<double, 2>, BreakpointTable::MaxPoints>;
+
+    // Loads the editor: linearity label, unit caption and working copy.
+    explicit linform(Child &window);
+    ~linform() override;
+
+    // Places the editor next to the main window and shows it modally.
+    static void showlinform(Child &window);
+    // Outer top-left for an editor of outer size `editor` beside a main
+    // window with outer frame `main`: just left of it when there is room
+    // left of the main window, else centred on it; centred vertically.
+    static QPoint placement(const QRect &main, const QSize &editor);
+
+    // "####0.00000" right-aligned in 11 characters, "   -->   ", the same.
+    static QString listLine(double raw, double corrected);
+    // The largest whole number not above the text's leading number + 0.5,
+    // as "####0.00000".
+    static QString nearestWhole(const QString &text);
+
+    int temp_numpts() const { return m_temp_numpts; }
+    const Rows &temp_linpoints() const { return m_temp_linpoints; }
+    // True while the linearity toggle waits for the unit.
+    bool isToggling() const { return m_toggling; }
+    QTimer *timer1() const { return m_timer1; }
+
+public slots:
+    // One tick of the editor's timer: copies the read-out and the nearest
+    // whole value into the boxes that follow them.
+    void tick();
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createEntryControls();
+    void createButtons();
+    QPushButton *addButton(const QString &name, const QString &caption, int left, int top,
+                           int width, const QString &tooltip);
+    void fitCaptions();
+    void load();
+    QString unitCaption() const;
+    QString currentPosition() const;
+
+    void addpointClicked();
+    QString refusal(double raw, double corr, int place) const;
+    int insertionPlace(double raw) const;
+    void removepointClicked();
+    void removeRow(int row);
+    void removeallpointsClicked();
+    void okbuttonClicked();
+    void linbuttonClicked();
+    void setToggling(bool toggling);
+    void usecurrentToggled(bool ticked);
+    void usenearestToggled(bool ticked);
+    void rawposnChanged();
+
+    Child &m_window;
+    int m_temp_numpts = 0;
+    Rows m_temp_linpoints {};
+    bool m_toggling = false;
+
+    QListWidget *m_points = nullptr;
+    QLineEdit *m_rawposn = nullptr;
+    QCheckBox *m_usecurrent = nullptr;
+    QLineEdit *m_corrposn = nullptr;
+    QCheckBox *m_usenearest = nullptr;
+    QPushButton *m_addpoint = nullptr;
+    QPushButton *m_removepoint = nullptr;
+    QPushButton *m_removeallpoints = nullptr;
+    QPushButton *m_linbutton = nullptr;
+    QLabel *m_linlabel = nullptr;
+    QPushButton *m_okbutton = nullptr;
+    QPushButton *m_cancelbutton = nullptr;
+    QTimer *m_timer1 = nullptr;
+};

@@ -1,0 +1,293 @@
+// The main window's linearity toggle and linearity download, and the
+// editor's toggle, against a simulated unit: requests in order, the window's
+// state while they wait, labels and the unit's state afterwards.
+#include "linearity/linearitycontroller.h"
+#include "linearity/linform.h"
+#include "linearityguifixture.h"
+#include "setup/linearpage.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+using TextRows = QVector<QPair<QString, QString>>;
+
+namespace {
+// What the main window looked like when a request went out.
+struct Seen
+{
+    bool enabled;
+    bool timer;
+    QString readout;
+    bool bar;
+    int value;
+    QString toString() const
+    {
+        const QStringList parts { QLatin1String(enabled ? "enabled" : "disabled"),
+                                  QLatin1String(timer ? "timer" : "no-timer"),
+                                  QLatin1Char('\'') + readout + QLatin1Char('\''),
+                                  bar ? QStringLiteral("bar %1").arg(value) : QStringLiteral("no-bar") };
+        return parts.join(QLatin1Char(' '));
+    }
+};
+
+void watch(LinearityFixture &f, QStringList &seen)
+{
+    f.channel.probe = [&f, &seen](const QString &request) {
+        const Child &w = *f.child;
+        seen << request + QLatin1Char(' ')
+                + Seen { w.isEnabled(), w.timer1()->isActive(), w.text1()->text(),
+                         !w.progressBar()->isHidden(), w.progressBar()->value() }
+                      .toString();
+    };
+}
+
+QString linlabel(const LinearityFixture &f)
+{
+    return f.child->linearPage()->linlabel()->text();
+}
+
+void prepare(LinearityFixture &f)
+{
+    new LinearityController(*f.child);
+    f.child->text1()->setText(QStringLiteral("1.234"));
+    f.child->startPositionTimer();
+}
+} // namespace
+
+class TestLinearityGui : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void toggle_data();
+    void toggle();
+    void toggleTwice();
+    void download_data();
+    void download();
+    void downloadProgress();
+    void editorToggle_data();
+    void editorToggle();
+    void editorOpensFromButton();
+};
+
+void TestLinearityGui::toggle_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("on to off") << 1 << QStringLiteral("St") << QStringLiteral("Off");
+    QTest::newRow("off to on") << 0 << QStringLiteral("Sl") << QStringLiteral("On");
+}
+
+// The window is disabled, the timer stopped and the read-out blank while the
+// requests go out; the label changes before the first one.
+void TestLinearityGui::toggle()
+{
+    QFETCH(int, before);
+    QFETCH(QString, code);
+    QFETCH(QString, label);
+    LinearityFixture f(before == 1 ? strings({ "--linearity", "on" }) : QStringList());
+    prepare(f);
+    f.setTable({}, before);
+    f.child->linearPage()->showLinearity(before == 1);
+    QStringList labels;
+    f.channel.probe = [&](const QString &) {
+        labels << linlabel(f);
+        QVERIFY(!f.child->isEnabled());
+        QVERIFY(!f.child->timer1()->isActive());
+        QVERIFY(f.child->text1()->text().isEmpty());
+    };
+
+    f.child->linearPage()->linbutton()->click();
+    QCOMPARE(f.sim.requests(), framed({ QStringLiteral("WE"), code, QStringLiteral("WP") }));
+    QCOMPARE(labels, QStringList(3, label));
+    QCOMPARE(f.session.breakpoints.linearity, before == 1 ? 0 : 1);
+    QCOMPARE(linlabel(f), label);
+    QCOMPARE(f.sim.line().unit(1)->breakpoints().isOn(), before == 0);
+    QVERIFY(f.child->isEnabled());
+    QVERIFY(f.child->timer1()->isActive());
+    QCOMPARE(f.status(), QStringLiteral("No Data"));
+}
+
+void TestLinearityGui::toggleTwice()
+{
+    LinearityFixture f(strings({ "--linearity", "on" }));
+    prepare(f);
+    f.setTable({}, 1);
+    f.child->linearPage()->linbutton()->click();
+    QCOMPARE(linlabel(f), QStringLiteral("Off"));
+    f.child->linearPage()->linbutton()->click();
+    QCOMPARE(f.sim.requests(), framed(strings({ "WE", "St", "WP", "WE", "Sl", "WP" })));
+    QCOMPARE(f.session.breakpoints.linearity, 1);
+    QCOMPARE(linlabel(f), QStringLiteral("On"));
+    QVERIFY(f.sim.line().unit(1)->breakpoints().isOn());
+}
+
+void TestLinearityGui::download_data()
+{
+    QTest::addColumn<QString>("dirsense");
+    QTest::addColumn<int>("linearity");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<TextRows>("unitRows");
+
+    const Rows two { { 1, 1.002 }, { 2.5, 2.498 } };
+    const QPair<QString, QString> first { QStringLiteral("1"), QStringLiteral("1.002") };
+    const QPair<QString, QString> second { QStringLiteral("2.5"), QStringLiteral("2.498") };
+    QTest::newRow("POS") << QStringLiteral("POS") << 1 << two
+                         << strings({ "WE", "St", "SB1,1.002", "SB2.5,2.498", "Sb", "Sl", "WP" })
+                         << TextRows { first, second };
+    QTest::newRow("NEG") << QStringLiteral("NEG") << 1 << two
+                         << strings({ "WE", "St", "SB2.5,2.498", "SB1,1.002", "Sb", "Sl", "WP" })
+                         << TextRows { second, first };
+    QTest::newRow("linearity off: no Sl") << QStringLiteral("POS") << 0 << two
+                                          << strings({ "WE", "St", "SB1,1.002", "SB2.5,2.498", "Sb", "WP" })
+                                          << TextRows { first, second };
+    QTest::newRow("empty table") << QStringLiteral("POS") << 1 << Rows()
+                                 << strings({ "WE", "St", "Sb", "Sl", "WP" }) << TextRows();
+}
+
+// The unit ends with the table sent and its linearization as believed;
+// nothing of the window's own state changes.
+void TestLinearityGui::download()
+{
+    QFETCH(QString, dirsense);
+    QFETCH(int, linearity);
+    QFETCH(Rows, rows);
+    QFETCH(QStringList, codes);
+    QFETCH(TextRows, unitRows);
+    LinearityFixture f(strings({ "--breakpoints", "9,9.5", "--linearity", "on" }));
+    prepare(f);
+    f.setTable(rows, linearity);
+    f.child->record().dirsense = dirsense;
+    f.child->linearPage()->showLinearity(linearity == 1);
+    QStringList seen;
+    watch(f, seen);
+
+    emit f.child->linearityDownloadRequested();
+    QCOMPARE(f.sim.requests(), framed(codes));
+    const SimBreakpoints &unit = f.sim.line().unit(1)->breakpoints();
+    QCOMPARE(unit.rows(), unitRows);
+    QCOMPARE(unit.isOn(), linearity == 1);
+    for (const QString &line : seen)
+        QVERIFY2(line.contains(QLatin1String("disabled no-timer ''")), qPrintable(line));
+    if (rows.isEmpty())
+        QVERIFY(seen.filter(QStringLiteral(" bar ")).isEmpty());
+    QVERIFY(f.child->progressBar()->isHidden());
+    QVERIFY(f.child->isEnabled());
+    QVERIFY(f.child->timer1()->isActive());
+    QCOMPARE(f.table(), rows);
+    QCOMPARE(f.session.breakpoints.linearity, linearity);
+    QCOMPARE(linlabel(f), linearity == 1 ? QStringLiteral("On") : QStringLiteral("Off"));
+    QCOMPARE(f.status(), QStringLiteral("No Data"));
+}
+
+// The bar shows while rows go out, with the number of rows already sent.
+void TestLinearityGui::downloadProgress()
+{
+    LinearityFixture f;
+    prepare(f);
+    f.setTable({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, 0);
+    f.child->record().dirsense = QStringLiteral("NEG");
+    QStringList seen;
+    watch(f, seen);
+    emit f.child->linearityDownloadRequested();
+    const QString idle = QStringLiteral(" disabled no-timer ''");
+    QCOMPARE(seen, (QStringList { QStringLiteral("$1WE") + idle + QStringLiteral(" no-bar"),
+                                  QStringLiteral("$1St") + idle + QStringLiteral(" no-bar"),
+                                  QStringLiteral("$1SB3,3") + idle + QStringLiteral(" bar 0"),
+                                  QStringLiteral("$1SB2,2") + idle + QStringLiteral(" bar 1"),
+                                  QStringLiteral("$1SB1,1") + idle + QStringLiteral(" bar 2"),
+                                  QStringLiteral("$1Sb") + idle + QStringLiteral(" bar 3"),
+                                  QStringLiteral("$1WP") + idle + QStringLiteral(" bar 3") }));
+    QCOMPARE(f.child->progressBar()->maximum(), 3);
+    QVERIFY(f.child->progressBar()->isHidden());
+}
+
+void TestLinearityGui::editorToggle_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("on to off") << 1 << QStringLiteral("St") << QStringLiteral("Off");
+    QTest::newRow("off to on") << 0 << QStringLiteral("Sl") << QStringLiteral("On");
+}
+
+// Only the position timer stops; the read-out stays. The editor's buttons
+// are off and it cannot be closed while the requests wait; both labels end
+// alike and Add reads the new state.
+void TestLinearityGui::editorToggle()
+{
+    QFETCH(int, before);
+    QFETCH(QString, code);
+    QFETCH(QString, label);
+    LinearityFixture f(before == 1 ? strings({ "--linearity", "on" }) : QStringList());
+    prepare(f);
+    f.setTable({}, before);
+    f.child->linearPage()->showLinearity(before == 1);
+    linform editor(*f.child);
+    editor.show();
+    auto *editorLabel = editor.findChild<QLabel *>(QStringLiteral("linlabel"));
+    const auto buttons = editor.findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 6);
+    QStringList problems;
+    f.channel.probe = [&](const QString &request) {
+        if (f.child->timer1()->isActive() || f.child->text1()->text() != QLatin1String("1.234"))
+            problems << request + QStringLiteral(": timer or read-out");
+        if (!f.child->isEnabled())
+            problems << request + QStringLiteral(": main window disabled");
+        for (QPushButton *button : buttons)
+            if (button->isEnabled())
+                problems << request + QLatin1Char(' ') + button->objectName();
+        if (editorLabel->text() != label)
+            problems << request + QStringLiteral(": label");
+        editor.reject();
+        editor.close();
+        if (!editor.isVisible())
+            problems << request + QStringLiteral(": closed");
+    };
+
+    editor.findChild<QPushButton *>(QStringLiteral("linbutton"))->click();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(f.sim.requests(), framed({ QStringLiteral("WE"), code, QStringLiteral("WP") }));
+    QCOMPARE(editorLabel->text(), label);
+    QCOMPARE(linlabel(f), label);
+    QCOMPARE(f.sim.line().unit(1)->breakpoints().isOn(), before == 0);
+    QVERIFY(f.child->timer1()->isActive());
+    QVERIFY(editor.isVisible());
+    for (QPushButton *button : buttons)
+        QVERIFY(button->isEnabled());
+
+    f.channel.probe = {};
+    editor.findChild<QLineEdit *>(QStringLiteral("rawposn"))->setText(QStringLiteral("2"));
+    editor.findChild<QLineEdit *>(QStringLiteral("corrposn"))->setText(QStringLiteral("2"));
+    editor.findChild<QPushButton *>(QStringLiteral("addpoint"))->click();
+    QCOMPARE(editor.temp_numpts(), before == 1 ? 1 : 0);
+    QCOMPARE(f.messages.size(), before == 1 ? 0 : 1);
+    editor.reject();
+    QVERIFY(!editor.isVisible());
+}
+
+void TestLinearityGui::editorOpensFromButton()
+{
+    LinearityFixture f;
+    prepare(f);
+    f.child->show();
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            title = modal->windowTitle();
+            modal->close();
+        }
+    });
+    f.child->linearPage()->linearedit()->click();
+    QCOMPARE(title, QStringLiteral("QMX Tervane Breakpoints"));
+    QVERIFY(f.sim.requests().isEmpty());
+}
+
+QTEST_MAIN(TestLinearityGui)
+#include "tst_linearitygui.moc"
