@@ -3,12 +3,14 @@
 #include "linearity/linearitydownload.h"
 #include "linearity/linearityswitch.h"
 #include "linearity/linform.h"
+#include "link/channel.h"
 #include "setup/child.h"
 #include "setup/linearpage.h"
 #include "startup/session.h"
 #include "transfer/transferprogress.h"
 
 #include <QProgressBar>
+#include <QTimer>
 
 LinearityController::LinearityController(Child &window) : QObject(&window), m_window(window)
 {
@@ -25,13 +27,42 @@ void LinearityController::showlinform()
     linform::showlinform(m_window);
 }
 
-// The window stays disabled and the position timer stopped while the
-// requests go out, so no other exchange starts in between.
 void LinearityController::toggleLinearity()
 {
-    Session &session = m_window.session();
-    if (!session.channel)
+    whenLineFree(&LinearityController::toggle);
+}
+
+void LinearityController::downloadLinearity()
+{
+    whenLineFree(&LinearityController::download);
+}
+
+// A command can arrive while a position request waits for its reply (the
+// exchange lets events run); the line would refuse every request then. The
+// window is held still and the operation starts once that exchange is over.
+void LinearityController::whenLineFree(void (LinearityController::*operation)())
+{
+    Channel *channel = m_window.session().channel;
+    if (!channel || m_waiting)
         return;
+    if (!channel->isBusy()) {
+        (this->*operation)();
+        return;
+    }
+    m_waiting = true;
+    m_window.stopPositionTimer();
+    m_window.setEnabled(false);
+    QTimer::singleShot(RetryMs, this, [this, operation] {
+        m_waiting = false;
+        whenLineFree(operation);
+    });
+}
+
+// The window stays disabled and the position timer stopped while the
+// requests go out, so no other exchange starts in between.
+void LinearityController::toggle()
+{
+    Session &session = m_window.session();
     m_window.beginLineOperation(true, false);
     LinearitySwitch::Hooks hooks;
     hooks.changed = [this](int linearity) {
@@ -42,11 +73,9 @@ void LinearityController::toggleLinearity()
     m_window.endLineOperation();
 }
 
-void LinearityController::downloadLinearity()
+void LinearityController::download()
 {
     Session &session = m_window.session();
-    if (!session.channel)
-        return;
     // The bar shows only when there are rows to send.
     m_window.beginLineOperation(true, false);
     LinearityDownload::Progress progress;

@@ -11,6 +11,9 @@ class LinearityController : public QObject
 {
     Q_OBJECT
 public:
+    // How often a command waiting for the line looks again.
+    static constexpr int RetryMs = 5;
+
     explicit LinearityController(Child &window);
 
     // "Edit Breakpoints": places the editor and shows it modally.
@@ -21,5 +24,10 @@ public:
     void downloadLinearity();
 
 private:
+    void whenLineFree(void (LinearityController::*operation)());
+    void toggle();
+    void download();
+
     Child &m_window;
+    bool m_waiting = false;
 };

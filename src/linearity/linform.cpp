@@ -1,6 +1,7 @@
 #include "linearity/linform.h"
 
 #include "linearity/linearityswitch.h"
+#include "link/channel.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "setup/child.h"
@@ -333,23 +334,38 @@ void linform::okbuttonClicked()
 
 // Stops only the position timer; the editor's buttons stay disabled until
 // the replies are in, so that no second exchange starts and the editor does
-// not close in the middle of the toggle.
+// not close in the middle of the toggle. A click that arrives while a
+// position request waits for its reply waits for the line to be free, as
+// the line would refuse the toggle's requests.
 void linform::linbuttonClicked()
 {
-    Session &session = m_window.session();
-    if (m_toggling || !session.channel)
+    Channel *channel = m_window.session().channel;
+    if (m_toggling || !channel)
         return;
     setToggling(true);
     m_window.stopPositionTimer();
+    if (channel->isBusy()) {
+        QTimer::singleShot(RetryMs, this, [this] {
+            setToggling(false);
+            linbuttonClicked();
+        });
+        return;
+    }
+    toggleLinearity(*channel);
+    m_window.startPositionTimer();
+    setToggling(false);
+}
+
+void linform::toggleLinearity(Channel &channel)
+{
+    Session &session = m_window.session();
     LinearitySwitch::Hooks hooks;
     hooks.changed = [this](int linearity) {
         m_linlabel->setText(linearity == 1 ? tr("On") : tr("Off"));
     };
     hooks.sent = [this] { m_window.linearPage()->linlabel()->setText(m_linlabel->text()); };
-    LinearitySwitch(*session.channel, session.connection.nodeid)
+    LinearitySwitch(channel, session.connection.nodeid)
         .toggle(session.breakpoints.linearity, LinearitySwitch::Place::Editor, hooks);
-    m_window.startPositionTimer();
-    setToggling(false);
 }
 
 void linform::setToggling(bool toggling)

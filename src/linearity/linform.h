@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+class Channel;
 class Child;
 class QCheckBox;
 class QLabel;
@@ -22,6 +23,9 @@ class linform : public QDialog
 {
     Q_OBJECT
 public:
+    // How often a toggle waiting for the line looks again.
+    static constexpr int RetryMs = 5;
+
     using Rows = std::array<std::array<double, 2>, BreakpointTable::MaxPoints>;
 
     // Loads the editor: linearity label, unit caption and working copy.
@@ -74,6 +78,7 @@ private:
     void removeallpointsClicked();
     void okbuttonClicked();
     void linbuttonClicked();
+    void toggleLinearity(Channel &channel);
     void setToggling(bool toggling);
     void usecurrentToggled(bool ticked);
     void usenearestToggled(bool ticked);

@@ -72,6 +72,9 @@ private slots:
     void editorToggle_data();
     void editorToggle();
     void editorOpensFromButton();
+    void waitsForFreeLine_data();
+    void waitsForFreeLine();
+    void editorToggleWaitsForFreeLine();
 };
 
 void TestLinearityGui::toggle_data()
@@ -287,6 +290,66 @@ void TestLinearityGui::editorOpensFromButton()
     f.child->linearPage()->linearedit()->click();
     QCOMPARE(title, QStringLiteral("QMX Tervane Breakpoints"));
     QVERIFY(f.sim.requests().isEmpty());
+}
+
+void TestLinearityGui::waitsForFreeLine_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("toggle") << false << strings({ "WE", "St", "WP" });
+    QTest::newRow("download") << true << strings({ "WE", "St", "SB1,1", "Sb", "WP" });
+}
+
+// A command that comes while a position request waits holds the window
+// still and runs, once, when the line is free.
+void TestLinearityGui::waitsForFreeLine()
+{
+    QFETCH(bool, download);
+    QFETCH(QStringList, codes);
+    LinearityFixture f(strings({ "--linearity", "on" }));
+    prepare(f);
+    f.setTable({ { 1, 1 } }, download ? 0 : 1);
+    f.channel.busy = true;
+    const auto command = [&] {
+        if (download)
+            emit f.child->linearityDownloadRequested();
+        else
+            emit f.child->toggleLinearityRequested();
+    };
+    command();
+    command();
+    QVERIFY(f.sim.requests().isEmpty());
+    QVERIFY(!f.child->isEnabled());
+    QVERIFY(!f.child->timer1()->isActive());
+
+    f.channel.busy = false;
+    QTRY_VERIFY(f.child->isEnabled());
+    QCOMPARE(f.sim.requests(), framed(codes));
+    QVERIFY(f.child->timer1()->isActive());
+}
+
+void TestLinearityGui::editorToggleWaitsForFreeLine()
+{
+    LinearityFixture f(strings({ "--linearity", "on" }));
+    prepare(f);
+    f.setTable({}, 1);
+    linform editor(*f.child);
+    editor.show();
+    auto *linbutton = editor.findChild<QPushButton *>(QStringLiteral("linbutton"));
+    auto *okbutton = editor.findChild<QPushButton *>(QStringLiteral("okbutton"));
+    f.channel.busy = true;
+    linbutton->click();
+    QVERIFY(f.sim.requests().isEmpty());
+    QVERIFY(!f.child->timer1()->isActive());
+    QVERIFY(!okbutton->isEnabled());
+    editor.reject();
+    QVERIFY(editor.isVisible());
+
+    f.channel.busy = false;
+    QTRY_VERIFY(okbutton->isEnabled());
+    QCOMPARE(f.sim.requests(), framed(strings({ "WE", "St", "WP" })));
+    QCOMPARE(linlabel(f), QStringLiteral("Off"));
+    QVERIFY(f.child->timer1()->isActive());
 }
 
 QTEST_MAIN(TestLinearityGui)
