@@ -274,7 +274,7 @@ void PositionGuiTest::zeroWhileTickWaits()
     QVERIFY(!w.f.child->isEnabled());
     QVERIFY(!w.f.child->timer1()->isActive());
     QTRY_VERIFY(w.probe.codes().size() >= 6);
-    QCOMPARE(w.probe.codes().first(6), strings({"RD", "WE", "SO0.0", "RD", "SO5.000", "WP"}));
+    QCOMPARE(w.probe.codes().mid(0, 6), strings({"RD", "WE", "SO0.0", "RD", "SO5.000", "WP"}));
     QVERIFY(w.probe.refused().isEmpty());
     QTRY_VERIFY(w.f.child->isEnabled());
     QVERIFY(w.f.child->timer1()->isActive());

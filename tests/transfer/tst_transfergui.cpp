@@ -2,6 +2,8 @@
 #include "setup/childfixture.h"
 #include "simtest.h"
 
+#include "link/exchange.h"
+#include "platform/qtserialportadapter.h"
 #include "position/positioncontroller.h"
 #include "setup/generalpage.h"
 #include "setup/rpmpage.h"
@@ -24,6 +26,7 @@ private slots:
     void download();
     void commandWhileTickWaits_data();
     void commandWhileTickWaits();
+    void uploadWhileTickWaitsOnRealLine();
 };
 
 namespace {
@@ -93,7 +96,7 @@ void TransferGuiTest::startupUpload()
     const QStringList codes = w.probe.codes();
     const int first = codes.indexOf(QStringLiteral("Rd"));
     QVERIFY(first > 0);
-    QCOMPARE(codes.mid(first).first(8),
+    QCOMPARE(codes.mid(first, 8),
              strings({"Rd", "Ru", "RP", "RS", "Rz", "RZ", "RO", "RE"}));
     QCOMPARE(codes.count(QStringLiteral("Rd")), 1);
     for (const GuiProbeChannel::Snapshot &s : w.probe.snapshots().mid(first))
@@ -235,10 +238,51 @@ void TransferGuiTest::commandWhileTickWaits()
     QVERIFY(!w.f.child->isEnabled());
     QVERIFY(!w.f.child->timer1()->isActive());
     QTRY_VERIFY(w.probe.codes().size() >= codes.size());
-    QCOMPARE(w.probe.codes().first(codes.size()), codes);
+    QCOMPARE(w.probe.codes().mid(0, codes.size()), codes);
     QVERIFY(w.probe.refused().isEmpty());
     QTRY_VERIFY(w.f.child->isEnabled());
     w.verifyLive();
+}
+
+// The same through the real exchange and a pseudo-terminal: the upload
+// chosen while the position request waits reads the unit's setup, not the
+// position reply that a refused request would leave behind.
+void TransferGuiTest::uploadWhileTickWaitsOnRealLine()
+{
+    const std::unique_ptr<SimHost> host =
+        SimTest::startHost(args("--model R --enable none --baud 57600 --position 5"));
+    QVERIFY(host);
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    QVERIFY(port.setSettings(QStringLiteral("57600,N,8,1")));
+    QVERIFY(port.open());
+    Exchange exchange(&port);
+    ChildFixture f;
+    f.session.port = &port;
+    f.session.channel = &exchange;
+    new TransferController(*f.child);
+    new PositionController(*f.child);
+    QVERIFY(f.child->start());
+    host->withLine([](SimLine &line) { line.respond("$1SO2.5"); });
+    QTest::keyClicks(f.child->generalPage()->offsetbox(), QStringLiteral("7"));
+    host->clearRequests();
+
+    bool busyAtClick = false;
+    // Runs at the first event the exchange lets through while it waits.
+    QTimer::singleShot(0, f.child.get(), [&] {
+        busyAtClick = exchange.isBusy();
+        f.child->menuItem(QStringLiteral("menudisplayupload"))->trigger();
+    });
+    emit f.child->positionTick();
+    QVERIFY(busyAtClick);
+    QTRY_COMPARE(f.status(), QStringLiteral("Data Current"));
+    QCOMPARE(host->requests().mid(0, 9), strings({"$1RD", "$1Rd", "$1Ru", "$1RP", "$1RS", "$1Rz",
+                                                 "$1RZ", "$1RO", "$1RG"}));
+    QCOMPARE(f.child->record().Units, QStringLiteral("IN"));
+    QCOMPARE(f.child->record().Offset, QStringLiteral("2.5"));
+    QCOMPARE(f.child->generalPage()->offsetbox()->text(), QStringLiteral("2.5"));
+    QVERIFY(f.child->isEnabled());
+    QVERIFY(f.child->timer1()->isActive());
 }
 
 QTEST_MAIN(TransferGuiTest)
