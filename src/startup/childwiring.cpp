@@ -1,17 +1,23 @@
 #include "startup/childwiring.h"
 
+#include "about/helpcontroller.h"
+#include "files/filecontroller.h"
+#include "linearity/linearitycontroller.h"
+#include "position/positioncontroller.h"
 #include "setup/child.h"
+#include "transfer/transfercontroller.h"
 
 namespace ChildWiring {
 
 void attach(Child &window)
 {
-    // Transfers, position and zero.
-    // (attached here)
-
-    // Linearization, files, about and help.
-    // (attached here)
-    Q_UNUSED(window);
+    // Each controller is a child of the window and connects itself to the
+    // window's request signals.
+    new TransferController(window);
+    new PositionController(window);
+    new LinearityController(window);
+    new FileController(window);
+    new HelpController(window);
 }
 
 } // namespace ChildWiring
