@@ -5,14 +5,15 @@
 #include "linearity/linform.h"
 #include "link/channel.h"
 #include "setup/child.h"
+#include "setup/linegate.h"
 #include "setup/linearpage.h"
 #include "startup/session.h"
 #include "transfer/transferprogress.h"
 
 #include <QProgressBar>
-#include <QTimer>
 
-LinearityController::LinearityController(Child &window) : QObject(&window), m_window(window)
+LinearityController::LinearityController(Child &window) 
+    : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
 {
     setObjectName(QStringLiteral("linearityController"));
     connect(&window, &Child::editBreakpointsRequested, this, &LinearityController::showlinform);
@@ -29,33 +30,12 @@ void LinearityController::showlinform()
 
 void LinearityController::toggleLinearity()
 {
-    whenLineFree(&LinearityController::toggle);
+    m_gate->run([this] { toggle(); });
 }
 
 void LinearityController::downloadLinearity()
 {
-    whenLineFree(&LinearityController::download);
-}
-
-// A command can arrive while a position request waits for its reply (the
-// exchange lets events run); the line would refuse every request then. The
-// window is held still and the operation starts once that exchange is over.
-void LinearityController::whenLineFree(void (LinearityController::*operation)())
-{
-    Channel *channel = m_window.session().channel;
-    if (!channel || m_waiting)
-        return;
-    if (!channel->isBusy()) {
-        (this->*operation)();
-        return;
-    }
-    m_waiting = true;
-    m_window.stopPositionTimer();
-    m_window.setEnabled(false);
-    QTimer::singleShot(RetryMs, this, [this, operation] {
-        m_waiting = false;
-        whenLineFree(operation);
-    });
+    m_gate->run([this] { download(); });
 }
 
 // The window stays disabled and the position timer stopped while the

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class Child;
+class LineGate;
 
 // The main window's linearization operations: the breakpoint editor, the
 // linearity toggle of the "Linearity" frame and the linearity download of the
@@ -11,9 +12,6 @@ class LinearityController : public QObject
 {
     Q_OBJECT
 public:
-    // How often a command waiting for the line looks again.
-    static constexpr int RetryMs = 5;
-
     explicit LinearityController(Child &window);
 
     // "Edit Breakpoints": places the editor and shows it modally.
@@ -24,10 +22,9 @@ public:
     void downloadLinearity();
 
 private:
-    void whenLineFree(void (LinearityController::*operation)());
     void toggle();
     void download();
 
     Child &m_window;
-    bool m_waiting = false;
+    LineGate *m_gate;
 };

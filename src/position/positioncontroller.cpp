@@ -3,6 +3,7 @@
 #include "link/channel.h"
 #include "platform/dialogs.h"
 #include "setup/child.h"
+#include "setup/linegate.h"
 #include "setup/generalpage.h"
 #include "setup/limitindicator.h"
 #include "startup/session.h"
@@ -11,14 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 namespace {
 const QColor OnColor(238, 0, 0);
 const QColor OffColor(85, 0, 0);
 } // namespace
 
-PositionController::PositionController(Child &window) : QObject(&window), m_window(window)
+PositionController::PositionController(Child &window) 
+    : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
 {
     connect(&window, &Child::positionTick, this, &PositionController::tick);
     connect(&window, &Child::zeroRequested, this, &PositionController::requestZero);
@@ -50,25 +51,10 @@ void PositionController::showLimit(int index, PositionPoller::LimitState state)
         m_window.limitIndicator(index)->setColor(OffColor);
 }
 
-// A click can arrive while a position request waits for its reply; the line
-// would refuse the zero's requests then. The window is held still and the
-// zero starts as soon as that exchange is over.
+// The zero starts only once the line is free of a waiting position request.
 void PositionController::requestZero()
 {
-    Channel *channel = m_window.session().channel;
-    if (!channel || m_zeroWaiting)
-        return;
-    if (!channel->isBusy()) {
-        zero();
-        return;
-    }
-    m_zeroWaiting = true;
-    m_window.stopPositionTimer();
-    m_window.setEnabled(false);
-    QTimer::singleShot(RetryMs, this, [this] {
-        m_zeroWaiting = false;
-        requestZero();
-    });
+    m_gate->run([this] { zero(); });
 }
 
 void PositionController::zero()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Child;
+class LineGate;
 
 // The main window's live position: on each tick of the position timer the
 // read-out and, on the "limits" tab, one limit indicator; and the zero button.
@@ -14,9 +15,6 @@ class PositionController : public QObject
 {
     Q_OBJECT
 public:
-    // Milliseconds between two looks at a line that is still busy.
-    static constexpr int RetryMs = 5;
-
     explicit PositionController(Child &window);
 
     // The zero operation's pauses; Pause::sleep unless replaced (tests).
@@ -34,5 +32,5 @@ private:
     std::unique_ptr<PositionPoller> m_poller;
     ZeroOperation::Sleep m_sleep;
     bool m_ticking = false;
-    bool m_zeroWaiting = false;
+    LineGate *m_gate;
 };

@@ -2,42 +2,21 @@
 
 #include "link/channel.h"
 #include "setup/child.h"
+#include "setup/linegate.h"
 #include "startup/session.h"
 #include "transfer/download.h"
 #include "transfer/upload.h"
 
-#include <QTimer>
 
-TransferController::TransferController(Child &window) : QObject(&window), m_window(window)
+TransferController::TransferController(Child &window) 
+    : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
 {
     // Direct connections: start-up runs the upload and starts the timer right
     // after it, in this order.
     connect(&window, &Child::uploadRequested, this,
-            [this] { whenLineFree(&TransferController::upload); });
+            [this] { m_gate->run([this] { upload(); }); });
     connect(&window, &Child::downloadRequested, this,
-            [this] { whenLineFree(&TransferController::download); });
-}
-
-// A command can arrive while a position request waits for its reply (the
-// exchange lets events run); the line would refuse every request of the
-// transfer then. The window is held still and the transfer starts as soon as
-// that exchange is over.
-void TransferController::whenLineFree(void (TransferController::*operation)())
-{
-    Channel *channel = m_window.session().channel;
-    if (!channel || m_waiting)
-        return;
-    if (!channel->isBusy()) {
-        (this->*operation)();
-        return;
-    }
-    m_waiting = true;
-    m_window.stopPositionTimer();
-    m_window.setEnabled(false);
-    QTimer::singleShot(RetryMs, this, [this, operation] {
-        m_waiting = false;
-        whenLineFree(operation);
-    });
+            [this] { m_gate->run([this] { download(); }); });
 }
 
 void TransferController::upload()

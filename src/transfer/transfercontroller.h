@@ -6,6 +6,7 @@
 #include <functional>
 
 class Child;
+class LineGate;
 
 // The main window's upload and download: keeps the line and the window to the
 // transfer (timer stopped, window disabled, progress bar shown, read-out
@@ -14,9 +15,6 @@ class TransferController : public QObject
 {
     Q_OBJECT
 public:
-    // Milliseconds between two looks at a line that is still busy.
-    static constexpr int RetryMs = 5;
-
     explicit TransferController(Child &window);
 
     // The sequences' pauses; Pause::sleep unless replaced (tests record them).
@@ -25,9 +23,8 @@ public:
 private:
     void upload();
     void download();
-    void whenLineFree(void (TransferController::*operation)());
 
     Child &m_window;
     TransferBase::Sleep m_sleep;
-    bool m_waiting = false;
+    LineGate *m_gate;
 };
