@@ -8,38 +8,8 @@ namespace {
 
 SetupRecord unitRecord()
 {
-    SetupRecord r;
-    r.dirsense = QStringLiteral("NEG");
-    r.Recirculations = QStringLiteral("4");
-    r.Units = QStringLiteral("MM");
-    r.QmxScale = QStringLiteral("1.0005");
-    r.Gradient = QStringLiteral("9.1234");
-    r.Offset = QStringLiteral("-12.5");
-    r.modulus = QStringLiteral("3600");
-    r.indexflag = QStringLiteral("ZERO");
-    r.Places = QStringLiteral("3");
-    r.SSIResolution = QStringLiteral(".005");
-    r.SSIType = QStringLiteral("24B");
-    r.RemoteZero = QStringLiteral("OFFSET");
+    SetupRecord r = fullRecord();
     r.ZeroMode = QStringLiteral("2");
-    r.AnalogType = QStringLiteral("VEL");
-    r.AnalogRange = QStringLiteral("100");
-    r.AnalogStart = QStringLiteral("2.5");
-    r.AnalogRange2 = QStringLiteral("50");
-    r.LimBoundAmount = QStringLiteral(".1");
-    r.LimBoundNum = QStringLiteral("7");
-    r.enableflag = QStringLiteral("DISPLAY");
-    r.displaymode = QStringLiteral("GAP");
-    r.gapnumber = QStringLiteral("3");
-    r.refmag = QStringLiteral("2");
-    r.dispmag = QStringLiteral("5");
-    r.kerf = QStringLiteral("0.125");
-    r.nummags = QStringLiteral("15");
-    r.b21err = QStringLiteral("ON");
-    for (int n = 1; n <= 5; ++n) {
-        r.LimLo[n] = QStringLiteral("%1.25").arg(n);
-        r.LimHi[n] = QStringLiteral("%1.75").arg(n * 10);
-    }
     return r;
 }
 
