@@ -3,7 +3,6 @@
 #include "platform/pause.h"
 #include "platform/serialport.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QTimer>
@@ -77,48 +76,57 @@ bool Exchange::sendmessage(const QString &message, bool showerrors)
     return how == Received::Complete;
 }
 
-// Gathers pieces until one ends in CR; the wait starts afresh for each piece.
+// Gathers pieces until one ends in CR. One event loop serves the whole wait,
+// so user-interface events keep running; it wakes only when data arrives,
+// the line breaks or the time-out falls due. Each piece starts the
+// time-out afresh.
 Exchange::Received Exchange::receive(QByteArray *received)
 {
-    for (;;) {
-        if (!waitForData())
-            return Received::Nothing;
-        received->append(m_port->readAll());
-        if (received->size() > MaxReplyLength) {
-            received->truncate(MaxReplyLength);
-            return Received::Capped;
-        }
-        if (received->endsWith(CR))
-            return Received::Complete;
-    }
-}
+    Received how = Received::Nothing;
+    if (takeArrived(received, &how))
+        return how;
 
-bool Exchange::waitForData()
-{
-    for (int counter = 0; counter < MaxWaitCycles; ++counter) {
-        waitCycle();
-        if (!portOpen())
-            return false;
-        if (m_port->bytesAvailable() > 0)
-            return true;
-    }
-    return false;
-}
-
-// One cycle: pumps events for up to CycleMs, but wakes as soon as data
-// arrives (or the line breaks) instead of sleeping the step out.
-void Exchange::waitCycle()
-{
-    if (m_port->bytesAvailable() > 0) {
-        QCoreApplication::processEvents();
-        return;
-    }
     QEventLoop loop;
-    QTimer::singleShot(CycleMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    connect(m_port, &SerialPort::readyRead, &loop, &QEventLoop::quit);
+    QTimer silence;
+    silence.setSingleShot(true);
+    silence.setTimerType(Qt::PreciseTimer);
+    connect(&silence, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto onData = [&] {
+        const qsizetype before = received->size();
+        if (takeArrived(received, &how))
+            loop.quit();
+        else if (received->size() > before)
+            silence.start();
+    };
+    connect(m_port, &SerialPort::readyRead, &loop, onData);
     connect(m_port, &SerialPort::failed, &loop, &QEventLoop::quit);
     connect(m_port, &QObject::destroyed, &loop, &QEventLoop::quit);
+    silence.start(MaxWaitCycles * CycleMs);
     loop.exec();
+    return how;
+}
+
+// Appends what has arrived; true once the reply is over (complete, capped or
+// lost with the line), with `how` set.
+bool Exchange::takeArrived(QByteArray *received, Received *how)
+{
+    if (!portOpen()) {
+        *how = Received::Nothing;
+        return true;
+    }
+    if (m_port->bytesAvailable() <= 0)
+        return false;
+    received->append(m_port->readAll());
+    if (received->size() > MaxReplyLength) {
+        received->truncate(MaxReplyLength);
+        *how = Received::Capped;
+        return true;
+    }
+    if (received->endsWith(CR)) {
+        *how = Received::Complete;
+        return true;
+    }
+    return false;
 }
 
 bool Exchange::portOpen() const

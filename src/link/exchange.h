@@ -25,7 +25,8 @@ class Exchange : public QObject, public Channel
 public:
     // A reply that grows past this without a final CR ends the exchange.
     static constexpr int MaxReplyLength = 4096;
-    // A wait gives up after this many empty cycles of CycleMs.
+    // A wait gives up when no piece of the reply came for this many cycles
+    // of CycleMs.
     static constexpr int MaxWaitCycles = 51;
     static constexpr int CycleMs = 5;
     static constexpr int OpeningPauseMs = 5;
@@ -58,8 +59,7 @@ private:
     enum class Received { Complete, Capped, Nothing };
 
     Received receive(QByteArray *received);
-    bool waitForData();
-    void waitCycle();
+    bool takeArrived(QByteArray *received, Received *how);
     bool portOpen() const;
     bool timeOut(const QString &message, bool showerrors);
     void finish(const QString &message, const QByteArray &received, Received how);
