@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 comm::comm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -25,6 +27,9 @@ comm::comm(QWidget *parent)
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setFont(logFont());
+    // Edits come only from the log; an undo history would grow with every
+    // exchange.
+    Text1->document()->setUndoRedoEnabled(false);
 
     Check1 = new QCheckBox(tr("Display Position Requests"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -91,13 +96,58 @@ void comm::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.remove(QLatin1Char('\r'));
-    Text1->setPlainText(shown);
+    showRows();
+}
+
+// A hidden window only keeps the text; its rows are built when it is shown.
+// A visible one changes only the top row and the cut end, so a busy log does
+// not lay out its whole text again for every exchange.
+void comm::prependLine(const QString &line, int keep)
+{
+    m_text.prepend(line);
+    m_text.truncate(keep);
+    if (!isVisible() || m_rowsStale) {
+        showRows();
+        return;
+    }
+    QTextDocument *rows = Text1->document();
+    QTextCursor cursor(rows);
+    cursor.beginEditBlock();
+    cursor.insertText(shown(line));
+    // Only CRs are left out, so what is shown of a cut text is the same cut
+    // of what is shown. Positions, not cursor moves: a move would lay out
+    // the rows it passes.
+    cursor.setPosition(int(shown(m_text).size()));
+    cursor.setPosition(rows->characterCount() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    Text1->verticalScrollBar()->setValue(0);
+}
+
+void comm::showRows()
+{
+    m_rowsStale = !isVisible();
+    if (m_rowsStale)
+        return;
+    Text1->setPlainText(shown(m_text));
     // Newest first: keep the top in view.
     Text1->moveCursor(QTextCursor::Start);
     Text1->verticalScrollBar()->setValue(0);
+}
+
+void comm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_rowsStale)
+        showRows();
+}
+
+// A reply's own CR is left out so that every exchange takes one row.
+QString comm::shown(const QString &text)
+{
+    QString rows = text;
+    rows.remove(QLatin1Char('\r'));
+    return rows;
 }
 
 void comm::closeEvent(QCloseEvent *event)

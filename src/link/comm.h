@@ -21,6 +21,7 @@ public:
     bool positionRequests() const override;
     QString text() const override;
     void setText(const QString &text) override;
+    void prependLine(const QString &line, int keep) override;
 
     QPlainTextEdit *Text1 = nullptr;
     QCheckBox *Check1 = nullptr;    // "Display Position Requests"
@@ -32,14 +33,19 @@ signals:
     void closed();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void layoutControls();
     void widenToCaption(QWidget *control, int nextLeft);
     static QFont logFont();
+    static QString shown(const QString &text);
+    void showRows();
 
     // The log exactly as the exchange wrote it; the text area shows it with
     // the reply's own CR left out so that every exchange takes one row.
     QString m_text;
+    // The rows lag behind the text while the window is hidden.
+    bool m_rowsStale = false;
 };

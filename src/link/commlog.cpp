@@ -49,18 +49,10 @@ void CommLog::addLine(LogSink *sink, const QString &message, const QString &rece
 {
     if (!sink || !sink->logging())
         return;
-    QString text = sink->text();
-    bool changed = false;
-    if (!isPositionRequest(message) || sink->positionRequests()) {
-        text.prepend(logLine(message, received));
-        changed = true;
-    }
-    if (text.size() > MaxLength) {
-        text.truncate(MaxLength);
-        changed = true;
-    }
-    // A hidden position request every tick must not rewrite (and so scroll)
-    // the window's text.
-    if (changed)
-        sink->setText(text);
+    if (!isPositionRequest(message) || sink->positionRequests())
+        sink->prependLine(logLine(message, received), MaxLength);
+    else if (sink->text().size() > MaxLength)
+        // A hidden position request every tick must not rewrite (and so
+        // scroll) the window's text; it only cuts an overlong one.
+        sink->setText(sink->text().left(MaxLength));
 }

@@ -13,4 +13,13 @@ public:
     virtual bool positionRequests() const = 0; // "Display Position Requests"
     virtual QString text() const = 0;
     virtual void setText(const QString &text) = 0;
+    // Puts one line in front of the text and keeps at most `keep`
+    // characters. A sink that shows its text may do this without
+    // rebuilding all of it.
+    virtual void prependLine(const QString &line, int keep)
+    {
+        QString joined = line + text();
+        joined.truncate(keep);
+        setText(joined);
+    }
 };

@@ -23,6 +23,8 @@ private slots:
 
     void windowAsDesigned();
     void textAreaShowsOneRowPerExchange();
+    void rowsFollowTheTextWhenFull_data();
+    void rowsFollowTheTextWhenFull();
     void hideAndShowKeepText();
     void closeBoxDiscardsWindow();
     void clearThenOneExchangeLeavesOneLine();
@@ -99,20 +101,53 @@ void TestComm::windowAsDesigned()
 void TestComm::textAreaShowsOneRowPerExchange()
 {
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
-    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
     comm *window = m_host->window();
     QVERIFY(window);
+    m_host->showBeside(m_main.get());
+    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
     // The text keeps the reply's own CR; the rows show each exchange once.
     QVERIFY(window->text().startsWith(QStringLiteral(" Sent: $1WE                    Recv: OK\r\r\n Sent: $1RV")));
     QCOMPARE(window->Text1->toPlainText().count(QLatin1Char('\n')), 2);
     QVERIFY(window->Text1->toPlainText().startsWith(QStringLiteral(" Sent: $1WE                    Recv: OK\n")));
 
-    // A full log shown: the newest line, at the top, is the one in view.
-    m_host->showBeside(m_main.get());
+    // A full log: the newest line, at the top, is the one in view.
     for (int i = 0; i < 40; ++i)
         QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
     QVERIFY(window->Text1->verticalScrollBar()->maximum() > 0);
     QCOMPARE(window->Text1->verticalScrollBar()->value(), 0);
+}
+
+void TestComm::rowsFollowTheTextWhenFull_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("before"); // the window's text before the lines
+
+    QTest::newRow("position replies") << QStringLiteral("12.345\r") << QString();
+    QTest::newRow("garbled reply with CR LF inside") << QStringLiteral("a\r\nb\r") << QString();
+    QTest::newRow("text set longer than the log keeps")
+        << QStringLiteral("OK\r") << QString(6003, QLatin1Char('x'));
+}
+
+// The rows are edited at the top and cut at the end rather than rebuilt;
+// after every line they must still be the text without its CRs. Requests of
+// changing lengths make the cut fall at changing places in a line, the CR
+// and LF among them.
+void TestComm::rowsFollowTheTextWhenFull()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, before);
+    comm window;
+    window.setText(before);
+    window.show();
+    for (int i = 0; i < 300; ++i) {
+        CommLog::addLine(&window, QStringLiteral("$1SO") + QString(20 + i % 7, QLatin1Char('1')), reply);
+        QString rows = window.text();
+        rows.remove(QLatin1Char('\r'));
+        QCOMPARE(window.Text1->toPlainText(), rows);
+        QVERIFY(window.text().size() <= CommLog::MaxLength);
+    }
+    QVERIFY(window.text().startsWith(QStringLiteral(" Sent: $1SO1111")));
+    QVERIFY(!window.Text1->document()->isUndoAvailable());
 }
 
 void TestComm::hideAndShowKeepText()
@@ -132,6 +167,9 @@ void TestComm::hideAndShowKeepText()
     QVERIFY(window->isVisible());
     QVERIFY(window->text().endsWith(text));
     QVERIFY(window->text().startsWith(QStringLiteral(" Sent: $1WE")));
+    // The rows catch up with what was logged while hidden.
+    QVERIFY(window->Text1->toPlainText().startsWith(QStringLiteral(" Sent: $1WE")));
+    QCOMPARE(window->Text1->toPlainText().count(QLatin1Char('\n')), 2);
 }
 
 void TestComm::closeBoxDiscardsWindow()
