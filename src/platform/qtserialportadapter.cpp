@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 QtSerialPortAdapter::QtSerialPortAdapter(QObject *parent)
     : SerialPort(parent)
 {
@@ -143,12 +147,33 @@ bool QtSerialPortAdapter::write(const QByteArray &data)
 {
     if (!isOpen())
         return false;
-    if (m_port.write(data) != data.size())
+    const QByteArray rest = data.mid(writeDirect(data));
+    if (rest.isEmpty())
+        return !m_broken;
+    if (m_port.write(rest) != rest.size())
         return false;
     // Hand the bytes to the driver now; the exchange sleeps and pumps events
     // afterwards, and the request must already be on its way.
     m_port.flush();
     return !m_broken;
+}
+
+// Where the system allows, a request goes straight to the descriptor:
+// QSerialPort's buffered write arms and then disarms a write notifier for
+// every request, and each of those wakes the event loop once more. What is
+// not taken here (a full driver buffer, an error) goes the buffered way,
+// which also reports errors.
+qint64 QtSerialPortAdapter::writeDirect(const QByteArray &data)
+{
+#ifdef Q_OS_UNIX
+    if (m_port.bytesToWrite() > 0) // keep the order of what is queued
+        return 0;
+    const ssize_t written = ::write(int(m_port.handle()), data.constData(), size_t(data.size()));
+    return written > 0 ? qint64(written) : 0;
+#else
+    Q_UNUSED(data);
+    return 0;
+#endif
 }
 
 qint64 QtSerialPortAdapter::bytesAvailable() const

@@ -40,6 +40,7 @@ public:
 
 private:
     void applySettings();
+    qint64 writeDirect(const QByteArray &data);
     void onError(QSerialPort::SerialPortError error);
     void closeBrokenPort();
 
