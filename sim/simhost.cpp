@@ -117,18 +117,21 @@ void SimHost::run()
 {
     while (!m_stop) {
         const auto now = SimOutbox::Clock::now();
-        int timeout = -1;
+        qint64 timeoutUs = -1;
         short events = POLLIN;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_closeWanted && m_open)
                 vanish();
-            timeout = m_outbox.msUntilNext(now);
+            timeoutUs = m_outbox.usUntilNext(now);
             if (!m_unsent.isEmpty())
                 events |= POLLOUT;
         }
         pollfd fds[2] = {{m_wake[0], POLLIN, 0}, {m_open ? m_pty.masterFd() : -1, events, 0}};
-        ::poll(fds, 2, timeout);
+        // Microsecond timing: a poll() in whole milliseconds would send each
+        // reply up to a millisecond later than the unit's own timing says.
+        const timespec timeout = {time_t(timeoutUs / 1000000), long(timeoutUs % 1000000) * 1000};
+        ::ppoll(fds, 2, timeoutUs < 0 ? nullptr : &timeout, nullptr);
         char drain[64];
         while (::read(m_wake[0], drain, sizeof drain) > 0) {
         }

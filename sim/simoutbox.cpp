@@ -40,7 +40,7 @@ void SimOutbox::clear()
     m_runaway = false;
 }
 
-int SimOutbox::msUntilNext(Clock::time_point now) const
+qint64 SimOutbox::usUntilNext(Clock::time_point now) const
 {
     Clock::time_point next = Clock::time_point::max();
     if (!m_chunks.empty())
@@ -51,8 +51,7 @@ int SimOutbox::msUntilNext(Clock::time_point now) const
         return -1;
     if (next <= now)
         return 0;
-    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(next - now).count();
-    return int((wait + 999) / 1000);
+    return std::chrono::duration_cast<std::chrono::microseconds>(next - now).count() + 1;
 }
 
 QByteArray SimOutbox::takeDue(Clock::time_point now)

@@ -24,8 +24,9 @@ public:
     void startRunaway(const QByteArray &text, Clock::time_point start, int forMs);
     void clear();
 
-    // Milliseconds until something falls due; -1 when nothing waits.
-    int msUntilNext(Clock::time_point now) const;
+    // Microseconds until something falls due (rounded up); -1 when nothing
+    // waits.
+    qint64 usUntilNext(Clock::time_point now) const;
     // Everything due by `now`, in order.
     QByteArray takeDue(Clock::time_point now);
 
