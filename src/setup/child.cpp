@@ -77,6 +77,8 @@ void Child::createReadout()
     m_text1->setObjectName(QStringLiteral("text1"));
     m_text1->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Set on every tick; spare it the test for rich text.
+    m_text1->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("Courier New"), 24, QFont::Bold);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
