@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -115,6 +118,11 @@ void SimHost::vanish()
 
 void SimHost::run()
 {
+#ifdef __linux__
+    // Replies are due to the microsecond; the default timer slack would send
+    // each one about 50 us late.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+#endif
     while (!m_stop) {
         const auto now = SimOutbox::Clock::now();
         qint64 timeoutUs = -1;
