@@ -57,6 +57,11 @@ void TestExchange::replies_data()
     QTest::newRow("star in pieces")
         << unit({QStringLiteral("--star"), QStringLiteral("--pieces"), QStringLiteral("5")})
         << QStringLiteral("$1WE") << QStringLiteral("OK") << QStringLiteral("*OK\r");
+    // Each piece starts the wait afresh, so the whole reply may take far
+    // longer than one wait.
+    QTest::newRow("pieces whose gaps add up past one wait")
+        << unit({QStringLiteral("--pieces"), QStringLiteral("3"), QStringLiteral("--piece-gap"), QStringLiteral("200")})
+        << QStringLiteral("$1RV") << version << version + QLatin1Char('\r');
     // The noise is a lone CR in a piece of its own: it ends the exchange.
     QTest::newRow("CR alone")
         << unit({QStringLiteral("--garbage"), QStringLiteral("\r"), QStringLiteral("--pieces"),
