@@ -116,7 +116,7 @@ bool measure(int baud, const QString &request, int rounds, Figures *out, QString
     return true;
 }
 
-// How long a time-out (51 empty wait cycles of 5 ms, nominally 255 ms) takes.
+// How long a time-out (51 cycles of 5 ms without a byte, nominally 255 ms) takes.
 QString timeoutLine(int rounds)
 {
     SimOptions options;
