@@ -2,7 +2,7 @@
 
 #include "cli/cliout.h"
 #include "cli/clisession.h"
-#include "cli/nodesearch.h"
+#include "startup/nodesearch.h"
 #include "setup/devicetype.h"
 
 #include <utility>

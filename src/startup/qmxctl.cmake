@@ -12,7 +12,6 @@ add_library(qmxcli STATIC
     ${_cli}/cliusage.h ${_cli}/cliusage.cpp
     ${_cli}/livecommands.h ${_cli}/livecommands.cpp
     ${_cli}/logfilesink.h ${_cli}/logfilesink.cpp
-    ${_cli}/nodesearch.h ${_cli}/nodesearch.cpp
     ${_cli}/setupcommands.h ${_cli}/setupcommands.cpp
     ${_cli}/setupdiff.h ${_cli}/setupdiff.cpp
     ${_cli}/stderrprogress.h ${_cli}/stderrprogress.cpp

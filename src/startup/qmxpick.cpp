@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
 #include "platform/twips.h"
-#include "shared/numbers.h"
+#include "startup/nodesearch.h"
 #include "startup/session.h"
 
 #include <QComboBox>
@@ -259,17 +259,11 @@ bool qmxpick::openPort()
 // Sends the version request to nodes 1..9; answering nodes join the list.
 int qmxpick::probeNodes()
 {
-    Channel *channel = m_session.channel;
-    int found = 0;
     m_nodecombo->clear();
-    for (int n = 1; n <= 9; ++n) {
-        channel->sendmessage(QStringLiteral("$%1RV").arg(n));
-        if (Numbers::leadingNumber(channel->reply()) != 0.0) {
-            m_nodecombo->addItem(QString::number(n));
-            ++found;
-        }
-    }
-    return found;
+    const QList<int> found = NodeSearch::run(*m_session.channel, [this](int node) {
+        m_nodecombo->addItem(QString::number(node));
+    });
+    return int(found.size());
 }
 
 void qmxpick::search()
