@@ -14,6 +14,7 @@
 #include "setup/linearpage.h"
 #include "setup/multipage.h"
 #include "setup/pageswitcher.h"
+#include "setup/positionreadout.h"
 #include "setup/progressbaradapter.h"
 #include "setup/quadpage.h"
 #include "setup/rpmpage.h"
@@ -73,21 +74,8 @@ void Child::createReadout()
     m_changed->setAlignment(Qt::AlignCenter);
     m_changed->setGeometry(Twips::rect(120, 120, 1215, 255, this));
 
-    m_text1 = new QLabel(m_client);
+    m_text1 = new PositionReadout(m_client);
     m_text1->setObjectName(QStringLiteral("text1"));
-    m_text1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Set on every tick; spare it the test for rich text.
-    m_text1->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("Courier New"), 24, QFont::Bold);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    m_text1->setFont(font);
-    QPalette colours = m_text1->palette();
-    colours.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    colours.setColor(QPalette::Window, QColor(128, 0, 0));
-    m_text1->setPalette(colours);
-    m_text1->setAutoFillBackground(true);
     m_text1->setToolTip(tr("Shows the current position returned by the QMX."));
     m_text1->setGeometry(Twips::rect(1680, -15, 3015, 600, this));
 

@@ -90,7 +90,7 @@ void ChildLayoutTest::controls_data()
                             << QString::fromLatin1(tooltip) << place;
     };
     row("changed", "QLabel", "No Data", "", {120, 120, 1215, 255});
-    row("text1", "QLabel", "", "Shows the current position returned by the QMX.", {1680, -15, 3015, 600});
+    row("text1", "PositionReadout", "", "Shows the current position returned by the QMX.", {1680, -15, 3015, 600});
     row("zerobutton", "QPushButton", "Zero Position", "Zero the display by changing the offset.", {4920, 120, 1335, 375});
     row("ProgressBar1", "QProgressBar", "", "", {120, 4800, 6255, 255});
     row("TabStrip1", "QTabBar", "", "", {120, 720, 6255, -1});

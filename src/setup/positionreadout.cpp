@@ -1,0 +1,103 @@
+#include "setup/positionreadout.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+
+PositionReadout::PositionReadout(QWidget *parent) : QLabel(parent)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Set on every tick; spare it the test for rich text.
+    setTextFormat(Qt::PlainText);
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(DesignPointSize);
+    font.setBold(true);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    colours.setColor(QPalette::Window, QColor(128, 0, 0));
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+int PositionReadout::textWidth() const
+{
+    return std::max(0, contentsRect().width() - Padding);
+}
+
+void PositionReadout::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const Fit &shown = fitted();
+    if (shown.text.isEmpty())
+        return;
+    painter.setFont(shown.font);
+    style()->drawItemText(&painter, contentsRect().adjusted(Padding, 0, 0, 0), alignment(),
+                          palette(), isEnabled(), shown.text, foregroundRole());
+}
+
+const PositionReadout::Fit &PositionReadout::fitted() const
+{
+    const int width = textWidth();
+    if (text() != m_fitText || font() != m_fitFont || width != m_fitWidth) {
+        m_fitText = text();
+        m_fitFont = font();
+        m_fitWidth = width;
+        m_fit = fit(m_fitText, width);
+    }
+    return m_fit;
+}
+
+// The largest size in steps that holds the whole text; below the minimum
+// the text is shortened instead.
+PositionReadout::Fit PositionReadout::fit(const QString &text, int width) const
+{
+    QFont font = this->font();
+    const double design = font.pointSizeF();
+    if (text.isEmpty() || design <= 0 || fits(text, font, width))
+        return {text, font};
+    const double smallest = std::min(MinimumPointSize, design);
+    // Advances grow about in proportion to the size: start near the size
+    // that fits, then correct for rounding in either direction.
+    const double needed = QFontMetricsF(font, this).horizontalAdvance(text);
+    double size = std::floor(design * width / needed / Step) * Step;
+    size = std::clamp(size, smallest, design - Step);
+    const auto fitsAt = [&](double points) {
+        font.setPointSizeF(points);
+        return fits(text, font, width);
+    };
+    while (size + Step < design && fitsAt(size + Step))
+        size += Step;
+    while (size > smallest && !fitsAt(size))
+        size = std::max(smallest, size - Step);
+    if (fitsAt(size))
+        return {text, font};
+    return {elideMiddle(text, QFontMetricsF(font, this), width), font};
+}
+
+bool PositionReadout::fits(const QString &text, const QFont &font, int width) const
+{
+    return QFontMetricsF(font, this).horizontalAdvance(text) <= width;
+}
+
+// Keeps as many characters as fit, half before the mark and half after it,
+// and always the first one.
+QString PositionReadout::elideMiddle(const QString &text, const QFontMetricsF &metrics, int width)
+{
+    const QString mark(QChar(0x2026));
+    const qreal digit = std::max<qreal>(1.0, metrics.horizontalAdvance(QLatin1Char('0')));
+    int kept = std::min<int>(text.size() - 1, static_cast<int>(width / digit) + 1);
+    for (; kept > 2; --kept) {
+        const int head = kept / 2;
+        const QString shown = text.left(head) + mark + text.right(kept - head);
+        if (metrics.horizontalAdvance(shown) <= width)
+            return shown;
+    }
+    return text.left(1) + mark + text.right(1);
+}

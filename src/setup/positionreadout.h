@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+
+class QFontMetricsF;
+
+// The position read-out: a large right-aligned number, red on dark red, in a
+// box of fixed width. A text too wide for the box is drawn in a smaller font,
+// down to MinimumPointSize, and only then shortened in the middle with "…",
+// keeping its first character (the sign) and its last digits. text() always
+// holds the whole text; only the drawing is fitted.
+class PositionReadout : public QLabel
+{
+    Q_OBJECT
+public:
+    static constexpr double DesignPointSize = 24.0;
+    static constexpr double MinimumPointSize = 10.0;
+    static constexpr double Step = 0.5;
+    // Pixels kept free between the left edge and the text; the text's
+    // trailing space keeps the right edge free.
+    static constexpr int Padding = 2;
+
+    explicit PositionReadout(QWidget *parent = nullptr);
+
+    // What is drawn for the present text, font and width.
+    QString shownText() const { return fitted().text; }
+    QFont shownFont() const { return fitted().font; }
+    // Width available to the text.
+    int textWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Fit
+    {
+        QString text;
+        QFont font;
+    };
+
+    const Fit &fitted() const;
+    Fit fit(const QString &text, int width) const;
+    bool fits(const QString &text, const QFont &font, int width) const;
+    static QString elideMiddle(const QString &text, const QFontMetricsF &metrics, int width);
+
+    // The last fit and what it was made for; worked out again only when the
+    // text, the font or the width has changed.
+    mutable Fit m_fit;
+    mutable QString m_fitText;
+    mutable QFont m_fitFont;
+    mutable int m_fitWidth = -1;
+};
