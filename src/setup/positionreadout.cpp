@@ -67,7 +67,7 @@ PositionReadout::Fit PositionReadout::fit(const QString &text, int width) const
     // that fits, then correct for rounding in either direction.
     const double needed = QFontMetricsF(font, this).horizontalAdvance(text);
     double size = std::floor(design * width / needed / Step) * Step;
-    size = std::clamp(size, smallest, design - Step);
+    size = std::max(smallest, std::min(size, design - Step));
     const auto fitsAt = [&](double points) {
         font.setPointSizeF(points);
         return fits(text, font, width);
