@@ -54,6 +54,9 @@ private slots:
     void paintsOnlyChanges();
 
 private:
+    void verifyDrawn(const QString &text, Drawn drawn);
+    void verifyInk();
+
     std::unique_ptr<ChildFixture> m_f;
     PositionReadout *m_readout = nullptr;
 };
@@ -114,26 +117,31 @@ void PositionReadoutTest::wholeTextVisible()
 
     const QString shown = m_readout->shownText();
     const QFont font = m_readout->shownFont();
-    const QFontMetricsF metrics(font, m_readout);
-    QVERIFY2(metrics.horizontalAdvance(shown) <= m_readout->textWidth(), qPrintable(shown));
+    QVERIFY2(QFontMetricsF(font, m_readout).horizontalAdvance(shown) <= m_readout->textWidth(),
+             qPrintable(shown));
     QVERIFY(font.pointSizeF() >= PositionReadout::MinimumPointSize);
     QCOMPARE(font.family(), m_readout->font().family());
     QVERIFY(font.bold());
-    switch (drawn) {
-    case Drawn::DesignSize:
+    verifyDrawn(text, drawn);
+    if (!QTest::currentTestFailed())
+        verifyInk();
+}
+
+void PositionReadoutTest::verifyDrawn(const QString &text, Drawn drawn)
+{
+    const QString shown = m_readout->shownText();
+    const QFont font = m_readout->shownFont();
+    if (drawn == Drawn::DesignSize) {
         QCOMPARE(font.pointSizeF(), PositionReadout::DesignPointSize);
         QCOMPARE(shown, text);
-        break;
-    case Drawn::Smaller: {
+    } else if (drawn == Drawn::Smaller) {
         QCOMPARE(shown, text);
         QVERIFY(font.pointSizeF() < PositionReadout::DesignPointSize);
         // No smaller than needed.
         QFont larger = font;
         larger.setPointSizeF(font.pointSizeF() + PositionReadout::Step);
         QVERIFY(QFontMetricsF(larger, m_readout).horizontalAdvance(text) > m_readout->textWidth());
-        break;
-    }
-    case Drawn::Elided: {
+    } else {
         QCOMPARE(font.pointSizeF(), PositionReadout::MinimumPointSize);
         const int mark = shown.indexOf(QChar(0x2026));
         QVERIFY2(mark > 0, qPrintable(shown));
@@ -143,12 +151,15 @@ void PositionReadoutTest::wholeTextVisible()
         // Both ends keep digits, and no more is cut than needed.
         QVERIFY(shown.mid(mark + 1).trimmed().size() >= 5);
         QVERIFY(shown.size() >= 20);
-        break;
     }
-    }
+}
 
-    // What is painted: the text's ink, from its first character to its last,
-    // lies inside the box with a gap on the left.
+// What is painted: the ink of the shown text, from its first character to
+// its last, lies inside the box with a gap on the left.
+void PositionReadoutTest::verifyInk()
+{
+    const QString shown = m_readout->shownText();
+    const QFontMetricsF metrics(m_readout->shownFont(), m_readout);
     const qreal ratio = m_readout->devicePixelRatioF();
     const Ink ink = inkOf(m_readout);
     QVERIFY(ink.found());
