@@ -60,10 +60,10 @@ void TestStaleInput::staleBytesAreDiscarded_data()
         << words("--model R --node 1 --delay 330 --fault-code RV --node 3") << Operation::Search
         << QStringLiteral("found 3");
     // "RE" answered "COMMAND ERROR" behind the LF of the version reply.
-    QTest::newRow("LF after each CR") << words("--model R --enable none --trailer \\n --after-gap 50")
+    QTest::newRow("LF after each CR") << words("--model R --enable none --trailer \\n --after-gap 100")
                                       << Operation::Identify << QStringLiteral("type 0, enable 0");
     QTest::newRow("each reply twice")
-        << words("--model R --twice --after-gap 50") << Operation::Upload
+        << words("--model R --twice --after-gap 100") << Operation::Upload
         << QStringLiteral("Rd=POS Ru=IN RP=3 RS=1.0 Rz=NONE RZ=0 RO=0.0 RE=PANEL RG=9.0000");
 }
 
