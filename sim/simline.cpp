@@ -78,6 +78,9 @@ void SimLine::applyFaults(const QString &command, const SimUnitOptions &unit, Si
     reply->pieces = qBound(1, faults.pieces, qMax(1, int(reply->bytes.size())));
     reply->pieceGapMs = faults.pieceGapMs;
     reply->delayMs = faults.delayMs;
+    reply->trailer = faults.trailer;
+    reply->copies = faults.twice ? 2 : 1;
+    reply->afterGapMs = faults.afterGapMs;
 }
 
 QMap<QString, QString> SimLine::storedSetup(int node) const

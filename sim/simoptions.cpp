@@ -42,6 +42,39 @@ bool parseBreakpoints(const QString &text, QVector<QPair<QString, QString>> *out
     return out->size() <= 101;
 }
 
+// Two hex digits as one byte; false when they are not two hex digits.
+bool hexByte(const QString &digits, char *out)
+{
+    static const QString hex = QStringLiteral("0123456789abcdef");
+    const QString lower = digits.toLower();
+    if (lower.size() != 2 || !hex.contains(lower.at(0)) || !hex.contains(lower.at(1)))
+        return false;
+    *out = char(hex.indexOf(lower.at(0)) * 16 + hex.indexOf(lower.at(1)));
+    return true;
+}
+
+// Text with the escapes \r, \n, \t, \\ and \xHH, so that control characters
+// can be given on a command line. False on a bad escape.
+bool unescape(const QString &text, QByteArray *out)
+{
+    static const QMap<QChar, char> simple = {{QLatin1Char('r'), '\r'}, {QLatin1Char('n'), '\n'},
+                                             {QLatin1Char('t'), '\t'}, {QLatin1Char('\\'), '\\'}};
+    out->clear();
+    for (int i = 0; i < text.size(); ++i) {
+        char byte = text.at(i).toLatin1();
+        if (byte == '\\') {
+            const QChar kind = i + 1 < text.size() ? text.at(i + 1) : QChar();
+            if (simple.contains(kind))
+                byte = simple.value(kind);
+            else if (kind != QLatin1Char('x') || !hexByte(text.mid(i + 2, 2), &byte))
+                return false;
+            i += kind == QLatin1Char('x') ? 3 : 1;
+        }
+        out->append(byte);
+    }
+    return true;
+}
+
 using UnitSetter = std::function<bool(SimUnitOptions &, const QString &)>;
 
 UnitSetter intField(int SimFaults::*field, int min, int max)
@@ -82,6 +115,10 @@ const QMap<QString, QPair<bool, UnitSetter>> &unitOptions()
         {QStringLiteral("delay"), {true, intField(&SimFaults::delayMs, 0, 600000)}},
         {QStringLiteral("runaway-after"), {true, intField(&SimFaults::runawayAfter, 0, 1000000)}},
         {QStringLiteral("runaway-for"), {true, intField(&SimFaults::runawayForMs, 0, 3600000)}},
+        {QStringLiteral("trailer"), {true, [](SimUnitOptions &u, const QString &v) {
+             return unescape(v, &u.faults.trailer) && !u.faults.trailer.isEmpty(); }}},
+        {QStringLiteral("twice"), {false, [](SimUnitOptions &u, const QString &) { u.faults.twice = true; return true; }}},
+        {QStringLiteral("after-gap"), {true, intField(&SimFaults::afterGapMs, 0, 10000)}},
         {QStringLiteral("fault-code"), {true, [](SimUnitOptions &u, const QString &v) { u.faults.faultCode = v; return !v.isEmpty(); }}},
     };
     return table;

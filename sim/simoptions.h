@@ -20,8 +20,12 @@ struct SimFaults
     int delayMs = 0;         // extra time before each reply
     int runawayAfter = -1;   // after this many answers: endless text, no CR
     int runawayForMs = 0;    // how long the runaway lasts on a line; 0: for good
-    QString faultCode;       // when set, pieces/no-CR/garbage/delay hit only
-                             // requests whose command begins with this code
+    QByteArray trailer;      // sent after each reply's CR, as a piece of its own
+    bool twice = false;      // each reply (with its trailer) goes out a second time
+    int afterGapMs = 0;      // pause before the trailer and before the second copy
+    QString faultCode;       // when set, the reply faults (pieces, no CR, garbage,
+                             // delay, trailer, twice) hit only requests whose
+                             // command begins with this code
 };
 
 // Enable input kinds as the unit reports them to "RE".

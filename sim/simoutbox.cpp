@@ -10,19 +10,39 @@ SimOutbox::Clock::time_point SimOutbox::after(Clock::time_point from, double ms)
 
 void SimOutbox::scheduleReply(const SimReply &reply, Clock::time_point start)
 {
+    Clock::time_point next = start;
+    for (int copy = 0; copy < std::max(1, reply.copies); ++copy) {
+        next = schedulePieces(reply, next);
+        if (!reply.trailer.isEmpty()) {
+            next = after(next, reply.afterGapMs + reply.trailer.size() * m_msPerChar);
+            insert(next, reply.trailer);
+        }
+        next = after(next, reply.afterGapMs);
+    }
+}
+
+// The reply's bytes in its pieces from `start`; returns when the last is due.
+SimOutbox::Clock::time_point SimOutbox::schedulePieces(const SimReply &reply, Clock::time_point start)
+{
     const int size = int(reply.bytes.size());
     const int pieces = std::clamp(reply.pieces, 1, std::max(1, size));
     int sent = 0;
+    Clock::time_point due = start;
     for (int i = 0; i < pieces; ++i) {
         const int end = (i + 1 == pieces) ? size : size * (i + 1) / pieces;
-        const QByteArray piece = reply.bytes.mid(sent, end - sent);
-        const auto due = after(start, end * m_msPerChar + double(i) * reply.pieceGapMs);
-        // Keep the queue in due order; equal times keep arrival order.
-        auto at = std::upper_bound(m_chunks.begin(), m_chunks.end(), due,
-                                   [](Clock::time_point t, const auto &chunk) { return t < chunk.first; });
-        m_chunks.insert(at, {due, piece});
+        due = after(start, end * m_msPerChar + double(i) * reply.pieceGapMs);
+        insert(due, reply.bytes.mid(sent, end - sent));
         sent = end;
     }
+    return due;
+}
+
+// Keeps the queue in due order; equal times keep arrival order.
+void SimOutbox::insert(Clock::time_point due, const QByteArray &bytes)
+{
+    auto at = std::upper_bound(m_chunks.begin(), m_chunks.end(), due,
+                               [](Clock::time_point t, const auto &chunk) { return t < chunk.first; });
+    m_chunks.insert(at, {due, bytes});
 }
 
 void SimOutbox::startRunaway(const QByteArray &text, Clock::time_point start, int forMs)

@@ -18,7 +18,8 @@ public:
     explicit SimOutbox(double msPerChar) : m_msPerChar(msPerChar) {}
 
     // A reply whose first byte may start at `start`; each piece is due once
-    // its last byte has crossed the wire, gaps between pieces added.
+    // its last byte has crossed the wire, gaps between pieces added. A
+    // trailer and a second copy follow after the reply's after-gap.
     void scheduleReply(const SimReply &reply, Clock::time_point start);
     // Repeats `text` back to back from `start`, for `forMs` (0: for good).
     void startRunaway(const QByteArray &text, Clock::time_point start, int forMs);
@@ -31,6 +32,8 @@ public:
     QByteArray takeDue(Clock::time_point now);
 
 private:
+    Clock::time_point schedulePieces(const SimReply &reply, Clock::time_point start);
+    void insert(Clock::time_point due, const QByteArray &bytes);
     Clock::time_point after(Clock::time_point from, double ms) const;
 
     double m_msPerChar;

@@ -11,6 +11,9 @@ struct SimReply
     int pieces = 1;         // sent in this many pieces
     int pieceGapMs = 0;     // pause between pieces
     int delayMs = 0;        // extra time before the first byte
+    QByteArray trailer;     // follows the bytes as a piece of its own
+    int copies = 1;         // bytes and trailer go out this many times
+    int afterGapMs = 0;     // pause before the trailer and before each further copy
     bool runaway = false;   // bytes repeat without CR from now on
     int runawayForMs = 0;   // how long; 0: for good
     bool vanish = false;    // the line disappears now

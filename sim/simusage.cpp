@@ -49,6 +49,10 @@ QString SimOptions::usage()
         "  --delay MS          answer MS later than usual\n"
         "  --runaway-after N   after N answers, send text without CR endlessly\n"
         "  --runaway-for MS    stop the runaway after MS (default: never)\n"
-        "  --fault-code CODE   limit pieces/no-cr/garbage/delay to requests whose\n"
-        "                      command begins with CODE (e.g. RD)\n");
+        "  --trailer TEXT      send TEXT after each reply's CR, as a piece of its own;\n"
+        "                      escapes \\r \\n \\t \\\\ \\xHH (e.g. --trailer '\\n' for LF)\n"
+        "  --twice             send each reply (with its trailer) a second time\n"
+        "  --after-gap MS      pause before the trailer and the second copy (default 0)\n"
+        "  --fault-code CODE   limit pieces/no-cr/garbage/delay/trailer/twice to\n"
+        "                      requests whose command begins with CODE (e.g. RD)\n");
 }

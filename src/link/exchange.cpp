@@ -64,7 +64,9 @@ bool Exchange::sendmessage(const QString &message, bool showerrors)
     Pause::sleep(OpeningPauseMs);
     if (!portOpen())
         return timeOut(message, showerrors);
-    m_port->readAll(); // the late remainder of an earlier reply
+    // Late remainders of earlier replies (a reply after its time-out, bytes
+    // after a CR, a repeated reply), also those that came while no events ran.
+    m_port->discardInput();
     if (!m_port->write(message.toLatin1() + CR))
         return timeOut(message, showerrors);
 

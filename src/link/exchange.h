@@ -10,10 +10,10 @@
 
 class SerialPort;
 
-// The one routine through which every request and reply passes: sends the
-// request with its CR, waits for a reply ending in CR while user-interface
-// events keep running, leaves the reply value in reply(), paces the unit and
-// logs the exchange.
+// The one routine through which every request and reply passes: throws away
+// whatever is still waiting on the line, sends the request with its CR,
+// waits for a reply ending in CR while user-interface events keep running,
+// leaves the reply value in reply(), paces the unit and logs the exchange.
 //
 // Beyond the plain protocol it refuses to start while another exchange is
 // waiting (the caller skips its turn), caps a reply that never ends, and

@@ -181,6 +181,16 @@ qint64 QtSerialPortAdapter::bytesAvailable() const
     return isOpen() ? m_port.bytesAvailable() : 0;
 }
 
+// QSerialPort reads from the system only while events run, so what came
+// during a blocking pause is still in the driver. clear() empties
+// QSerialPort's buffer and flushes the driver's receive queue (tcflush on
+// Unix, PurgeComm on Windows); a system call, no wait.
+void QtSerialPortAdapter::discardInput()
+{
+    if (isOpen())
+        m_port.clear(QSerialPort::Input);
+}
+
 void QtSerialPortAdapter::onError(QSerialPort::SerialPortError error)
 {
     const bool fatal = error == QSerialPort::ResourceError || error == QSerialPort::ReadError

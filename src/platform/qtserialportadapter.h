@@ -37,6 +37,7 @@ public:
     QByteArray readAll() override;
     bool write(const QByteArray &data) override;
     qint64 bytesAvailable() const override;
+    void discardInput() override;
 
 private:
     void applySettings();

@@ -28,6 +28,11 @@ public:
     virtual QByteArray readAll() = 0;
     virtual bool write(const QByteArray &data) = 0;
     virtual qint64 bytesAvailable() const = 0;
+    // Throws away everything received and not yet read: what readAll() would
+    // return and also what the system holds for the port but has not handed
+    // over yet (bytes that came while no events ran). This default only
+    // empties what readAll() reaches.
+    virtual void discardInput() { readAll(); }
 
 signals:
     void readyRead();

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 // The serial port adapter: line settings text, and a real pseudo-terminal
 // served by the simulated unit, including the line going away while open.
@@ -17,6 +18,8 @@ private slots:
     void writesAndReadsThroughThePty();
     void closeAndOpenAgain();
     void brokenLineIsReportedOnce();
+    void discardInputDropsWhatWaits_data();
+    void discardInputDropsWhatWaits();
 
 private:
     std::unique_ptr<SimHost> startUnit();
@@ -156,6 +159,44 @@ void TestQtSerialPortAdapter::brokenLineIsReportedOnce()
     QVERIFY(!port.open());
     QVERIFY(!port.errorString().isEmpty());
     QCOMPARE(failed.count(), 1);
+}
+
+void TestQtSerialPortAdapter::discardInputDropsWhatWaits_data()
+{
+    QTest::addColumn<bool>("pumpEvents");
+    QTest::newRow("taken in by the port's buffer") << true;
+    QTest::newRow("still with the system") << false;
+}
+
+// A reply that arrived while events ran sits in QSerialPort's buffer; one that
+// arrived during a blocking sleep is still with the system. Both go.
+void TestQtSerialPortAdapter::discardInputDropsWhatWaits()
+{
+    QFETCH(bool, pumpEvents);
+    auto host = startUnit();
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    QVERIFY(port.open());
+
+    QVERIFY(port.write("$1RV\r"));
+    if (pumpEvents) {
+        QTRY_VERIFY_WITH_TIMEOUT(port.bytesAvailable() > 0, 5000);
+    } else {
+        QThread::msleep(300); // far longer than the reply takes
+        QCOMPARE(port.bytesAvailable(), 0);
+    }
+    port.discardInput();
+    QCOMPARE(port.bytesAvailable(), 0);
+    QTest::qWait(100);
+    QVERIFY(port.readAll().isEmpty());
+
+    // The line goes on as before.
+    QVERIFY(port.write("$1WE\r"));
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += port.readAll()).endsWith('\r'), 5000);
+    QCOMPARE(received, QByteArray("OK\r"));
+    port.close();
+    port.discardInput(); // closed: nothing to do
 }
 
 QTEST_GUILESS_MAIN(TestQtSerialPortAdapter)

@@ -18,6 +18,8 @@ private slots:
     void twoNodesOnOneLine();
     void faultsOnTheWire_data();
     void faultsOnTheWire();
+    void extrasAfterTheReply_data();
+    void extrasAfterTheReply();
     void runawaySender();
     void lineVanishes();
     void closeLine();
@@ -117,6 +119,30 @@ void TestSimHost::faultsOnTheWire()
     port.write("$1RV\r");
     const QByteArray got = complete ? SimTest::readUntilCr(port) : SimTest::readFor(port, 300);
     QCOMPARE(got, expected);
+}
+
+void TestSimHost::extrasAfterTheReply_data()
+{
+    QTest::addColumn<QString>("args");
+    QTest::addColumn<QByteArray>("after"); // what follows the reply's CR
+    const QByteArray version = "12/08/04 QMX-R\r";
+    QTest::newRow("LF after the CR") << "--model R --trailer \\n --after-gap 150" << QByteArray("\n");
+    QTest::newRow("twice") << "--model R --twice --after-gap 150" << version;
+    QTest::newRow("twice with LF") << "--model R --twice --trailer \\n --after-gap 150" << "\n" + version + "\n";
+}
+
+// Trailer and second copy are pieces of their own behind the reply.
+void TestSimHost::extrasAfterTheReply()
+{
+    QFETCH(QString, args);
+    QFETCH(QByteArray, after);
+    auto host = SimTest::startHost(args.split(QLatin1Char(' ')));
+    QVERIFY(host);
+    QSerialPort port;
+    QVERIFY(openPort(port, host->devicePath(), 9600));
+    port.write("$1RV\r");
+    QCOMPARE(SimTest::readUntilCr(port), QByteArray("12/08/04 QMX-R\r"));
+    QCOMPARE(SimTest::readFor(port, 600), after);
 }
 
 void TestSimHost::runawaySender()

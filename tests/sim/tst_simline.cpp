@@ -27,6 +27,8 @@ private slots:
     void limitStates();
     void faults_data();
     void faults();
+    void extrasAfterTheReply_data();
+    void extrasAfterTheReply();
     void runawayAndVanish();
     void channelRecordsRequests();
 
@@ -338,6 +340,41 @@ void TestSimLine::faults()
     SimChannel channel(SimTest::options(args));
     QCOMPARE(channel.sendmessage(request), reply != QLatin1String("TIMEOUT ERROR"));
     QCOMPARE(channel.reply(), reply);
+}
+
+void TestSimLine::extrasAfterTheReply_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("trailer");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("afterGapMs");
+    QTest::newRow("LF after the CR") << words("--model R --trailer \\n --after-gap 5") << "$1RV" << QByteArray("\n")
+                                     << 1 << 5;
+    QTest::newRow("twice") << words("--model R --twice") << "$1RV" << QByteArray() << 2 << 0;
+    QTest::newRow("fault code spares others") << words("--model R --trailer \\n --twice --fault-code RD") << "$1RV"
+                                              << QByteArray() << 1 << 0;
+    QTest::newRow("fault code hits its own") << words("--model R --position 1 --trailer \\n --twice --fault-code RD")
+                                             << "$1RD" << QByteArray("\n") << 2 << 0;
+}
+
+// The reply's own bytes stay as they are; what follows them is described
+// beside them, and the in-process channel takes only the reply.
+void TestSimLine::extrasAfterTheReply()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, request);
+    SimLine line(SimTest::options(args));
+    const SimReply answer = line.exchange(request.toLatin1());
+    QVERIFY(answer.answered);
+    QVERIFY(answer.bytes.endsWith('\r'));
+    QVERIFY(!answer.bytes.contains('\n'));
+    QTEST(answer.trailer, "trailer");
+    QTEST(answer.copies, "copies");
+    QTEST(answer.afterGapMs, "afterGapMs");
+    SimChannel channel(SimTest::options(args));
+    QVERIFY(channel.sendmessage(request));
+    QCOMPARE(channel.lastReceived(), answer.bytes);
 }
 
 void TestSimLine::runawayAndVanish()

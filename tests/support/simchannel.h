@@ -14,7 +14,9 @@
 // no pauses. It reads replies the way the exchange does: an optional leading
 // "*" and the final CR are not part of the reply; a reply that never ends in
 // CR (no answer, missing CR, runaway sender, vanished line, or later than the
-// exchange would wait) gives "TIMEOUT ERROR" and false.
+// exchange would wait) gives "TIMEOUT ERROR" and false. What follows a
+// reply (a trailer, a second copy) is dropped, as the exchange drops it
+// before its next request.
 class SimChannel : public Channel
 {
 public:
