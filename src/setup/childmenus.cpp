@@ -1,5 +1,7 @@
 #include "setup/childmenus.h"
 
+#include "setup/menushortcutguard.h"
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -30,6 +32,9 @@ ChildMenus::ChildMenus(QMainWindow *window) : QObject(window), m_window(window)
     addSeparator(help, QStringLiteral("menuhelpsep"));
     addItem(help, QStringLiteral("zudwebmenu"), tr("Brelvik &Website"));
     addItem(help, QStringLiteral("menuhelpabout"), tr("&About QMX Tervane"));
+
+    // The items' keys win over the keys the window's controls know.
+    new MenuShortcutGuard(window, m_actions.values());
 }
 
 QMenu *ChildMenus::addMenu(const QString &name, const QString &title)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QString>
 #include <QValidator>
 
 class QLineEdit;
 
-// Limits what the user can type into a text box to a number of characters,
-// without cutting texts that the program puts there (a record value or a
-// converted length may be longer). Edits that do not lengthen the text, such
-// as deleting, are always allowed.
+// Limits what the user types or pastes into a text box: the text never grows
+// beyond the maximum or beyond the length it had before the edit, whichever
+// is more. A paste is cut to what fits. Texts that the program puts there (a
+// record value or a converted length may be longer) are never cut, and
+// edits that do not lengthen the text, such as deleting, are always allowed.
 class TypingLimit : public QValidator
 {
     Q_OBJECT
@@ -18,6 +20,9 @@ public:
     State validate(QString &input, int &pos) const override;
 
 private:
+    bool isUserEdit() const;
+
+    QLineEdit *m_box;
     int m_maximum;
-    qsizetype m_length = 0; // of the box's text before the edit
+    QString m_before; // the box's text before the edit
 };

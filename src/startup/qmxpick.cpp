@@ -91,7 +91,9 @@ QPushButton *qmxpick::button(QWidget *owner, const char *name, const QString &ca
     push->setObjectName(QLatin1String(name));
     push->setGeometry(place);
     push->setToolTip(tip);
-    push->setAutoDefault(false);
+    // Enter presses the button that has the focus; from any other control
+    // it presses the default button.
+    push->setAutoDefault(true);
     return push;
 }
 

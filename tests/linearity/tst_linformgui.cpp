@@ -74,6 +74,8 @@ class TestLinform : public QObject
     Q_OBJECT
 
 private slots:
+    void enterKey_data();
+    void enterKey();
     void listLine_data();
     void listLine();
     void nearestWhole_data();
@@ -533,6 +535,69 @@ void TestLinform::showlinformIsModalAndPlaced()
     QCOMPARE(place, expected);
     QVERIFY(place.x() < f.child->x());
     QVERIFY(!f.child->findChild<linform *>()); // discarded when closed
+}
+
+void TestLinform::enterKey_data()
+{
+    QTest::addColumn<QString>("before"); // had the focus first
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<int>("key");
+    struct Case
+    {
+        const char *before, *focus, *pressed;
+    };
+    const QList<Case> cases{
+        {"", "addpoint", "addpoint"},   {"", "removepoint", "removepoint"},
+        {"", "removeallpoints", "removeallpoints"},
+        {"", "linbutton", "linbutton"}, {"", "cancelbutton", "cancelbutton"},
+        {"", "okbutton", "okbutton"},   {"", "points", "okbutton"},
+        {"", "rawposn", "okbutton"},    {"", "corrposn", "okbutton"},
+        {"", "usecurrent", "okbutton"}, {"", "usenearest", "okbutton"},
+        {"cancelbutton", "rawposn", "okbutton"},
+    };
+    for (const Case &c : cases) {
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            QString tag = QLatin1String(c.focus);
+            if (*c.before)
+                tag += QLatin1String(" after ") + QLatin1String(c.before);
+            tag += key == Qt::Key_Return ? QLatin1String(" Return") : QLatin1String(" Enter");
+            QTest::newRow(qPrintable(tag)) << QString::fromLatin1(c.before)
+                                           << QString::fromLatin1(c.focus)
+                                           << QString::fromLatin1(c.pressed) << key;
+        }
+    }
+}
+
+// Enter presses the button that has the focus; from any other control it
+// presses the default button OK.
+void TestLinform::enterKey()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, focus);
+    QFETCH(QString, pressed);
+    QFETCH(int, key);
+    LinearityFixture f;
+    f.setTable(rising(2), 0);
+    linform editor(*f.child);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QMap<QString, int> clicks;
+    for (QPushButton *button : editor.findChildren<QPushButton *>()) {
+        connect(button, &QPushButton::clicked, this,
+                [&clicks, button] { ++clicks[button->objectName()]; });
+    }
+    if (!before.isEmpty())
+        editor.findChild<QWidget *>(before)->setFocus(Qt::TabFocusReason);
+    auto *target = editor.findChild<QWidget *>(focus);
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+
+    const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+
+    QCOMPARE(clicks, (QMap<QString, int>{{pressed, 1}}));
 }
 
 QTEST_MAIN(TestLinform)

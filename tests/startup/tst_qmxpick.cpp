@@ -57,6 +57,8 @@ private slots:
     void searchCannotOpenPort();
     void webLink();
     void aboutBox();
+    void enterKey_data();
+    void enterKey();
 
 private:
     struct Message
@@ -427,6 +429,67 @@ void tst_qmxpick::aboutBox()
     const QPoint expected = m_dialog->frameGeometry().center();
     QVERIFY2((centre - expected).manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+}
+
+void tst_qmxpick::enterKey_data()
+{
+    QTest::addColumn<QString>("before"); // had the focus first
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<int>("key");
+    struct Case
+    {
+        const char *before, *focus, *pressed;
+    };
+    const QList<Case> cases{
+        {"", "cancelbutton", "cancelbutton"}, {"", "searchbutton", "searchbutton"},
+        {"", "rstbutton", "rstbutton"},       {"", "Command1", "Command1"},
+        {"", "openbutton", "openbutton"},     {"", "portcombo", "openbutton"},
+        {"", "baudcombo", "openbutton"},      {"", "nodecombo", "openbutton"},
+        {"cancelbutton", "nodecombo", "openbutton"},
+        {"rstbutton", "portcombo", "openbutton"},
+    };
+    for (const Case &c : cases) {
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            QString tag = QLatin1String(c.focus);
+            if (*c.before)
+                tag += QLatin1String(" after ") + QLatin1String(c.before);
+            tag += key == Qt::Key_Return ? QLatin1String(" Return") : QLatin1String(" Enter");
+            QTest::newRow(qPrintable(tag)) << str(c.before) << str(c.focus) << str(c.pressed) << key;
+        }
+    }
+}
+
+// Enter presses the button that has the focus; from a list it presses the
+// default button "&Open", also after a button had the focus.
+void tst_qmxpick::enterKey()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, focus);
+    QFETCH(QString, pressed);
+    QFETCH(int, key);
+    qputenv("QMX_COM1", "/nonexistent"); // a search stops at once
+    QApplication::setActiveWindow(m_dialog);
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    QMap<QString, int> clicks;
+    for (QPushButton *button : m_dialog->findChildren<QPushButton *>()) {
+        connect(button, &QPushButton::clicked, this,
+                [&clicks, button] { ++clicks[button->objectName()]; });
+    }
+    QTimer::singleShot(0, this, [] { // the about box, if it opens
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    if (!before.isEmpty())
+        m_dialog->findChild<QWidget *>(before)->setFocus(Qt::TabFocusReason);
+    auto *target = m_dialog->findChild<QWidget *>(focus);
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+
+    const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+
+    QCOMPARE(clicks, (QMap<QString, int>{{pressed, 1}}));
 }
 
 QTEST_MAIN(tst_qmxpick)
