@@ -184,12 +184,13 @@ QString SetupFileReader::applyLines(const QByteArray &contents, const QString &n
         ++lineNumber;
         if (end - pos > MaxLineChars)
             return tr("The file %1 is not a setup file: line %2 is longer than %3 characters.")
-                .arg(name).arg(lineNumber).arg(MaxLineChars);
+                .arg(name, QString::number(lineNumber), QString::number(MaxLineChars));
         const QString line = QString::fromLatin1(contents.constData() + pos, end - pos);
         const LineEffect effect = Parse(line, result.record, result.table);
         if (effect == LineEffect::TableFull)
             return tr("The setup file %1 holds more than %2 linearity points (line %3); it was "
-                      "not read.").arg(name).arg(BreakpointTable::MaxPoints).arg(lineNumber);
+                      "not read.")
+                .arg(name, QString::number(BreakpointTable::MaxPoints), QString::number(lineNumber));
         anyKey = anyKey || effect == LineEffect::Applied;
         pos = end + endLength;
     }

@@ -43,6 +43,8 @@ QByteArray breakpointLines(int count)
 }
 
 const QString kName = QStringLiteral("unit.qmx");
+// A file name that looks like it holds placeholders; messages show it as it is.
+const QString kOddName = QStringLiteral("unit %2 %3 %1.qmx");
 } // namespace
 
 class TestSetupFileReader : public QObject
@@ -269,7 +271,7 @@ void TestSetupFileReader::refusedContents()
     QFETCH(QString, reason);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(kName);
+    const QString path = dir.filePath(kOddName);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
@@ -290,6 +292,7 @@ void TestSetupFileReader::unreadableFile_data()
     QTest::addColumn<QString>("relativePath");
 
     QTest::newRow("does not exist") << QStringLiteral("gone.qmx");
+    QTest::newRow("does not exist, name with %2") << QStringLiteral("gone %2 %3.qmx");
     QTest::newRow("a folder") << QStringLiteral("folder.qmx");
 }
 

@@ -339,6 +339,7 @@ void TestSetupFileWriter::saveFails_data()
 
     QTest::newRow("folder does not exist") << QStringLiteral("missing/save.qmx");
     QTest::newRow("path is a folder") << QStringLiteral("folder");
+    QTest::newRow("name with %2 and %3") << QStringLiteral("missing/save %2 %3.qmx");
 }
 
 void TestSetupFileWriter::saveFails()
