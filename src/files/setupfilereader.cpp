@@ -21,7 +21,7 @@ QString &limHi(SetupRecord &r) { return r.LimHi[N]; }
 
 #define QMX_FIELD(name) [](SetupRecord &r) -> QString & { return r.name; }
 
-// The keys in the order they are tested; the first one found in a line wins.
+// The keys of a setup file. No key text contains another.
 const QVector<Key> &keys()
 {
     static const QVector<Key> table {
@@ -87,17 +87,24 @@ int lineEndAt(const QByteArray &data, int pos, int *endLength)
 SetupFileReader::LineEffect SetupFileReader::Parse(const QString &inputstr, SetupRecord &record,
                                                    BreakpointTable &table)
 {
+    // The key that stands first in the line; the rest of the line is its
+    // value, even when that value holds another key's text.
+    const Key *found = nullptr;
+    qsizetype foundAt = inputstr.size();
     for (const Key &key : keys()) {
-        const int at = inputstr.indexOf(key.text, 0, Qt::CaseInsensitive);
-        if (at < 0)
-            continue;
-        const QString value = inputstr.mid(at + key.text.size());
-        if (!key.field)
-            return addBreakpoint(value, table);
-        key.field(record) = value;
-        return LineEffect::Applied;
+        const qsizetype at = inputstr.indexOf(key.text, 0, Qt::CaseInsensitive);
+        if (at >= 0 && at < foundAt) {
+            found = &key;
+            foundAt = at;
+        }
     }
-    return LineEffect::NoKey;
+    if (!found)
+        return LineEffect::NoKey;
+    const QString value = inputstr.mid(foundAt + found->text.size());
+    if (!found->field)
+        return addBreakpoint(value, table);
+    found->field(record) = value;
+    return LineEffect::Applied;
 }
 
 SetupFileReader::LineEffect SetupFileReader::addBreakpoint(const QString &value,
@@ -177,12 +184,13 @@ QString SetupFileReader::applyLines(const QByteArray &contents, const QString &n
         ++lineNumber;
         if (end - pos > MaxLineChars)
             return tr("The file %1 is not a setup file: line %2 is longer than %3 characters.")
-                .arg(name).arg(lineNumber).arg(MaxLineChars);
+                .arg(name, QString::number(lineNumber), QString::number(MaxLineChars));
         const QString line = QString::fromLatin1(contents.constData() + pos, end - pos);
         const LineEffect effect = Parse(line, result.record, result.table);
         if (effect == LineEffect::TableFull)
             return tr("The setup file %1 holds more than %2 linearity points (line %3); it was "
-                      "not read.").arg(name).arg(BreakpointTable::MaxPoints).arg(lineNumber);
+                      "not read.")
+                .arg(name, QString::number(BreakpointTable::MaxPoints), QString::number(lineNumber));
         anyKey = anyKey || effect == LineEffect::Applied;
         pos = end + endLength;
     }

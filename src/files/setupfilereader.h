@@ -50,10 +50,11 @@ public:
     static Result readBytes(const QByteArray &contents, const QString &name,
                             const SetupRecord &record, const BreakpointTable &table);
 
-    // Applies one line (without its line end): the first key of the fixed
-    // order that occurs anywhere in the line, in any letter case, takes the
-    // rest of the line verbatim. TableFull: a breakpoint line found the table
-    // full, and nothing was changed.
+    // Applies one line (without its line end): the key that stands first in
+    // the line, found anywhere and in any letter case, takes the rest of the
+    // line verbatim (so "GRADIENT = 9 OFFSET = 1" sets the gradient).
+    // TableFull: a breakpoint line found the table full, and nothing was
+    // changed.
     static LineEffect Parse(const QString &inputstr, SetupRecord &record,
                             BreakpointTable &table);
 

@@ -14,9 +14,26 @@ void addLine(QString &out, const QString &line)
     out += QLatin1String("\r\n");
 }
 
+// A value on one line: every control character (CR and LF from a garbled
+// reply above all) becomes a blank, so the value cannot start a line of its
+// own and the file stays plain text for every reader.
+QString oneLine(QString value)
+{
+    for (QChar &c : value) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return value;
+}
+
+void addLine(QString &out, const QString &key, const QString &value)
+{
+    addLine(out, key + oneLine(value));
+}
+
 void addLine(QString &out, const char *key, const QString &value)
 {
-    addLine(out, QLatin1String(key) + value);
+    addLine(out, QLatin1String(key), value);
 }
 } // namespace
 
@@ -82,9 +99,9 @@ void SetupFileWriter::addLimitLines(QString &out) const
     addLine(out, "ANALOG RANGE = ", r.AnalogRange);
     addLine(out, "ANALOG START = ", r.AnalogStart);
     for (int n = 1; n <= 5; ++n)
-        addLine(out, QStringLiteral("LIMIT LO %1 = ").arg(n) + r.LimLo[n]);
+        addLine(out, QStringLiteral("LIMIT LO %1 = ").arg(n), r.LimLo[n]);
     for (int n = 1; n <= 5; ++n)
-        addLine(out, QStringLiteral("LIMIT HI %1 = ").arg(n) + r.LimHi[n]);
+        addLine(out, QStringLiteral("LIMIT HI %1 = ").arg(n), r.LimHi[n]);
     addLine(out, "LIMIT ADJUST NUMBER = ", r.LimBoundNum);
     addLine(out, "LIMIT ADJUST AMOUNT = ", r.LimBoundAmount);
 }

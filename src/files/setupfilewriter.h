@@ -11,8 +11,9 @@
 // Writes a setup record (with its direction sense and, on linearization
 // units, the local breakpoint table) as a setup file: a header line with the
 // time of writing, then one "KEY = value" line per field the unit has, each
-// ended by CR LF. Values go out exactly as the record holds them, as Latin-1
-// (a character outside it becomes "?").
+// ended by CR LF. Values go out as the record holds them, as Latin-1 (a
+// character outside it becomes "?"), except that every control character in
+// a value is written as a blank: a value always stays on its own line.
 //
 //   saveboxes(); // then ask for the name
 //   QString error;

@@ -112,11 +112,13 @@ bool QtSerialPortAdapter::open()
     applySettings();
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_error = m_port.errorString();
+        m_openError = m_port.error();
         return false;
     }
     // Some drivers only take the settings once the port is open.
     applySettings();
     m_error.clear();
+    m_openError = QSerialPort::NoError;
     return true;
 }
 

@@ -33,6 +33,7 @@ public:
     void close() override;
     bool isOpen() const override;
     QString errorString() const override;
+    QSerialPort::SerialPortError openError() const override { return m_openError; }
 
     QByteArray readAll() override;
     bool write(const QByteArray &data) override;
@@ -49,6 +50,7 @@ private:
     QString m_name; // as given; QSerialPort shortens /dev/... names
     LineSettings m_settings;
     QString m_error;
+    QSerialPort::SerialPortError m_openError = QSerialPort::NoError;
     // Set when the line broke while open; the port counts as closed from
     // then on, even before QSerialPort is actually closed.
     bool m_broken = false;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSerialPort>
 #include <QString>
 
 // The serial line as the message exchange sees it. QtSerialPortAdapter drives a
@@ -23,6 +24,10 @@ public:
     virtual bool isOpen() const = 0;
     // The system's reason for the last failure, for messages.
     virtual QString errorString() const = 0;
+    // The kind of the last failure of open(): DeviceNotFoundError,
+    // PermissionError (no access, or another program holds the device) and
+    // so on; UnknownError where the port cannot tell.
+    virtual QSerialPort::SerialPortError openError() const { return QSerialPort::UnknownError; }
 
     // Everything waiting in the receive buffer (read length 0).
     virtual QByteArray readAll() = 0;

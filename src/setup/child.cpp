@@ -273,16 +273,7 @@ void Child::setStatus(const QString &text)
 
 QList<QLineEdit *> Child::lengthBoxes() const
 {
-    QList<QLineEdit *> boxes {m_general->offsetbox(), m_limits->astartbox(),
-                              m_limits->arangebox()};
-    if (DeviceType::has(m_qmxtype, DeviceType::typessi))
-        boxes << m_ssi->resolutionbox();
-    if (DeviceType::has(m_qmxtype, DeviceType::typelimits)) {
-        boxes << m_limits->limincbox();
-        for (int i = 0; i < LimitsPage::Switches; ++i)
-            boxes << m_limits->limboxl(i) << m_limits->limboxu(i);
-    }
-    return boxes;
+    return UnitConverter::lengthBoxes(*this);
 }
 
 void Child::onUnitChosen(int index)

@@ -75,7 +75,7 @@ bool ChildStartup::openPort()
     port->setSettings(QString::number(m_session.connection.baudrate) + QStringLiteral(",N,8,1"));
     if (port->open())
         return true;
-    Dialogs::showMessage(&m_child, ComPort::openFailureMessage(n, port->errorString()));
+    Dialogs::showMessage(&m_child, ComPort::openFailureMessage(n, *port));
     m_session.connection.commport = 0;
     m_child.stopPositionTimer();
     return false;

@@ -1,5 +1,12 @@
 #include "setup/unitconverter.h"
 
+#include "setup/child.h"
+#include "setup/devicetype.h"
+#include "setup/dualanalogpage.h"
+#include "setup/generalpage.h"
+#include "setup/limitspage.h"
+#include "setup/multipage.h"
+#include "setup/ssipage.h"
 #include "shared/numbers.h"
 
 #include <QCoreApplication>
@@ -20,6 +27,28 @@ double UnitConverter::factor(int unit)
 QString UnitConverter::format(double value)
 {
     return Numbers::fixed(value, 6);
+}
+
+QList<QLineEdit *> UnitConverter::lengthBoxes(const Child &child)
+{
+    const quint16 type = child.qmxtype();
+    const LimitsPage *limits = child.limitsPage();
+    QList<QLineEdit *> boxes {child.generalPage()->offsetbox(), limits->astartbox(),
+                              limits->arangebox()};
+    if (DeviceType::has(type, DeviceType::typessi))
+        boxes << child.ssiPage()->resolutionbox();
+    if (DeviceType::has(type, DeviceType::typelimits)) {
+        boxes << limits->limincbox();
+        for (int i = 0; i < LimitsPage::Switches; ++i)
+            boxes << limits->limboxl(i) << limits->limboxu(i);
+    }
+    if (DeviceType::has(type, DeviceType::typemulti))
+        boxes << child.multiPage()->kerfbox();
+    if (DeviceType::has(type, DeviceType::typedualanalog)) {
+        const DualAnalogPage *dual = child.dualAnalogPage();
+        boxes << dual->astartboxda() << dual->arange1box() << dual->arange2box();
+    }
+    return boxes;
 }
 
 int UnitConverter::convert(const QList<QLineEdit *> &boxes, int oldunits, const QString &choice)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class Child;
 class QLineEdit;
 
 // Converts the lengths shown in the editor's boxes when another base unit is
@@ -17,6 +18,12 @@ public:
     static double factor(int unit);
     // The text of a converted value: six decimals, point as separator.
     static QString format(double value);
+
+    // The boxes holding lengths in units on `child`'s unit, in the order of
+    // conversion: offset, analog start and range; SSI resolution; limit
+    // increment and bounds; then kerf and the dual analog start and ranges,
+    // each group only where the unit has the page that shows it.
+    static QList<QLineEdit *> lengthBoxes(const Child &child);
 
     // Converts `boxes` (in order) from `oldunits` to the unit whose list
     // entry is `choice` ("Inches", "Millimeters", anything else centimetres)

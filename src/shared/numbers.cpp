@@ -134,13 +134,11 @@ struct Decimal
     int exponent = 0;
 };
 
-// precision < 0: the shortest text that reads back as the same double.
-Decimal decompose(double value, int precision)
+// Fifteen significant digits, as a calculator shows the number.
+Decimal decompose(double value)
 {
     char buf[64];
-    const auto res = precision < 0
-        ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific)
-        : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
     const std::string text(buf, res.ptr);
     Decimal d;
     d.negative = text[0] == '-';
@@ -211,7 +209,7 @@ QString shortText(double value)
     value = finite(value);
     if (value == 0)
         return QStringLiteral("0");
-    Decimal d = decompose(value, 14);
+    Decimal d = decompose(value);
     d.digits.erase(d.digits.find_last_not_of('0') + 1);
     const QString text = d.exponent < -4 || d.exponent >= 15 ? exponentShort(d.digits, d.exponent)
                                                              : plainShort(d.digits, d.exponent);
@@ -221,7 +219,7 @@ QString shortText(double value)
 QString fixed(double value, int decimals)
 {
     decimals = std::clamp(decimals, 0, maxDecimals);
-    const Decimal d = decompose(finite(value), -1);
+    const Decimal d = decompose(finite(value));
     const auto digitAt = [&d](int place) {
         const long long i = (long long)d.exponent - place;
         return i >= 0 && i < (long long)d.digits.size() ? d.digits[std::size_t(i)] : '0';

@@ -27,9 +27,11 @@ QString shortText(double value);
 // "12."), no grouping, every digit before the point, "-" before negatives.
 // This covers every pattern in use: "######0.000000" is fixed(v, 6),
 // "####0.00000" is fixed(v, 5), the read-out's "#######0.00" fixed(v, 2).
-// The last digit is rounded half away from zero on the shortest decimal text
-// that reads back as the same double, i.e. on the number as it was written:
-// 2.675 gives 2.68 with 2 places although the double lies just below.
+// The last digit is rounded half away from zero on the number's decimal
+// digits, 15 significant ones as shortText has them, so the result is what
+// a calculator shows: 2.675 gives 2.68 with 2 places although the double
+// lies just below, 0.0000325 * 25.4 gives 0.000826 with 6 places, and
+// 313580244090.48 / 2.54 gives 123456789012.000000.
 // A value that rounds to zero is written without "-" (-0.0001 gives "0.00").
 // `decimals` is limited to 0..30. NaN counts as 0, infinities as the largest
 // double of their sign.

@@ -253,7 +253,7 @@ bool qmxpick::openPort()
     port->setSettings(QStringLiteral("%1,N,8,1").arg(m_session.connection.baudrate));
     if (port->open())
         return true;
-    Dialogs::showMessage(this, ComPort::openFailureMessage(n, port->errorString()));
+    Dialogs::showMessage(this, ComPort::openFailureMessage(n, *port));
     emit endRequested();
     return false;
 }

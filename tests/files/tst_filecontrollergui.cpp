@@ -243,7 +243,8 @@ void FileControllerGuiTest::failedOpenChangesNothing()
     QFETCH(bool, shown);
     FileFixture f;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bad.qmx"));
+    // The name looks as if it held placeholders: "Error" shows it as it is.
+    const QString path = dir.filePath(QStringLiteral("bad %2 %3 %1.qmx"));
     if (shown)
         write(path, bytes);
     const SetupRecord before = distinctRecord();

@@ -29,6 +29,7 @@ const QMap<QString, Accessor> &fields()
         { QStringLiteral("LimLo1"), [](SetupRecord &r) -> QString & { return r.LimLo[1]; } },
         { QStringLiteral("indexflag"), [](SetupRecord &r) -> QString & { return r.indexflag; } },
         { QStringLiteral("b21err"), [](SetupRecord &r) -> QString & { return r.b21err; } },
+        { QStringLiteral("Gradient"), [](SetupRecord &r) -> QString & { return r.Gradient; } },
     };
     return map;
 }
@@ -42,6 +43,8 @@ QByteArray breakpointLines(int count)
 }
 
 const QString kName = QStringLiteral("unit.qmx");
+// A file name that looks like it holds placeholders; messages show it as it is.
+const QString kOddName = QStringLiteral("unit %2 %3 %1.qmx");
 } // namespace
 
 class TestSetupFileReader : public QObject
@@ -81,10 +84,15 @@ void TestSetupFileReader::parseField_data()
                                               << QStringLiteral("QmxScale") << QStringLiteral("2.5 (x)");
     QTest::newRow("empty value") << QStringLiteral("OFFSET = ") << QStringLiteral("Offset")
                                  << QString();
-    QTest::newRow("first key in test order wins") << QStringLiteral("UNITS = IN OFFSET = 5")
-                                                  << QStringLiteral("Offset") << QStringLiteral("5");
-    QTest::newRow("earlier key later in the line") << QStringLiteral("OFFSET = 1 DEC PLACES = 4")
-                                                   << QStringLiteral("Places") << QStringLiteral("4");
+    QTest::newRow("key first in the line wins") << QStringLiteral("UNITS = IN OFFSET = 5")
+                                                << QStringLiteral("Units")
+                                                << QStringLiteral("IN OFFSET = 5");
+    QTest::newRow("gradient holding an offset line")
+        << QStringLiteral("GRADIENT = 9.0500 OFFSET = 99.9") << QStringLiteral("Gradient")
+        << QStringLiteral("9.0500 OFFSET = 99.9");
+    QTest::newRow("first key after other text") << QStringLiteral("x Offset = 1 DEC PLACES = 4")
+                                                << QStringLiteral("Offset")
+                                                << QStringLiteral("1 DEC PLACES = 4");
     QTest::newRow("range2 is not range") << QStringLiteral("ANALOG RANGE2 = 7")
                                          << QStringLiteral("AnalogRange2") << QStringLiteral("7");
     QTest::newRow("range") << QStringLiteral("ANALOG RANGE = 8") << QStringLiteral("AnalogRange")
@@ -263,7 +271,7 @@ void TestSetupFileReader::refusedContents()
     QFETCH(QString, reason);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(kName);
+    const QString path = dir.filePath(kOddName);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
@@ -284,6 +292,7 @@ void TestSetupFileReader::unreadableFile_data()
     QTest::addColumn<QString>("relativePath");
 
     QTest::newRow("does not exist") << QStringLiteral("gone.qmx");
+    QTest::newRow("does not exist, name with %2") << QStringLiteral("gone %2 %3.qmx");
     QTest::newRow("a folder") << QStringLiteral("folder.qmx");
 }
 

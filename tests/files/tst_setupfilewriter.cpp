@@ -61,6 +61,38 @@ QStringList limitLines()
     return out;
 }
 
+// `tail` added to every field of `r`.
+SetupRecord appended(SetupRecord r, const QString &tail)
+{
+    for (QString *field : { &r.dirsense, &r.Recirculations, &r.Units, &r.QmxScale, &r.Gradient,
+                            &r.Offset, &r.modulus, &r.indexflag, &r.Places, &r.SSIResolution,
+                            &r.SSIType, &r.RemoteZero, &r.ZeroMode, &r.AnalogType,
+                            &r.AnalogRange, &r.AnalogStart, &r.AnalogRange2, &r.LimBoundAmount,
+                            &r.LimBoundNum, &r.enableflag, &r.displaymode, &r.gapnumber,
+                            &r.refmag, &r.dispmag, &r.kerf, &r.nummags, &r.b21err })
+        *field += tail;
+    for (int n = 1; n <= 5; ++n) {
+        r.LimLo[n] += tail;
+        r.LimHi[n] += tail;
+    }
+    return r;
+}
+
+// Whether the only control characters in `bytes` are the CR LF line ends.
+bool onlyLineEndControls(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto u = static_cast<unsigned char>(bytes.at(i));
+        if (u == '\r' && bytes.mid(i, 2) == "\r\n") {
+            ++i;
+            continue;
+        }
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            return false;
+    }
+    return true;
+}
+
 QStringList multiLines()
 {
     return { QStringLiteral("DISPLAY MODE = GAP"), QStringLiteral("REFERENCE MAGNET = 6"),
@@ -80,6 +112,8 @@ private slots:
     void breakpointTexts();
     void roundTrip_data();
     void roundTrip();
+    void valuesStayOnTheirLine_data();
+    void valuesStayOnTheirLine();
     void saveThenOpen();
     void saveReplacesWholeFile();
     void saveFails_data();
@@ -208,6 +242,57 @@ void TestSetupFileWriter::roundTrip()
     QVERIFY(sameTable(result.table, expectedTable));
 }
 
+void TestSetupFileWriter::valuesStayOnTheirLine_data()
+{
+    QTest::addColumn<QString>("tail");    // added to every value of the record
+    QTest::addColumn<QString>("written"); // what the file holds for it
+
+    const auto row = [](const char *name, const QString &tail, const QString &written) {
+        QTest::newRow(name) << tail << written;
+    };
+    row("CR and a key", QStringLiteral("0\rOFFSET = 99.9"), QStringLiteral("0 OFFSET = 99.9"));
+    row("CR LF and a key", QStringLiteral("\r\nUNITS = CM"), QStringLiteral("  UNITS = CM"));
+    row("LF and a breakpoint", QStringLiteral("\nLINEARITY POINT = 1,2"),
+        QStringLiteral(" LINEARITY POINT = 1,2"));
+    row("lone CR at the end", QStringLiteral("\r"), QStringLiteral(" "));
+    row("NUL and tab", QString::fromLatin1("\0\t7", 3), QStringLiteral("  7"));
+    row("bell, escape, DEL", QStringLiteral("\a\x1b[2J\x7f"), QStringLiteral("  [2J "));
+    row("C1 controls", QStringLiteral("\u0085\u009f"), QStringLiteral("  "));
+    row("Latin-1 letters", QStringLiteral(" Z\u00fcrich \u00d8 \u00df \u00ff"),
+        QStringLiteral(" Z\u00fcrich \u00d8 \u00df \u00ff"));
+    row("Latin-1 letters after CR", QStringLiteral("\r\u00e9t\u00e9"),
+        QStringLiteral(" \u00e9t\u00e9"));
+}
+
+// A value holding CR, LF or other control characters (a garbled reply) is
+// written on its own line with blanks in their place, so opening the file
+// gives every field its own value back and nothing injected by another: a
+// gradient reply "9.0500<CR>OFFSET = 99.9" does not become the offset.
+void TestSetupFileWriter::valuesStayOnTheirLine()
+{
+    QFETCH(QString, tail);
+    QFETCH(QString, written);
+
+    for (const int qmxtype : { 93, 127 }) {
+        const SetupRecord saved = appended(distinctRecord(), tail);
+        const QByteArray bytes = SetupFileWriter(saved, quint16(qmxtype), 2, table(2))
+                                     .toBytes(kWritten);
+        const QByteArray plain = SetupFileWriter(distinctRecord(), quint16(qmxtype), 2, table(2))
+                                     .toBytes(kWritten);
+        QCOMPARE(bytes.count("\r\n"), plain.count("\r\n"));
+        QVERIFY2(onlyLineEndControls(bytes), bytes.constData());
+        QVERIFY(bytes.contains(written.toLatin1() + "\r\n"));
+
+        const auto result = SetupFileReader::readBytes(bytes, QStringLiteral("x.qmx"),
+                                                       SetupRecord(), BreakpointTable());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const SetupRecord expected = namedFields(appended(distinctRecord(), written),
+                                                 SetupRecord(), quint16(qmxtype), 2);
+        QCOMPARE(describe(result.record), describe(expected));
+        QCOMPARE(result.table.numpts, 2);
+    }
+}
+
 void TestSetupFileWriter::saveThenOpen()
 {
     QTemporaryDir dir;
@@ -254,6 +339,7 @@ void TestSetupFileWriter::saveFails_data()
 
     QTest::newRow("folder does not exist") << QStringLiteral("missing/save.qmx");
     QTest::newRow("path is a folder") << QStringLiteral("folder");
+    QTest::newRow("name with %2 and %3") << QStringLiteral("missing/save %2 %3.qmx");
 }
 
 void TestSetupFileWriter::saveFails()

@@ -1,3 +1,4 @@
+#include "platform/comport.h"
 #include "platform/qtserialportadapter.h"
 #include "simhost.h"
 
@@ -15,6 +16,7 @@ private slots:
     void parseSettings();
     void badSettingsAreRefused();
     void openFailsWithTheSystemsReason();
+    void portHeldByAnotherIsInUse();
     void writesAndReadsThroughThePty();
     void closeAndOpenAgain();
     void brokenLineIsReportedOnce();
@@ -83,9 +85,46 @@ void TestQtSerialPortAdapter::openFailsWithTheSystemsReason()
     QVERIFY(!port.open());
     QVERIFY(!port.isOpen());
     QVERIFY(!port.errorString().isEmpty());
+    QCOMPARE(port.openError(), QSerialPort::DeviceNotFoundError);
+    qputenv("QMX_COM1", "/dev/qmx-no-such-port");
+    const QStringList lines = ComPort::openFailureMessage(1, port).split(QLatin1Char('\n'));
+    qunsetenv("QMX_COM1");
+    QCOMPARE(lines.value(0), QStringLiteral("Cannot open COM1"));
+    QVERIFY2(lines.value(1).contains(QStringLiteral("does not exist")), qPrintable(lines.value(1)));
+    QVERIFY2(!lines.value(1).contains(QStringLiteral("dialout")), qPrintable(lines.value(1)));
     QCOMPARE(port.bytesAvailable(), 0);
     QVERIFY(port.readAll().isEmpty());
     QVERIFY(!port.write("$1RV\r"));
+}
+
+// A device another program has open is refused with the serial layer's
+// permission error although the user may use it; the message says it is in
+// use and gives no hint about the dialout group. The other program here is
+// a second adapter on the same pseudo-terminal.
+void TestQtSerialPortAdapter::portHeldByAnotherIsInUse()
+{
+    auto host = startUnit();
+    QtSerialPortAdapter holder;
+    holder.setPortName(host->devicePath());
+    QVERIFY2(holder.open(), qPrintable(holder.errorString()));
+
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    QVERIFY(!port.open());
+    QCOMPARE(port.openError(), QSerialPort::PermissionError);
+    qputenv("QMX_COM3", host->devicePath().toLocal8Bit());
+    const QStringList lines = ComPort::openFailureMessage(3, port).split(QLatin1Char('\n'));
+    qunsetenv("QMX_COM3");
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("Cannot open COM3"));
+    QVERIFY2(lines.at(1).contains(host->devicePath()), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(1).contains(QStringLiteral("another program")), qPrintable(lines.at(1)));
+    QVERIFY2(!lines.at(1).contains(QStringLiteral("dialout")), qPrintable(lines.at(1)));
+
+    // Once the other program lets go, the port opens and the kind is cleared.
+    holder.close();
+    QVERIFY2(port.open(), qPrintable(port.errorString()));
+    QCOMPARE(port.openError(), QSerialPort::NoError);
 }
 
 std::unique_ptr<SimHost> TestQtSerialPortAdapter::startUnit()

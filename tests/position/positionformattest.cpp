@@ -33,6 +33,15 @@ void PositionFormatTest::readout_data()
                                    << QStringLiteral("0.000 ");
     QTest::newRow("half away from zero") << QStringLiteral("-2.5") << QStringLiteral("0")
                                          << QStringLiteral("-3. ");
+    QTest::newRow("typed half") << QStringLiteral("-12.3455") << QStringLiteral("3")
+                                << QStringLiteral("-12.346 ");
+    // Digits beyond the fifteenth are rounded away first, as a calculator does.
+    QTest::newRow("seventeen digits") << QStringLiteral("0.30000000000000004")
+                                      << QStringLiteral("17")
+                                      << QStringLiteral("0.30000000000000000 ");
+    QTest::newRow("eighteen digits whole") << QStringLiteral("123456789012345678")
+                                           << QStringLiteral("1")
+                                           << QStringLiteral("123456789012346000.0 ");
     QTest::newRow("places round half to even") << QStringLiteral("1.23456")
                                                << QStringLiteral("2.5") << QStringLiteral("1.23 ");
     QTest::newRow("places with text after") << QStringLiteral("7") << QStringLiteral("1 place")

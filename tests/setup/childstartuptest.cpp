@@ -7,8 +7,10 @@
 #include "simchannel.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -18,6 +20,7 @@ class FakePort : public SerialPort
 {
 public:
     bool opens = true;
+    QSerialPort::SerialPortError kind = QSerialPort::UnknownError;
     QString settings;
     QString name;
     bool opened = false;
@@ -33,6 +36,7 @@ public:
     void close() override { opened = false; }
     bool isOpen() const override { return opened; }
     QString errorString() const override { return QStringLiteral("No such file or directory"); }
+    QSerialPort::SerialPortError openError() const override { return kind; }
     QByteArray readAll() override { return {}; }
     bool write(const QByteArray &) override { return true; }
     qint64 bytesAvailable() const override { return 0; }
@@ -78,6 +82,7 @@ private slots:
     void sequence();
     void noUnit();
     void portRefused();
+    void portInUse();
     void portOpened();
 };
 
@@ -292,6 +297,35 @@ void ChildStartupTest::portRefused()
     QCOMPARE(f.session.connection.commport, 0);
     QVERIFY(channel.requests().isEmpty());
     QVERIFY(!f.child->timer1()->isActive());
+}
+
+// A port refused although the user may use its device is held by another
+// program; the message says so instead of pointing at the dialout group.
+void ChildStartupTest::portInUse()
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyUSB0"));
+    QFile file(device);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("QMX_COM3", device.toLocal8Bit());
+    ChildFixture f;
+    FakePort port;
+    port.opens = false;
+    port.kind = QSerialPort::PermissionError;
+    SimChannel channel(unit(QStringLiteral("R")));
+    f.session.port = &port;
+    f.session.channel = &channel;
+    f.session.connection.commport = 3;
+    const bool started = f.child->start();
+    qunsetenv("QMX_COM3");
+    QVERIFY(!started);
+    QCOMPARE(f.messages.size(), 1);
+    const QStringList lines = f.messages.first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("QMX Tervane|Cannot open COM3"));
+    QVERIFY2(lines.value(1).contains(QStringLiteral("another program")), qPrintable(lines.value(1)));
+    QVERIFY2(!lines.value(1).contains(QStringLiteral("dialout")), qPrintable(lines.value(1)));
+    QCOMPARE(f.session.connection.commport, 0);
 }
 
 void ChildStartupTest::portOpened()

@@ -5,7 +5,7 @@ qmx_add_test(NAME childrecordtest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/childrec
 qmx_add_test(NAME changemarkingtest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/changemarkingtest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
 qmx_add_test(NAME unitconversiontest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/unitconversiontest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui)
+    ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui qmxtestsupport)
 qmx_add_test(NAME childstartuptest GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/childstartuptest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/childfixture.h LIBS qmxgui qmxtestsupport)
 # Not a test: pictures of the window for checking the layout by eye.

@@ -2,7 +2,11 @@
 
 #include "setup/devicetype.h"
 #include "setup/unitconverter.h"
+#include "simchannel.h"
+#include "simtest.h"
+#include "transfer/transfercontroller.h"
 
+#include <QAction>
 #include <QLineEdit>
 
 namespace {
@@ -21,6 +25,9 @@ private slots:
     void format_data();
     void format();
     void updateThenChoose();
+    void calculatorRounding_data();
+    void calculatorRounding();
+    void dualAnalogDownload();
 };
 
 void UnitConversionTest::convert_data()
@@ -76,21 +83,34 @@ void UnitConversionTest::boxesByDeviceType_data()
     QTest::addColumn<quint16>("qmxtype");
     QTest::addColumn<QStringList>("converted");
     const QStringList always = strings({"offsetbox", "astartbox", "arangebox"});
+    const QStringList ssi = strings({"resolutionbox"});
     const QStringList limits = strings({"limincbox", "limboxl0", "limboxu0", "limboxl1",
                                         "limboxu1", "limboxl2", "limboxu2", "limboxl3",
                                         "limboxu3", "limboxl4", "limboxu4"});
-    QTest::newRow("start/stop") << quint16(0) << always;
-    QTest::newRow("ssi") << quint16(DeviceType::typessi) << always + strings({"resolutionbox"});
-    QTest::newRow("limits") << quint16(DeviceType::typelimits) << always + limits;
-    QTest::newRow("ssi and limits") << quint16(DeviceType::typelimits | DeviceType::typessi)
-                                    << always + strings({"resolutionbox"}) + limits;
+    const QStringList multi = strings({"kerfbox"});
+    const QStringList dual = strings({"astartboxda", "arange1box", "arange2box"});
+    using namespace DeviceType;
+    const auto row = [](const char *tag, int qmxtype, const QStringList &boxes) {
+        QTest::newRow(tag) << quint16(qmxtype) << boxes;
+    };
+    row("start/stop", 0, always);
+    row("ssi", typessi, always + ssi);
+    row("limits", typelimits, always + limits);
+    row("ssi and limits", typelimits | typessi, always + ssi + limits);
+    row("multimagnet", typemulti, always + multi);
+    row("dual analog", typedualanalog, always + dual);
+    row("recirculations and linear", typerecirc | typelinear, always);
+    row("everything", typelimits | typessi | typemulti | typedualanalog | typelinear,
+        always + ssi + limits + multi + dual);
+    row("limits, multimagnet, dual analog", typelimits | typemulti | typedualanalog,
+        always + limits + multi + dual);
 }
 
 void UnitConversionTest::boxesByDeviceType()
 {
     QFETCH(quint16, qmxtype);
     QFETCH(QStringList, converted);
-    ChildFixture f(qmxtype | DeviceType::typemulti | DeviceType::typedualanalog);
+    ChildFixture f(qmxtype);
     QStringList names;
     for (QLineEdit *box : f.child->lengthBoxes())
         names << box->objectName();
@@ -104,7 +124,7 @@ void UnitConversionTest::boxesByDeviceType()
         const bool expected = converted.contains(box->objectName());
         QCOMPARE(box->text() == QLatin1String("25.400000"), expected);
         if (!expected)
-            QCOMPARE(box->text(), QStringLiteral("1")); // gradient, kerf, dual analog ...
+            QCOMPARE(box->text(), QStringLiteral("1")); // gradient, scale, places ...
     }
 }
 
@@ -142,6 +162,79 @@ void UnitConversionTest::updateThenChoose()
     f.child->saveboxes();
     QCOMPARE(f.child->record().Units, QStringLiteral("IN"));
     QCOMPARE(f.child->record().Offset, QStringLiteral("2.000000"));
+}
+
+// Conversions whose result a technician checks with a calculator: the
+// digits are those of the worked-out value, not of the double just below it.
+void UnitConversionTest::calculatorRounding_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    // 0.0000325 x 25.4 = 0.0008255
+    QTest::newRow("in to mm half") << 0 << 1 << QStringLiteral("0.0000325")
+                                   << QStringLiteral("0.000826");
+    QTest::newRow("in to mm half negative") << 0 << 1 << QStringLiteral("-0.0000325")
+                                            << QStringLiteral("-0.000826");
+    // 313580244090.48 / 2.54 = 123456789012
+    QTest::newRow("cm to in whole") << 2 << 0 << QStringLiteral("313580244090.48")
+                                    << QStringLiteral("123456789012.000000");
+    // 0.0000127 / 25.4 = 0.0000005
+    QTest::newRow("mm to in half") << 1 << 0 << QStringLiteral("0.0000127")
+                                   << QStringLiteral("0.000001");
+}
+
+void UnitConversionTest::calculatorRounding()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    ChildFixture f(DeviceType::typelimits | DeviceType::typemulti | DeviceType::typedualanalog);
+    f.child->record().Units = QString::fromLatin1(units[from]);
+    f.child->update();
+    for (QLineEdit *box : f.child->lengthBoxes())
+        box->setText(before);
+    ChildFixture::choose(f.find<QComboBox>("unitcombo"), to);
+    for (QLineEdit *box : f.child->lengthBoxes())
+        QCOMPARE(box->text(), after);
+}
+
+// On a dual analog unit every length follows the unit to millimetres, and
+// the download that follows gives the simulated unit one consistent setup.
+void UnitConversionTest::dualAnalogDownload()
+{
+    ChildFixture f;
+    SimChannel sim(SimTest::options(strings({"--model", "RR-LA-MM15-A16"})));
+    f.session.channel = &sim;
+    auto *transfers = new TransferController(*f.child);
+    transfers->setSleep([](int) {});
+    for (const char *request : {"$1WE", "$1SuIN", "$1SO1", "$1Sr10", "$1Ss2", "$1So4",
+                                "$1SK0.5", "$1SL1L-1.5", "$1WP"})
+        sim.sendmessage(QString::fromLatin1(request));
+    QVERIFY(f.child->start());
+    QCOMPARE(f.find<QLineEdit>("arange2box")->text(), QStringLiteral("4"));
+
+    ChildFixture::choose(f.find<QComboBox>("unitcombo"), 1);
+    const QList<QPair<const char *, const char *>> boxes {
+        {"offsetbox", "25.400000"},  {"arange1box", "254.000000"}, {"arange2box", "101.600000"},
+        {"astartboxda", "50.800000"}, {"kerfbox", "12.700000"},     {"limboxl0", "-38.100000"}};
+    for (const auto &box : boxes)
+        QCOMPARE(f.find<QLineEdit>(box.first)->text(), QString::fromLatin1(box.second));
+
+    sim.clearRequests();
+    f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    QCOMPARE(f.status(), QStringLiteral("Data Current"));
+    QVERIFY(sim.requests().contains(QStringLiteral("$1SuMM")));
+    const QList<QPair<const char *, const char *>> unit {
+        {"$1Ru", "MM"},          {"$1RO", "25.400000"},  {"$1Rr", "254.000000"},
+        {"$1Ro", "101.600000"}, {"$1Rs", "50.800000"}, {"$1RK", "12.700000"},
+        {"$1RL1L", "-38.100000"}};
+    for (const auto &field : unit) {
+        sim.sendmessage(QString::fromLatin1(field.first));
+        QCOMPARE(sim.reply(), QString::fromLatin1(field.second));
+    }
 }
 
 QTEST_MAIN(UnitConversionTest)

@@ -26,6 +26,8 @@ private slots:
     void shortTextReadsBack();
     void fixed_data();
     void fixed();
+    void fixedAsWorkedByHand_data();
+    void fixedAsWorkedByHand();
     void roundHalfEven_data();
     void roundHalfEven();
     void decimalCommaLocale();
@@ -193,6 +195,64 @@ void NumbersTest::fixed()
     QCOMPARE(Numbers::fixed(value, decimals), expected);
 }
 
+// Results of a sum worked out on paper (or on a calculator that keeps 15
+// digits), where the double of the result lies just below or above what was
+// worked out. The values are built by the same arithmetic as in the program.
+void NumbersTest::fixedAsWorkedByHand_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *name, double v, int d, const char *text) {
+        QTest::newRow(name) << v << d << QString::fromLatin1(text);
+    };
+    // 0.0000325 x 25.4 = 0.0008255, a half at the seventh place
+    row("inch to mm half", 0.0000325 * 25.4, 6, "0.000826");
+    row("inch to mm half negative", -0.0000325 * 25.4, 6, "-0.000826");
+    // 0.0000325 x 2.54 = 0.00008255
+    row("inch to cm", 0.0000325 * 2.54, 6, "0.000083");
+    // 313580244090.48 / 2.54 = 123456789012 exactly
+    row("cm to inch whole", 313580244090.48 / 2.54, 6, "123456789012.000000");
+    // 0.0000127 / 25.4 = 0.0000005, a half at the seventh place
+    row("mm to inch half", 0.0000127 / 25.4, 6, "0.000001");
+    // 1.15 x 3 = 3.45
+    row("product half one place", 1.15 * 3, 1, "3.5");
+    row("product half negative", -(1.15 * 3), 1, "-3.5");
+    // 0.7 x 0.15 = 0.105
+    row("product half two places", 0.7 * 0.15, 2, "0.11");
+    // 4.35 x 100 = 435
+    row("product whole", 4.35 * 100, 5, "435.00000");
+    // 0.57 x 100 = 57
+    row("product whole fourteen places", 0.57 * 100, 14, "57.00000000000000");
+    // 1.1 x 1.1 = 1.21
+    row("square sixteen places", 1.1 * 1.1, 16, "1.2100000000000000");
+    // 0.1 + 0.2 = 0.3
+    row("sum seventeen places", 0.1 + 0.2, 17, "0.30000000000000000");
+    // halves as typed, the double lying below them
+    row("typed half five places", 2.000005, 5, "2.00001");
+    row("typed half read-out", 12.3455, 3, "12.346");
+    row("typed half read-out negative", -12.3455, 3, "-12.346");
+    row("typed half two places", 1.255, 2, "1.26");
+    // halves that the double holds exactly
+    row("exact half", 0.125, 2, "0.13");
+    row("exact half negative", -0.125, 2, "-0.13");
+    row("exact half whole", -2.5, 0, "-3.");
+    row("exact half large", 1048576.5, 0, "1048577.");
+    row("typed half small", 0.0000005, 6, "0.000001");
+    // more than 15 digits: the 15 digits a calculator shows are rounded
+    row("sixteen digits", 1234567890.1234565, 6, "1234567890.123460");
+    row("sixteen digits whole", 4503599627370495.5, 0, "4503599627370500.");
+    row("seventeen digits", 0.12345678901234567, 17, "0.12345678901234600");
+}
+
+void NumbersTest::fixedAsWorkedByHand()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    QCOMPARE(Numbers::fixed(value, decimals), expected);
+}
+
 void NumbersTest::roundHalfEven_data()
 {
     QTest::addColumn<double>("value");
@@ -232,6 +292,7 @@ void NumbersTest::checkEverything()
     QCOMPARE(Numbers::shortText(0.00001), QStringLiteral("1E-05"));
     QCOMPARE(Numbers::fixed(1234567.125, 6), QStringLiteral("1234567.125000"));
     QCOMPARE(Numbers::fixed(-0.5, 2), QStringLiteral("-0.50"));
+    QCOMPARE(Numbers::fixed(0.0000325 * 25.4, 6), QStringLiteral("0.000826"));
 }
 
 // Builds a locale with only a decimal comma for the C library when the

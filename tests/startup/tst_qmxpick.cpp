@@ -55,6 +55,7 @@ private slots:
     void search();
     void resetAfterNarrowedSearch();
     void searchCannotOpenPort();
+    void searchPortInUse();
     void webLink();
     void aboutBox();
     void enterKey_data();
@@ -378,9 +379,35 @@ void tst_qmxpick::searchCannotOpenPort()
     const QStringList lines = m_messages.at(0).text.split(QLatin1Char('\n'));
     QCOMPARE(lines.at(0), QStringLiteral("Cannot open COM2"));
     QVERIFY2(lines.value(1).contains(QStringLiteral("/nonexistent")), qPrintable(lines.value(1)));
+    QVERIFY2(lines.value(1).contains(QStringLiteral("does not exist")), qPrintable(lines.value(1)));
+    QVERIFY2(!lines.value(1).contains(QStringLiteral("dialout")), qPrintable(lines.value(1)));
     QCOMPARE(m_messages.at(0).title, QStringLiteral("QMX Tervane"));
     QCOMPARE(m_session.connection.commport, 2);
     QCOMPARE(m_session.connection.baudrate, 57600);
+    QVERIFY(!m_port->isOpen());
+}
+
+// A port that another program holds open: the second line says so, with no
+// hint about the dialout group.
+void tst_qmxpick::searchPortInUse()
+{
+    std::unique_ptr<SimHost> host = SimTest::startHost({});
+    QVERIFY(host);
+    QtSerialPortAdapter other;
+    other.setPortName(host->devicePath());
+    QVERIFY2(other.open(), qPrintable(other.errorString()));
+    qputenv("QMX_COM2", host->devicePath().toLocal8Bit());
+    choose("portcombo", QStringLiteral("COM2"));
+    QSignalSpy ended(m_dialog, &qmxpick::endRequested);
+    m_dialog->search();
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(m_messages.size(), 1);
+    const QStringList lines = m_messages.at(0).text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("Cannot open COM2"));
+    QVERIFY2(lines.at(1).contains(host->devicePath()), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(1).contains(QStringLiteral("another program")), qPrintable(lines.at(1)));
+    QVERIFY2(!lines.at(1).contains(QStringLiteral("dialout")), qPrintable(lines.at(1)));
     QVERIFY(!m_port->isOpen());
 }
 
