@@ -22,6 +22,8 @@ private slots:
     void readout_data();
     void readout();
     void limitOrder();
+    void tabChosenWhilePositionWaits_data();
+    void tabChosenWhilePositionWaits();
     void zero_data();
     void zero();
     void zeroFailure_data();
@@ -152,6 +154,32 @@ void PositionGuiTest::limitOrder()
     QCOMPARE(w.probe.codes(), strings({"RD", "RL5V", "RD", "RL1V", "RD", "RL2V"}));
     // "on" is not "ON": switch 2 keeps its colour.
     QCOMPARE(w.colours(), (QList<QColor>{Off, Off, On, Off, Off}));
+}
+
+void PositionGuiTest::tabChosenWhilePositionWaits_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("to the limits tab") << "general" << "limits" << strings({"RD", "RL2V"});
+    QTest::newRow("away from the limits tab") << "limits" << "general" << strings({"RD"});
+}
+
+// Whether a limit switch is polled depends on the tab shown when the position
+// reply is in, not when the tick began.
+void PositionGuiTest::tabChosenWhilePositionWaits()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, during);
+    QFETCH(QStringList, codes);
+    Window w("--model R-LA --enable none --position 5");
+    QVERIFY(w.start());
+    w.f.child->chooseTab(before);
+    w.probe.during(QStringLiteral("RD"), [&] { w.f.child->chooseTab(during); });
+    w.tick();
+    QCOMPARE(w.f.child->selectedTabKey(), during);
+    QCOMPARE(w.probe.codes(), codes);
+    QCOMPARE(w.f.child->text1()->text(), QStringLiteral("5.000 "));
 }
 
 void PositionGuiTest::zero_data()
