@@ -67,12 +67,14 @@ void PositionController::zero()
     ZeroOperation operation(*session.channel, session.connection.nodeid);
     operation.setSleep(m_sleep);
     SetupRecord &record = m_window.record();
-    const bool zeroed = operation.run(record);
+    const ZeroOperation::Outcome outcome = operation.zero(record);
     // Put there by the program: only keystrokes in the box mark a change.
-    if (zeroed)
+    if (outcome == ZeroOperation::Outcome::Zeroed)
         m_window.generalPage()->offsetbox()->setText(record.Offset);
     m_window.endLineOperation();
     // After the window is live again, so the box can be answered.
-    if (!zeroed)
+    if (outcome == ZeroOperation::Outcome::PositionMissing)
         Dialogs::showMessage(&m_window, ZeroOperation::failureMessage());
+    else if (outcome == ZeroOperation::Outcome::OffsetMissing)
+        Dialogs::showMessage(&m_window, ZeroOperation::offsetMissingMessage());
 }
