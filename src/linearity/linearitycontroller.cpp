@@ -12,7 +12,7 @@
 
 #include <QProgressBar>
 
-LinearityController::LinearityController(Child &window) 
+LinearityController::LinearityController(Child &window)
     : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
 {
     setObjectName(QStringLiteral("linearityController"));
@@ -23,9 +23,11 @@ LinearityController::LinearityController(Child &window)
             &LinearityController::downloadLinearity);
 }
 
+// The editor is modal: opened inside a position request's wait it would keep
+// that request from finishing, and with it every later one, until it closed.
 void LinearityController::showlinform()
 {
-    linform::showlinform(m_window);
+    m_gate->run([this] { linform::showlinform(m_window); });
 }
 
 void LinearityController::toggleLinearity()

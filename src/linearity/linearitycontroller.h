@@ -14,7 +14,8 @@ class LinearityController : public QObject
 public:
     explicit LinearityController(Child &window);
 
-    // "Edit Breakpoints": places the editor and shows it modally.
+    // "Edit Breakpoints": places the editor and shows it modally, once the
+    // line is free.
     void showlinform();
     // "Toggle &Linearity": flips the linearity state and tells the unit.
     void toggleLinearity();

@@ -1,13 +1,14 @@
 #include "linearity/linform.h"
 
 #include "linearity/linearityswitch.h"
-#include "link/channel.h"
+#include "link/exchange.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "setup/child.h"
 #include "setup/fontfitter.h"
 #include "setup/generalpage.h"
 #include "setup/linearpage.h"
+#include "setup/linegate.h"
 #include "shared/numbers.h"
 #include "startup/session.h"
 
@@ -73,12 +74,25 @@ linform::linform(Child &window)
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(100);
     connect(m_timer1, &QTimer::timeout, this, &linform::tick);
+    m_gate = new LineGate(
+        window, [this](bool held) { holdForLine(held); }, lineWaitLimitMs(), this);
     load();
     fitCaptions();
     m_timer1->start();
 }
 
-linform::~linform() = default;
+// Closed some other way while waiting for the line: the main window's
+// position timer must not stay stopped.
+linform::~linform()
+{
+    if (m_gate->isWaiting())
+        holdForLine(false);
+}
+
+int linform::lineWaitLimitMs()
+{
+    return Exchange::MaxWaitCycles * Exchange::CycleMs;
+}
 
 void linform::createEntryControls()
 {
@@ -258,7 +272,10 @@ void linform::addpointClicked()
     const int place = insertionPlace(raw);
     const QString message = refusal(raw, corr, place);
     if (!message.isEmpty()) {
-        Dialogs::showMessage(this, message, QCoreApplication::translate("Dialogs", "Error"));
+        const auto refuse = [this, message] {
+            Dialogs::showMessage(this, message, QCoreApplication::translate("Dialogs", "Error"));
+        };
+        whenLineFree(refuse, refuse);
         return;
     }
     for (int i = m_temp_numpts - 1; i >= place; --i)
@@ -316,6 +333,11 @@ void linform::removeRow(int row)
 
 void linform::removeallpointsClicked()
 {
+    whenLineFree([this] { askRemoveAll(); }, [this] { askRemoveAll(); });
+}
+
+void linform::askRemoveAll()
+{
     if (!Dialogs::askYesNo(this, tr("Remove all linearity points?"),
                            QCoreApplication::translate("Dialogs", "Confirm")))
         return;
@@ -332,59 +354,84 @@ void linform::okbuttonClicked()
     accept();
 }
 
-// Stops only the position timer; the editor's buttons stay disabled until
-// the replies are in, so that no second exchange starts and the editor does
-// not close in the middle of the toggle. A click that arrives while a
-// position request waits for its reply waits for the line to be free, as
-// the line would refuse the toggle's requests.
+// Waits for a position request that holds the line, but never longer than
+// the exchange's own time-out: the line would refuse the toggle's requests.
 void linform::linbuttonClicked()
 {
-    Channel *channel = m_window.session().channel;
-    if (m_toggling || !channel)
+    if (m_held)
         return;
-    setToggling(true);
-    m_window.stopPositionTimer();
-    if (channel->isBusy()) {
-        QTimer::singleShot(RetryMs, this, [this] {
-            setToggling(false);
-            linbuttonClicked();
-        });
-        return;
-    }
-    toggleLinearity(*channel);
-    m_window.startPositionTimer();
-    setToggling(false);
+    whenLineFree([this] { toggleLinearity(); },
+                 [this] {
+                     Dialogs::showMessage(this,
+                                          tr("The line to the QMX stayed busy. Linearity was "
+                                             "not changed."),
+                                          QCoreApplication::translate("Dialogs", "Warning"));
+                 });
 }
 
-void linform::toggleLinearity(Channel &channel)
+// Stops only the position timer; the editor's buttons stay off until the
+// replies are in, so that no second exchange starts and the editor does not
+// close in the middle of the toggle.
+void linform::toggleLinearity()
 {
     Session &session = m_window.session();
+    if (!session.channel)
+        return;
+    setHeld(true);
+    m_window.stopPositionTimer();
     LinearitySwitch::Hooks hooks;
     hooks.changed = [this](int linearity) {
         m_linlabel->setText(linearity == 1 ? tr("On") : tr("Off"));
     };
     hooks.sent = [this] { m_window.linearPage()->linlabel()->setText(m_linlabel->text()); };
-    LinearitySwitch(channel, session.connection.nodeid)
+    LinearitySwitch(*session.channel, session.connection.nodeid)
         .toggle(session.breakpoints.linearity, LinearitySwitch::Place::Editor, hooks);
+    m_window.startPositionTimer();
+    setHeld(false);
 }
 
-void linform::setToggling(bool toggling)
+// A modal box opened inside a position request's wait would keep that
+// request, and the polling, from going on until it closed; so the editor's
+// boxes and its toggle wait until the line is free (without a line there is
+// nothing to wait for).
+void linform::whenLineFree(const std::function<void()> &action,
+                           const std::function<void()> &gaveUp)
 {
-    m_toggling = toggling;
+    if (m_window.session().channel)
+        m_gate->run(action, gaveUp);
+    else
+        action();
+}
+
+// While waiting for the line no tick may take it again.
+void linform::holdForLine(bool held)
+{
+    if (held) {
+        m_timerWasActive = m_window.timer1()->isActive();
+        m_window.stopPositionTimer();
+    } else if (m_timerWasActive) {
+        m_window.startPositionTimer();
+    }
+    setHeld(held);
+}
+
+void linform::setHeld(bool held)
+{
+    m_held = held;
     for (QPushButton *button : { m_addpoint, m_removepoint, m_removeallpoints, m_linbutton,
                                  m_okbutton, m_cancelbutton })
-        button->setEnabled(!toggling);
+        button->setEnabled(!held);
 }
 
 void linform::reject()
 {
-    if (!m_toggling)
+    if (!m_held)
         QDialog::reject();
 }
 
 void linform::closeEvent(QCloseEvent *event)
 {
-    if (m_toggling)
+    if (m_held)
         event->ignore();
     else
         QDialog::closeEvent(event);

@@ -5,9 +5,10 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <functional>
 
-class Channel;
 class Child;
+class LineGate;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -23,8 +24,9 @@ class linform : public QDialog
 {
     Q_OBJECT
 public:
-    // How often a toggle waiting for the line looks again.
-    static constexpr int RetryMs = 5;
+    // The longest the editor waits for a position request to leave the
+    // line: the exchange's own time-out.
+    static int lineWaitLimitMs();
 
     using Rows = std::array<std::array<double, 2>, BreakpointTable::MaxPoints>;
 
@@ -47,8 +49,10 @@ public:
 
     int temp_numpts() const { return m_temp_numpts; }
     const Rows &temp_linpoints() const { return m_temp_linpoints; }
-    // True while the linearity toggle waits for the unit.
-    bool isToggling() const { return m_toggling; }
+    // True while the linearity toggle or a box waits for the line, and while
+    // the toggle's requests wait for the unit: the buttons are off and the
+    // editor does not close.
+    bool isHeld() const { return m_held; }
     QTimer *timer1() const { return m_timer1; }
 
 public slots:
@@ -77,9 +81,12 @@ private:
     void removeRow(int row);
     void removeallpointsClicked();
     void okbuttonClicked();
+    void askRemoveAll();
     void linbuttonClicked();
-    void toggleLinearity(Channel &channel);
-    void setToggling(bool toggling);
+    void toggleLinearity();
+    void whenLineFree(const std::function<void()> &action, const std::function<void()> &gaveUp);
+    void holdForLine(bool held);
+    void setHeld(bool held);
     void usecurrentToggled(bool ticked);
     void usenearestToggled(bool ticked);
     void rawposnChanged();
@@ -87,7 +94,9 @@ private:
     Child &m_window;
     int m_temp_numpts = 0;
     Rows m_temp_linpoints {};
-    bool m_toggling = false;
+    LineGate *m_gate = nullptr;
+    bool m_held = false;
+    bool m_timerWasActive = false;
 
     QListWidget *m_points = nullptr;
     QLineEdit *m_rawposn = nullptr;

@@ -18,7 +18,7 @@ const QColor OnColor(238, 0, 0);
 const QColor OffColor(85, 0, 0);
 } // namespace
 
-PositionController::PositionController(Child &window) 
+PositionController::PositionController(Child &window)
     : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
 {
     connect(&window, &Child::positionTick, this, &PositionController::tick);
@@ -35,8 +35,11 @@ void PositionController::tick()
     const QScopedValueRollback<bool> ticking(m_ticking, true);
     if (!m_poller)
         m_poller = std::make_unique<PositionPoller>(*channel, m_window.session().connection.nodeid);
-    const PositionPoller::Tick result = m_poller->tick(
-        m_window.record().Places, m_window.selectedTabKey() == QLatin1String("limits"));
+    // The tab is looked at after the position reply: a tab chosen while the
+    // request waited counts.
+    const PositionPoller::Tick result = m_poller->tick(m_window.record().Places, [this] {
+        return m_window.selectedTabKey() == QLatin1String("limits");
+    });
     if (result.readout)
         m_window.text1()->setText(*result.readout);
     if (result.limitindex >= 0)
@@ -64,12 +67,14 @@ void PositionController::zero()
     ZeroOperation operation(*session.channel, session.connection.nodeid);
     operation.setSleep(m_sleep);
     SetupRecord &record = m_window.record();
-    const bool zeroed = operation.run(record);
+    const ZeroOperation::Outcome outcome = operation.zero(record);
     // Put there by the program: only keystrokes in the box mark a change.
-    if (zeroed)
+    if (outcome == ZeroOperation::Outcome::Zeroed)
         m_window.generalPage()->offsetbox()->setText(record.Offset);
     m_window.endLineOperation();
     // After the window is live again, so the box can be answered.
-    if (!zeroed)
+    if (outcome == ZeroOperation::Outcome::PositionMissing)
         Dialogs::showMessage(&m_window, ZeroOperation::failureMessage());
+    else if (outcome == ZeroOperation::Outcome::OffsetMissing)
+        Dialogs::showMessage(&m_window, ZeroOperation::offsetMissingMessage());
 }

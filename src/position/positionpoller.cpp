@@ -11,6 +11,12 @@ PositionPoller::PositionPoller(Channel &channel, const QString &nodeid)
 
 PositionPoller::Tick PositionPoller::tick(const QString &places, bool limitsSelected)
 {
+    return tick(places, [limitsSelected] { return limitsSelected; });
+}
+
+PositionPoller::Tick PositionPoller::tick(const QString &places,
+                                          const std::function<bool()> &limitsSelected)
+{
     Tick result;
     // A tick can fire while another exchange waits (the exchange lets events
     // run); a second exchange would swallow the first one's reply.
@@ -21,7 +27,7 @@ PositionPoller::Tick PositionPoller::tick(const QString &places, bool limitsSele
         return result;
     }
     result.readout = PositionFormat::readout(m_channel.reply(), places);
-    if (limitsSelected && !pollLimit(result))
+    if (limitsSelected() && !pollLimit(result))
         result.skipped = true;
     return result;
 }

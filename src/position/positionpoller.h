@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Channel;
@@ -29,6 +30,9 @@ public:
     PositionPoller(Channel &channel, const QString &nodeid);
 
     Tick tick(const QString &places, bool limitsSelected);
+    // The same, asking whether the limits page is shown only once the
+    // position reply is in: the page can change while the request waits.
+    Tick tick(const QString &places, const std::function<bool()> &limitsSelected);
     // Index (0..4) of the switch polled last; starts at 0.
     int limitindex() const { return m_limitindex; }
 

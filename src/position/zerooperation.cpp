@@ -8,6 +8,7 @@
 #include "transfer/commandset.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 ZeroOperation::ZeroOperation(Channel &channel, const QString &nodeid)
     : m_channel(channel), m_nodeid(nodeid), m_sleep(&Pause::sleep)
@@ -19,9 +20,38 @@ void ZeroOperation::setSleep(Sleep sleep)
     m_sleep = sleep ? std::move(sleep) : Sleep(&Pause::sleep);
 }
 
+ZeroOperation::Outcome ZeroOperation::zero(SetupRecord &record)
+{
+    m_sleep(50);
+    const std::optional<QString> unitOffset = readOffset();
+    if (!unitOffset)
+        return Outcome::OffsetMissing;
+    return zeroFrom(record, *unitOffset) ? Outcome::Zeroed : Outcome::PositionMissing;
+}
+
 bool ZeroOperation::run(SetupRecord &record)
 {
     m_sleep(50);
+    return zeroFrom(record, record.Offset);
+}
+
+// The record's Offset need not be the unit's (a file opened since, or an
+// upload whose read failed), so the unit is asked.
+std::optional<QString> ZeroOperation::readOffset()
+{
+    for (const SetupValue &value : CommandSet::setupValues()) {
+        if (value.member != &SetupRecord::Offset)
+            continue;
+        if (m_channel.sendmessage(CommandSet::readRequest(m_nodeid, value), false)
+            && isOffset(m_channel.reply()))
+            return m_channel.reply();
+        break;
+    }
+    return std::nullopt;
+}
+
+bool ZeroOperation::zeroFrom(SetupRecord &record, const QString &unitOffset)
+{
     send(CommandSet::WriteEnable);
     send(CommandSet::ZeroOffset);
     m_sleep(250);
@@ -32,7 +62,7 @@ bool ZeroOperation::run(SetupRecord &record)
     const bool reported = PositionFormat::isPosition(position);
     if (reported)
         record.Offset = offsetFor(position, record.dirsense);
-    send(CommandSet::SetOffset, record.Offset);
+    send(CommandSet::SetOffset, reported ? record.Offset : unitOffset);
     send(CommandSet::WriteProtect);
     m_sleep(20);
     return reported;
@@ -46,11 +76,25 @@ QString ZeroOperation::offsetFor(const QString &position, const QString &dirsens
     return Numbers::shortText(-Numbers::leadingNumber(position) + 0.0);
 }
 
+bool ZeroOperation::isOffset(const QString &reply)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
+    return number.match(reply).hasMatch();
+}
+
 QString ZeroOperation::failureMessage()
 {
     return QCoreApplication::translate(
         "ZeroOperation",
         "The QMX did not report its position. The offset was not changed.");
+}
+
+QString ZeroOperation::offsetMissingMessage()
+{
+    return QCoreApplication::translate(
+        "ZeroOperation",
+        "The QMX did not report its offset. The position was not zeroed.");
 }
 
 void ZeroOperation::send(const QString &code, const QString &argument)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Channel;
 struct SetupRecord;
@@ -10,29 +11,45 @@ struct SetupRecord;
 // 0.0, takes the position the unit then shows as the new offset (negated for
 // direction sense "NEG") and writes it.
 //
-// The caller stops the position timer and disables the window before run();
-// afterwards it puts the record's Offset into the offset box (on success, or
-// shows failureMessage()), enables the window and restarts the timer.
+// The caller stops the position timer and disables the window before it;
+// afterwards it puts the record's Offset into the offset box (when zeroed, or
+// shows the outcome's message), enables the window and restarts the timer.
 class ZeroOperation
 {
 public:
     using Sleep = std::function<void(int ms)>;
 
+    enum class Outcome {
+        Zeroed,          // record.Offset holds the new offset, which the unit has
+        PositionMissing, // the unit's own offset was written back; record unchanged
+        OffsetMissing,   // the unit's offset could not be read: nothing was sent
+    };
+
     ZeroOperation(Channel &channel, const QString &nodeid);
     // Pause::sleep unless replaced (tests record the pauses instead).
     void setSleep(Sleep sleep);
 
-    // True: record.Offset holds the new offset, which the unit now has.
-    // False: the unit did not report a position; its previous offset (the
-    // record's Offset) was written back and the record is unchanged.
+    // Reads the unit's offset ("RO") first, so that a position request that
+    // fails gives the unit back exactly the offset it had, whatever the
+    // record holds. Zeroes nothing when the offset cannot be read.
+    Outcome zero(SetupRecord &record);
+    // For a caller that has just read the unit's offset into record.Offset:
+    // zeroes and, when the position request fails, writes record.Offset
+    // back. True when zeroed.
     bool run(SetupRecord &record);
 
     // The new offset for a position reply and a direction sense.
     static QString offsetFor(const QString &position, const QString &dirsense);
-    // For the message box the window shows when run() fails.
+    // An offset reply that can be written back as it is: a number.
+    static bool isOffset(const QString &reply);
+    // For the message box the window shows when the position was missing.
     static QString failureMessage();
+    // For the message box the window shows when the offset was missing.
+    static QString offsetMissingMessage();
 
 private:
+    std::optional<QString> readOffset();
+    bool zeroFrom(SetupRecord &record, const QString &unitOffset);
     void send(const QString &code, const QString &argument = QString());
 
     Channel &m_channel;

@@ -22,6 +22,8 @@ private slots:
     void readout_data();
     void readout();
     void limitOrder();
+    void tabChosenWhilePositionWaits_data();
+    void tabChosenWhilePositionWaits();
     void zero_data();
     void zero();
     void zeroFailure_data();
@@ -154,6 +156,32 @@ void PositionGuiTest::limitOrder()
     QCOMPARE(w.colours(), (QList<QColor>{Off, Off, On, Off, Off}));
 }
 
+void PositionGuiTest::tabChosenWhilePositionWaits_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("to the limits tab") << "general" << "limits" << strings({"RD", "RL2V"});
+    QTest::newRow("away from the limits tab") << "limits" << "general" << strings({"RD"});
+}
+
+// Whether a limit switch is polled depends on the tab shown when the position
+// reply is in, not when the tick began.
+void PositionGuiTest::tabChosenWhilePositionWaits()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, during);
+    QFETCH(QStringList, codes);
+    Window w("--model R-LA --enable none --position 5");
+    QVERIFY(w.start());
+    w.f.child->chooseTab(before);
+    w.probe.during(QStringLiteral("RD"), [&] { w.f.child->chooseTab(during); });
+    w.tick();
+    QCOMPARE(w.f.child->selectedTabKey(), during);
+    QCOMPARE(w.probe.codes(), codes);
+    QCOMPARE(w.f.child->text1()->text(), QStringLiteral("5.000 "));
+}
+
 void PositionGuiTest::zero_data()
 {
     QTest::addColumn<QString>("dirsense");
@@ -184,8 +212,9 @@ void PositionGuiTest::zero()
 
     w.f.child->zerobutton()->click();
     QCOMPARE(w.probe.codes(),
-             QStringList({QStringLiteral("WE"), QStringLiteral("SO0.0"), QStringLiteral("RD"),
-                          QStringLiteral("SO") + offset, QStringLiteral("WP")}));
+             QStringList({QStringLiteral("RO"), QStringLiteral("WE"), QStringLiteral("SO0.0"),
+                          QStringLiteral("RD"), QStringLiteral("SO") + offset,
+                          QStringLiteral("WP")}));
     for (const GuiProbeChannel::Snapshot &s : w.probe.snapshots())
         QVERIFY2(!s.enabled && !s.timer && !s.bar, qPrintable(s.code));
     QCOMPARE(w.pauses, (QList<int>{50, 250, 20}));
@@ -204,31 +233,61 @@ void PositionGuiTest::zero()
 
 void PositionGuiTest::zeroFailure_data()
 {
-    QTest::addColumn<QString>("reply");
-    QTest::newRow("time-out") << "TIMEOUT ERROR";
-    QTest::newRow("refusal") << "COMMAND ERROR";
-    QTest::newRow("not a position") << "+2.5";
-    QTest::newRow("empty") << "";
+    QTest::addColumn<QString>("record"); // the record's Offset at the click
+    QTest::addColumn<QString>("offsetReply"); // Unit: the unit's own
+    QTest::addColumn<QString>("positionReply");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("message");
+
+    const QStringList restored = strings({"RO", "WE", "SO0.0", "RD", "SO2.5", "WP"});
+    const QString noPosition = ZeroOperation::failureMessage();
+    const QString noOffset = ZeroOperation::offsetMissingMessage();
+    // The unit's offset is 2.5 in every row.
+    QTest::newRow("position time-out") << "2.5" << Unit << "TIMEOUT ERROR" << restored
+                                       << noPosition;
+    QTest::newRow("position refused") << "2.5" << Unit << "COMMAND ERROR" << restored
+                                      << noPosition;
+    QTest::newRow("position not a number") << "2.5" << Unit << "+2.5" << restored << noPosition;
+    QTest::newRow("position empty") << "2.5" << Unit << "" << restored << noPosition;
+    // A file opened since the upload, or an upload whose offset read failed:
+    // the unit gets its own offset back, not the record's.
+    QTest::newRow("record from a file") << "7.5" << Unit << "TIMEOUT ERROR" << restored
+                                        << noPosition;
+    QTest::newRow("record holds an error word") << "TIMEOUT ERROR" << Unit << "TIMEOUT ERROR"
+                                                << restored << noPosition;
+    // Without the unit's offset nothing is zeroed.
+    QTest::newRow("offset time-out") << "7.5" << "TIMEOUT ERROR" << Unit << strings({"RO"})
+                                     << noOffset;
+    QTest::newRow("offset refused") << "7.5" << "COMMAND ERROR" << Unit << strings({"RO"})
+                                    << noOffset;
+    QTest::newRow("offset not a number") << "7.5" << "OK" << Unit << strings({"RO"}) << noOffset;
 }
 
-// A position request that fails gives the unit its old offset back instead
-// of the error word, and says so.
+// A zero that fails leaves the unit with the offset it had before the click,
+// read from the unit itself, and says so; record and box stay as they were.
 void PositionGuiTest::zeroFailure()
 {
-    QFETCH(QString, reply);
+    QFETCH(QString, record);
+    QFETCH(QString, offsetReply);
+    QFETCH(QString, positionReply);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, message);
     Window w("--model R --enable none --position 5");
-    w.store(strings({"$1WE", "$1SO1.0", "$1WP"}));
+    w.store(strings({"$1WE", "$1SO2.5", "$1WP"}));
     QVERIFY(w.start());
-    w.probe.script(QStringLiteral("RD"), reply);
+    w.f.child->record().Offset = record;
+    w.offsetbox()->setText(record);
+    if (offsetReply != Unit)
+        w.probe.script(QStringLiteral("RO"), offsetReply);
+    if (positionReply != Unit)
+        w.probe.script(QStringLiteral("RD"), positionReply);
 
     w.f.child->zerobutton()->click();
-    QCOMPARE(w.probe.codes(), strings({"WE", "SO0.0", "RD", "SO1.0", "WP"}));
-    QCOMPARE(w.f.messages,
-             QStringList(Dialogs::applicationTitle() + QLatin1Char('|')
-                         + ZeroOperation::failureMessage()));
-    QCOMPARE(w.f.child->record().Offset, QStringLiteral("1.0"));
-    QCOMPARE(w.offsetbox()->text(), QStringLiteral("1.0"));
-    QCOMPARE(w.storedOffset(), QStringLiteral("1.0"));
+    QCOMPARE(w.probe.codes(), codes);
+    QCOMPARE(w.f.messages, QStringList(Dialogs::applicationTitle() + QLatin1Char('|') + message));
+    QCOMPARE(w.storedOffset(), QStringLiteral("2.5"));
+    QCOMPARE(w.f.child->record().Offset, record);
+    QCOMPARE(w.offsetbox()->text(), record);
     QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
     QVERIFY(w.f.child->isEnabled());
     QVERIFY(w.f.child->timer1()->isActive());
@@ -273,8 +332,9 @@ void PositionGuiTest::zeroWhileTickWaits()
     QCOMPARE(w.probe.codes(), strings({"RD"}));
     QVERIFY(!w.f.child->isEnabled());
     QVERIFY(!w.f.child->timer1()->isActive());
-    QTRY_VERIFY(w.probe.codes().size() >= 6);
-    QCOMPARE(w.probe.codes().mid(0, 6), strings({"RD", "WE", "SO0.0", "RD", "SO5.000", "WP"}));
+    QTRY_VERIFY(w.probe.codes().size() >= 7);
+    QCOMPARE(w.probe.codes().mid(0, 7),
+             strings({"RD", "RO", "WE", "SO0.0", "RD", "SO5.000", "WP"}));
     QVERIFY(w.probe.refused().isEmpty());
     QTRY_VERIFY(w.f.child->isEnabled());
     QVERIFY(w.f.child->timer1()->isActive());

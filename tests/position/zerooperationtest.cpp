@@ -15,6 +15,8 @@ private slots:
     void sequence();
     void failedPositionRestoresOffset_data();
     void failedPositionRestoresOffset();
+    void zeroReadsUnitOffset_data();
+    void zeroReadsUnitOffset();
 };
 
 void ZeroOperationTest::offsetFromPosition_data()
@@ -91,6 +93,64 @@ void ZeroOperationTest::failedPositionRestoresOffset()
     QCOMPARE(channel.requests(), QString::fromLatin1("WE SO0.0 RD SO1.5 WP").split(QLatin1Char(' ')));
     QCOMPARE(channel.trace.last(), QStringLiteral("sleep 20"));
     QVERIFY(!ZeroOperation::failureMessage().isEmpty());
+}
+
+void ZeroOperationTest::zeroReadsUnitOffset_data()
+{
+    QTest::addColumn<QString>("offsetReply"); // null: no reply at all
+    QTest::addColumn<QString>("positionReply");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("trace");
+    QTest::addColumn<QString>("offset"); // the record's afterwards
+
+    using O = ZeroOperation::Outcome;
+    const QString head = QStringLiteral("sleep 50|$1RO|$1WE|$1SO0.0|sleep 250|$1RD|");
+    const QString tail = QStringLiteral("|$1WP|sleep 20");
+    QTest::newRow("zeroed") << "2.5" << "0.25" << int(O::Zeroed)
+                            << head + QStringLiteral("$1SO-.25") + tail << "-.25";
+    QTest::newRow("position time-out") << "2.5" << QString() << int(O::PositionMissing)
+                                       << head + QStringLiteral("$1SO2.5") + tail << "1.5";
+    QTest::newRow("position refused") << "2.5" << "COMMAND ERROR" << int(O::PositionMissing)
+                                      << head + QStringLiteral("$1SO2.5") + tail << "1.5";
+    QTest::newRow("unit's text kept exactly") << "-.250" << "" << int(O::PositionMissing)
+                                              << head + QStringLiteral("$1SO-.250") + tail
+                                              << "1.5";
+    QTest::newRow("offset time-out") << QString() << "0.25" << int(O::OffsetMissing)
+                                     << "sleep 50|$1RO" << "1.5";
+    QTest::newRow("offset refused") << "COMMAND ERROR" << "0.25" << int(O::OffsetMissing)
+                                    << "sleep 50|$1RO" << "1.5";
+    QTest::newRow("offset empty") << "" << "0.25" << int(O::OffsetMissing) << "sleep 50|$1RO"
+                                  << "1.5";
+    QTest::newRow("offset not a number") << "1.5x" << "0.25" << int(O::OffsetMissing)
+                                         << "sleep 50|$1RO" << "1.5";
+}
+
+// The offset written back after a failed position request is the unit's
+// own, read first; without it nothing at all is sent to zero.
+void ZeroOperationTest::zeroReadsUnitOffset()
+{
+    QFETCH(QString, offsetReply);
+    QFETCH(QString, positionReply);
+    QFETCH(int, outcome);
+    QFETCH(QString, trace);
+    QFETCH(QString, offset);
+    ScriptedChannel channel;
+    if (offsetReply.isNull())
+        channel.silence(QStringLiteral("RO"));
+    else
+        channel.answer(QStringLiteral("RO"), offsetReply);
+    if (positionReply.isNull())
+        channel.silence(QStringLiteral("RD"));
+    else
+        channel.answer(QStringLiteral("RD"), positionReply);
+    SetupRecord record;
+    record.dirsense = QStringLiteral("NEG");
+    record.Offset = QStringLiteral("1.5");
+    ZeroOperation zero(channel, QStringLiteral("1"));
+    zero.setSleep(channel.sleeper());
+    QCOMPARE(int(zero.zero(record)), outcome);
+    QCOMPARE(channel.trace, trace.split(QLatin1Char('|')));
+    QCOMPARE(record.Offset, offset);
 }
 
 QTEST_APPLESS_MAIN(ZeroOperationTest)
