@@ -83,6 +83,7 @@ const QMap<QString, QPair<bool, UnitSetter>> &unitOptions()
         {QStringLiteral("runaway-after"), {true, intField(&SimFaults::runawayAfter, 0, 1000000)}},
         {QStringLiteral("runaway-for"), {true, intField(&SimFaults::runawayForMs, 0, 3600000)}},
         {QStringLiteral("fault-code"), {true, [](SimUnitOptions &u, const QString &v) { u.faults.faultCode = v; return !v.isEmpty(); }}},
+        {QStringLiteral("refuse"), {true, [](SimUnitOptions &u, const QString &v) { u.faults.refuseCode = v; return !v.isEmpty(); }}},
     };
     return table;
 }

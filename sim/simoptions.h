@@ -22,6 +22,8 @@ struct SimFaults
     int runawayForMs = 0;    // how long the runaway lasts on a line; 0: for good
     QString faultCode;       // when set, pieces/no-CR/garbage/delay hit only
                              // requests whose command begins with this code
+    QString refuseCode;      // requests whose command begins with this code
+                             // get "COMMAND ERROR" and change nothing
 };
 
 // Enable input kinds as the unit reports them to "RE".

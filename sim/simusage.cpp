@@ -50,5 +50,7 @@ QString SimOptions::usage()
         "  --runaway-after N   after N answers, send text without CR endlessly\n"
         "  --runaway-for MS    stop the runaway after MS (default: never)\n"
         "  --fault-code CODE   limit pieces/no-cr/garbage/delay to requests whose\n"
-        "                      command begins with CODE (e.g. RD)\n");
+        "                      command begins with CODE (e.g. RD)\n"
+        "  --refuse CODE       answer \"COMMAND ERROR\" to requests whose command begins\n"
+        "                      with CODE, as if the unit lacked them\n");
 }

@@ -63,7 +63,7 @@ void TestSimOptions::lineAndFaultOptions()
     QString error;
     const QStringList args = QStringLiteral("--baud 57600 --reply-time 3 --vanish-after 4 --mute-after 2 --pieces 3 "
                                             "--piece-gap 7 --no-cr --garbage xx --delay 40 --runaway-after 5 "
-                                            "--runaway-for 100 --fault-code RD --breakpoints 1,1.1;2,2.2 "
+                                            "--runaway-for 100 --fault-code RD --refuse RO --breakpoints 1,1.1;2,2.2 "
                                             "--linearity on --early 1.30_095 --early-type S --early-limits")
                                  .split(QLatin1Char(' '));
     QVERIFY2(SimOptions::parse(args, &options, &error), qPrintable(error));
@@ -80,6 +80,7 @@ void TestSimOptions::lineAndFaultOptions()
     QCOMPARE(unit.faults.runawayAfter, 5);
     QCOMPARE(unit.faults.runawayForMs, 100);
     QCOMPARE(unit.faults.faultCode, QStringLiteral("RD"));
+    QCOMPARE(unit.faults.refuseCode, QStringLiteral("RO"));
     QCOMPARE(unit.breakpoints.size(), 2);
     QCOMPARE(unit.breakpoints[1].second, QStringLiteral("2.2"));
     QVERIFY(unit.linearity);
@@ -120,7 +121,7 @@ void TestSimOptions::usageNamesEveryOption()
     const QStringList names = QStringLiteral(
         "baud reply-time vanish-after verbose ignore-stdin help node model prefix early early-type early-limits "
         "enable star position breakpoints linearity mute-after pieces piece-gap no-cr garbage delay "
-        "runaway-after runaway-for fault-code").split(QLatin1Char(' '));
+        "runaway-after runaway-for fault-code refuse").split(QLatin1Char(' '));
     for (const QString &name : names)
         QVERIFY2(usage.contains(QRegularExpression(QStringLiteral("--%1[ ,]").arg(name))), qPrintable(name));
 }
