@@ -61,7 +61,9 @@ SimReply SimLine::exchange(const QByteArray &request)
     const QString command = QString::fromLatin1(request.mid(2));
     if (options.star)
         reply.bytes += '*';
-    reply.bytes += target->handle(command, elapsedMs()).toLatin1();
+    const bool refused = !faults.refuseCode.isEmpty() && command.startsWith(faults.refuseCode);
+    reply.bytes += refused ? QByteArrayLiteral("COMMAND ERROR")
+                           : target->handle(command, elapsedMs()).toLatin1();
     reply.bytes += '\r';
     applyFaults(command, options, &reply);
     return reply;

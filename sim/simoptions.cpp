@@ -120,6 +120,7 @@ const QMap<QString, QPair<bool, UnitSetter>> &unitOptions()
         {QStringLiteral("twice"), {false, [](SimUnitOptions &u, const QString &) { u.faults.twice = true; return true; }}},
         {QStringLiteral("after-gap"), {true, intField(&SimFaults::afterGapMs, 0, 10000)}},
         {QStringLiteral("fault-code"), {true, [](SimUnitOptions &u, const QString &v) { u.faults.faultCode = v; return !v.isEmpty(); }}},
+        {QStringLiteral("refuse"), {true, [](SimUnitOptions &u, const QString &v) { u.faults.refuseCode = v; return !v.isEmpty(); }}},
     };
     return table;
 }

@@ -26,6 +26,8 @@ struct SimFaults
     QString faultCode;       // when set, the reply faults (pieces, no CR, garbage,
                              // delay, trailer, twice) hit only requests whose
                              // command begins with this code
+    QString refuseCode;      // requests whose command begins with this code
+                             // get "COMMAND ERROR" and change nothing
 };
 
 // Enable input kinds as the unit reports them to "RE".

@@ -54,5 +54,7 @@ QString SimOptions::usage()
         "  --twice             send each reply (with its trailer) a second time\n"
         "  --after-gap MS      pause before the trailer and the second copy (default 0)\n"
         "  --fault-code CODE   limit pieces/no-cr/garbage/delay/trailer/twice to\n"
-        "                      requests whose command begins with CODE (e.g. RD)\n");
+        "                      requests whose command begins with CODE (e.g. RD)\n"
+        "  --refuse CODE       answer \"COMMAND ERROR\" to requests whose command begins\n"
+        "                      with CODE, as if the unit lacked them\n");
 }

@@ -62,6 +62,7 @@ int CliApp::fail(const CliFailure &failure)
     // One line, whatever the message was built from.
     QString text = failure.message;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
-    CliOut::error(text);
+    // A reply quoted in the message must not drive the terminal.
+    CliOut::error(CliOut::forStderr(text));
     return failure.code;
 }

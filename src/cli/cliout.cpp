@@ -1,6 +1,7 @@
 #include "cli/cliout.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 bool g_failed = false;
@@ -13,6 +14,11 @@ void write(std::FILE *stream, const QByteArray &data)
         if (stream == stdout)
             g_failed = true;
     }
+}
+
+bool isTerminal(std::FILE *stream)
+{
+    return isatty(fileno(stream)) == 1;
 }
 } // namespace
 
@@ -36,6 +42,30 @@ void error(const QString &text)
 bool stdoutFailed()
 {
     return g_failed;
+}
+
+QString escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || code == 0x7f)
+            out += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString forStdout(const QString &text)
+{
+    return isTerminal(stdout) ? escaped(text) : text;
+}
+
+QString forStderr(const QString &text)
+{
+    return isTerminal(stderr) ? escaped(text) : text;
 }
 
 } // namespace CliOut

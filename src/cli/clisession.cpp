@@ -1,11 +1,13 @@
 #include "cli/clisession.h"
 
+#include "cli/cliout.h"
 #include "cli/stderrprogress.h"
 #include "link/exchange.h"
 #include "platform/comport.h"
 #include "platform/qtserialportadapter.h"
 #include "setup/devicetype.h"
 #include "sim/simhost.h"
+#include "transfer/commandset.h"
 #include "transfer/upload.h"
 
 #include <QRegularExpression>
@@ -81,17 +83,48 @@ void CliSession::close()
 
 bool CliSession::identify(CliFailure *failure)
 {
-    const auto warn = [](const QString &token) {
+    // As in the window: the first few unknown options get a warning each,
+    // one more line names the rest.
+    QStringList unknown;
+    const auto warn = [&unknown](const QString &token) {
+        unknown << token;
+        if (unknown.size() > Identifier::MaxTokenWarnings)
+            return;
         const QString text = Identifier::unknownTokenText().replace(QStringLiteral("\r\n"),
                                                                      QStringLiteral(" "));
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(tr("qmxctl: warning: option \"%1\": %2").arg(token, text)));
+        CliOut::error(CliOut::forStderr(tr("warning: option \"%1\": %2").arg(token, text)));
     };
+    m_channel->reset();
     m_unit = Identifier::identify(*m_channel, nodeid(), commport(), warn);
-    if (m_unit.found)
+    const QString rest = Identifier::moreTokensText(unknown.mid(Identifier::MaxTokenWarnings));
+    if (!rest.isEmpty())
+        CliOut::error(CliOut::forStderr(tr("warning: %1").arg(rest)));
+    if (!m_unit.found) {
+        *failure = {CliExit::NoUnit,
+                    tr("No QMX was found on %1 at node %2").arg(portLabel(), nodeid())};
+        return false;
+    }
+    return checkIdentification(failure);
+}
+
+// A unit found on a failing line may be taken for another model (a probe
+// that timed out reads as accepted), and an error word is no version.
+bool CliSession::checkIdentification(CliFailure *failure) const
+{
+    if (!m_channel->unanswered().isEmpty()) {
+        const QString code = m_channel->unanswered().constFirst();
+        *failure = {CliExit::NoUnit,
+                    m_channel->cut().contains(code)
+                        ? tr("The QMX on %1 sent a reply without end to %2 during identification")
+                              .arg(portLabel(), code)
+                        : tr("The QMX on %1 did not answer %2 during identification")
+                              .arg(portLabel(), code)};
+        return false;
+    }
+    if (!TransferReport::isErrorWord(m_unit.versionReply))
         return true;
-    *failure = {CliExit::NoUnit,
-                tr("No QMX was found on %1 at node %2").arg(portLabel(), nodeid())};
+    *failure = {CliExit::NoUnit, tr("The QMX on %1 answered the version request with %2")
+                                     .arg(portLabel(), m_unit.versionReply)};
     return false;
 }
 
@@ -102,15 +135,29 @@ bool CliSession::upload(SetupRecord *record, BreakpointTable *table, CliFailure 
     upload.setProgress(&progress);
     m_channel->reset();
     *table = BreakpointTable();
-    upload.run(*record, *table);
+    const TransferReport report = upload.run(*record, *table);
     progress.finish();
-    if (m_channel->timeouts() == 0)
+    if (report.complete())
         return true;
-    *failure = {CliExit::NoUnit, tr("The QMX on %1 stopped answering during the upload "
-                                    "(%n requests without a reply)",
-                                    nullptr, m_channel->timeouts())
-                                     .arg(portLabel())};
+    *failure = {CliExit::NoUnit, uploadFailure(report)};
     return false;
+}
+
+// Names the first value that did not come across.
+QString CliSession::uploadFailure(const TransferReport &report) const
+{
+    if (report.cut())
+        return tr("The QMX on %1 sent a reply without end to %2 during the upload")
+            .arg(portLabel(), report.cutRequest());
+    const TransferReport::Entry &first = report.entries().constFirst();
+    if (first.problem == TransferReport::Problem::Refused)
+        return tr("The QMX on %1 refused to give %2 during the upload (%3)")
+            .arg(portLabel(), TransferReport::named(first), CommandSet::CommandError);
+    const int silent =
+        static_cast<int>(report.entries(TransferReport::Problem::NoReply).size());
+    return tr("The QMX on %1 stopped answering during the upload at %2 "
+              "(%n requests without a reply)", nullptr, silent)
+        .arg(portLabel(), TransferReport::named(first));
 }
 
 QString CliSession::device() const

@@ -15,6 +15,7 @@
 class Exchange;
 class QtSerialPortAdapter;
 class SimHost;
+class TransferReport;
 
 // The line one run of qmxctl works on: the port (or a simulated unit on a
 // pseudo-terminal), the message exchange over it with its log file, and what
@@ -36,9 +37,12 @@ public:
     void close();
 
     // Identification as at start-up: sets the write delay on the channel.
+    // Fails also when a request of it got no complete reply, or when the
+    // version reply is an error word.
     bool identify(CliFailure *failure);
     // The start-up's upload: the unit's setup as received, and its
-    // breakpoints on linearization units (else an empty table).
+    // breakpoints on linearization units (else an empty table). Fails,
+    // naming the first value, unless every read got a valid reply.
     bool upload(SetupRecord *record, BreakpointTable *table, CliFailure *failure);
 
     const CliOptions &options() const { return m_options; }
@@ -55,6 +59,8 @@ public:
     static void catchInterrupts();
 
 private:
+    bool checkIdentification(CliFailure *failure) const;
+    QString uploadFailure(const TransferReport &report) const;
     QString device() const;
     QString openFailure(const QString &reason) const;
 

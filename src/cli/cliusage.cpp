@@ -38,13 +38,15 @@ QString CliUsage::general()
         "                      port; MODEL as in qmx-sim --model (default\n"
         "                      RR-LA-MM15-LIN-A16)\n"
         "  --log FILE          append every request and reply to FILE, oldest first\n"
+        "                      (control characters of replies written as \\xHH)\n"
         "  --help              this text; COMMAND --help describes one command\n"
         "  --version           the program's version\n"
         "\n"
         "Exit status: 0 success; 1 the unit did not answer, is not a known QMX or did not\n"
         "take what was sent; 2 wrong command line; 3 a file could not be read or written.\n"
         "Every failure prints one line to standard error. Progress of long transfers is\n"
-        "shown on standard error when it is a terminal.\n");
+        "shown on standard error when it is a terminal. On a terminal, control characters\n"
+        "of replies are shown as \\xHH.\n");
 }
 
 QString CliUsage::command(const QString &name)
@@ -60,28 +62,36 @@ QString CliUsage::command(const QString &name)
                   "Identifies the unit as QMX Tervane does at start-up and prints its version\n"
                   "reply, the model text of the window caption, the device type bits (number and\n"
                   "names), the kind of enable input and the pause after each set request (ms).\n"
-                  "Exit status 1 when no known QMX answers.\n");
+                  "Exit status 1 when no known QMX answers, when a request of the identification\n"
+                  "gets no complete reply, or when the version reply is an error word.\n"
+                  "Unknown options are warned about three times at most; one more line names\n"
+                  "the rest.\n");
     if (name == QLatin1String("upload"))
         return tr("Usage: qmxctl [options] upload FILE|-\n\n"
                   "Reads the unit's whole setup and, on units with linearization, its\n"
                   "breakpoints, and writes a setup file exactly as QMX Tervane's \"Save as...\"\n"
                   "writes it after an upload. - writes the file to standard output. The file is\n"
-                  "replaced only once it is complete; nothing is written when the unit stops\n"
-                  "answering (exit status 1).\n");
+                  "replaced only once it is complete. Nothing is written (and with - nothing is\n"
+                  "printed) unless every read got a valid reply: a read that times out, is\n"
+                  "refused (COMMAND ERROR) or gets a reply without end gives exit status 1 and\n"
+                  "names the first such value.\n");
     if (name == QLatin1String("download"))
         return tr("Usage: qmxctl [options] download [--verify] FILE\n\n"
                   "Reads the unit's setup, applies the setup file to it as \"Open...\" does and\n"
                   "writes the result to the unit as \"Download Setup Data to QMX\" does: the same\n"
                   "requests in the same order, between \"WE\" and \"WP\". The breakpoints are not\n"
-                  "sent (see lin-download). Exit status 1 when the unit does not answer or\n"
-                  "refuses a value. --verify reads the setup back afterwards and lists every\n"
-                  "field the unit does not hold as sent (exit status 1 if any).\n");
+                  "sent (see lin-download). A value that is an error word (\"TIMEOUT ERROR\",\n"
+                  "\"COMMAND ERROR\") is not sent. Exit status 1 when the unit does not answer,\n"
+                  "refuses a value, or a value was not sent. --verify reads the setup back\n"
+                  "afterwards and lists every field the unit does not hold as sent (exit\n"
+                  "status 1 if any).\n");
     if (name == QLatin1String("lin-download"))
         return tr("Usage: qmxctl [options] lin-download FILE\n\n"
                   "Sends the setup file's breakpoint table to a unit with linearization as\n"
                   "\"Download Linearity Data to QMX\" does: linearization off, the breakpoints\n"
                   "in the order of the direction sense, then linearization on again (as after\n"
-                  "QMX Tervane's start-up). Exit status 1 on a unit without linearization.\n");
+                  "QMX Tervane's start-up). Exit status 1 on a unit without linearization, and\n"
+                  "when a request gets no reply or is refused.\n");
     if (name == QLatin1String("diff"))
         return tr("Usage: qmxctl [options] diff FILE\n\n"
                   "Reads the unit's setup and lists, one field a line, where the unit differs\n"
@@ -93,8 +103,8 @@ QString CliUsage::command(const QString &name)
                   "Asks for the position every 125 ms and prints it with the unit's number of\n"
                   "decimal places, one line per position. --limits adds the five limit switch\n"
                   "states (one switch is asked per tick; ? until asked). --count N stops after N\n"
-                  "positions; otherwise Ctrl+C ends it. Exit status 1 when the unit stops\n"
-                  "answering.\n");
+                  "ticks, whatever the replies; otherwise Ctrl+C ends it. Exit status 1 when the\n"
+                  "unit stops answering or gave no position at all.\n");
     if (name == QLatin1String("zero"))
         return tr("Usage: qmxctl [options] zero\n\n"
                   "Sets the offset so that the unit shows zero at the magnet's present place, as\n"

@@ -49,18 +49,30 @@ bool LiveCommands::watch(CliFailure *failure)
         return false;
     }
     m_limitStates.fill(QStringLiteral("?"));
-    const QString places = readValue(QStringLiteral("Places"));
+    int printed = 0;
+    if (!watchTicks(readValue(QStringLiteral("Places")), &printed, failure))
+        return false;
+    if (printed > 0)
+        return true;
+    *failure = {CliExit::NoUnit, tr("The QMX on %1 gave no position").arg(m_session.portLabel())};
+    return false;
+}
+
+// --count counts ticks, not positions: a unit that answers with anything
+// but a position must not keep the command running.
+bool LiveCommands::watchTicks(const QString &places, int *printed, CliFailure *failure)
+{
     PositionPoller poller(m_session.channel(), m_session.nodeid());
     CliSession::catchInterrupts();
     const int count = m_session.options().count;
-    int printed = 0;
     qint64 due = tickClock().elapsed();
-    while (!CliSession::interrupted() && (count == 0 || printed < count)) {
-        if (!watchTick(poller, places, &printed, failure))
+    for (int ticks = 1; !CliSession::interrupted(); ++ticks) {
+        if (!watchTick(poller, places, printed, failure))
             return false;
+        if (count > 0 && ticks >= count)
+            break;
         due += TickMs;
-        if (count == 0 || printed < count)
-            waitForNextTick(due);
+        waitForNextTick(due);
     }
     return true;
 }
@@ -79,7 +91,7 @@ bool LiveCommands::watchTick(PositionPoller &poller, const QString &places, int 
         if (m_session.options().limits)
             line += QStringLiteral("  ") + QStringList(m_limitStates.begin(), m_limitStates.end())
                                                .join(u' ');
-        CliOut::line(line);
+        CliOut::line(CliOut::forStdout(line));
         ++*printed;
     }
     m_silent = channel.timeouts() > 0 ? m_silent + 1 : 0;
@@ -129,7 +141,7 @@ bool LiveCommands::zero(CliFailure *failure)
                                          .arg(m_session.portLabel(), record.Offset)};
         return false;
     }
-    CliOut::line(record.Offset);
+    CliOut::line(CliOut::forStdout(record.Offset));
     return true;
 }
 
@@ -154,6 +166,6 @@ bool LiveCommands::send(const QString &request, CliFailure *failure)
                                          .arg(m_session.nodeid(), m_session.portLabel())};
         return false;
     }
-    CliOut::line(channel.reply());
+    CliOut::line(CliOut::forStdout(channel.reply()));
     return true;
 }

@@ -33,6 +33,9 @@ private:
     bool start(CliFailure *failure);
     // The reply to a setup value's read request ("Places" -> "RP").
     QString readValue(const QString &name);
+    // Ticks until --count is reached or Ctrl+C; false when the unit has
+    // stopped answering. `printed` counts the positions shown.
+    bool watchTicks(const QString &places, int *printed, CliFailure *failure);
     // One tick; false when the unit has stopped answering.
     bool watchTick(PositionPoller &poller, const QString &places, int *printed,
                    CliFailure *failure);

@@ -1,5 +1,7 @@
 #include "cli/logfilesink.h"
 
+#include "cli/cliout.h"
+
 #include <QCoreApplication>
 
 bool LogFileSink::open(const QString &path, QString *error)
@@ -14,6 +16,27 @@ bool LogFileSink::open(const QString &path, QString *error)
 
 void LogFileSink::setText(const QString &text)
 {
-    m_file.write(text.toLatin1());
+    m_file.write(escapedLine(text).toLatin1());
     m_file.flush();
+}
+
+void LogFileSink::prependLine(const QString &line, int keep)
+{
+    setText(line.left(keep));
+}
+
+QString LogFileSink::escapedLine(const QString &line)
+{
+    QString body = line;
+    QString end;
+    if (body.endsWith(QLatin1String("\r\n"))) {
+        body.chop(2);
+        end = QStringLiteral("\r\n");
+    }
+    // The reply's own end, as the log window shows it.
+    if (body.endsWith(u'\r')) {
+        body.chop(1);
+        end.prepend(u'\r');
+    }
+    return CliOut::escaped(body) + end;
 }

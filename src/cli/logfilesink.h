@@ -8,6 +8,8 @@
 // The communications log as a file: each line is appended as it comes, so
 // the file reads oldest first (the window shows newest first). Position
 // requests are kept too, since a file is read afterwards, not watched.
+// Control characters of a reply are written as \xHH; only the reply's own
+// final CR and the line's CR LF stay as they are.
 class LogFileSink : public LogSink
 {
 public:
@@ -16,10 +18,13 @@ public:
 
     bool logging() const override { return m_file.isOpen(); }
     bool positionRequests() const override { return true; }
-    // The exchange puts each new line in front of this text; keeping it
-    // empty makes every setText() carry exactly one new line.
+    // Nothing is kept in memory: every line goes to the file as it comes.
     QString text() const override { return QString(); }
     void setText(const QString &text) override;
+    void prependLine(const QString &line, int keep) override;
+
+    // One log line as the file holds it.
+    static QString escapedLine(const QString &line);
 
 private:
     QFile m_file;

@@ -47,14 +47,14 @@ bool SetupCommands::download(const QString &path, CliFailure *failure)
         return false;
     const SetupRecord sent = toSend(uploaded, opened.record);
     const Identification &unit = m_session.unit();
+    TransferReport report;
     {
         StderrProgress progress(tr("Download"));
         Download download(m_session.channel(), m_session.nodeid(), unit.qmxtype, unit.enable);
         download.setProgress(&progress);
-        m_session.channel().reset();
-        download.run(sent);
+        report = download.run(sent);
     }
-    const bool taken = checkSent(tr("download"), failure);
+    const bool taken = checkSent(tr("download"), report, failure);
     if (m_session.options().verify && !verify(sent, failure))
         return false;
     return taken;
@@ -81,11 +81,11 @@ bool SetupCommands::linDownload(const QString &path, CliFailure *failure)
     // on, and the download ends by switching it on again.
     opened.table.linearity = 1;
     StderrProgress progress(tr("Linearity download"));
-    m_session.channel().reset();
-    LinearityDownload(m_session.channel(), m_session.nodeid())
-        .run(unit.qmxtype, opened.table, opened.record.dirsense, progress.linearityProgress());
+    const TransferReport report =
+        LinearityDownload(m_session.channel(), m_session.nodeid())
+            .run(unit.qmxtype, opened.table, opened.record.dirsense, progress.linearityProgress());
     progress.finish();
-    return checkSent(tr("linearity download"), failure);
+    return checkSent(tr("linearity download"), report, failure);
 }
 
 bool SetupCommands::diff(const QString &path, CliFailure *failure)
@@ -102,7 +102,7 @@ bool SetupCommands::diff(const QString &path, CliFailure *failure)
     if (DeviceType::has(unit.qmxtype, DeviceType::typelinear))
         lines += SetupDiff::breakpoints(unitTable, opened.table, file);
     for (const QString &line : std::as_const(lines))
-        CliOut::line(line);
+        CliOut::line(CliOut::forStdout(line));
     if (lines.isEmpty())
         return true;
     *failure = {CliExit::NoUnit, tr("The QMX on %1 differs from %2 in %n field(s)", nullptr,
@@ -151,19 +151,34 @@ SetupRecord SetupCommands::toSend(const SetupRecord &uploaded, const SetupRecord
 }
 
 // What the unit made of the requests of one transfer.
-bool SetupCommands::checkSent(const QString &what, CliFailure *failure)
+bool SetupCommands::checkSent(const QString &what, const TransferReport &report,
+                              CliFailure *failure)
 {
-    const WatchedChannel &channel = m_session.channel();
-    if (channel.timeouts() > 0) {
-        *failure = {CliExit::NoUnit, tr("The QMX on %1 did not answer %n request(s) of the %2",
-                                        nullptr, channel.timeouts())
-                                         .arg(m_session.portLabel(), what)};
-        return false;
-    }
-    if (channel.refused().isEmpty())
+    if (report.complete())
         return true;
-    *failure = {CliExit::NoUnit, tr("The QMX on %1 refused: %2")
-                                     .arg(m_session.portLabel(), channel.refused().join(u' '))};
+    const QString port = m_session.portLabel();
+    const auto requests = [&report](TransferReport::Problem problem) {
+        QStringList list;
+        for (const TransferReport::Entry &entry : report.entries(problem))
+            list << (problem == TransferReport::Problem::ErrorWord
+                         ? TransferReport::describe(entry) : entry.request.mid(2));
+        return list;
+    };
+    const QStringList silent = requests(TransferReport::Problem::NoReply);
+    const QStringList refused = requests(TransferReport::Problem::Refused);
+    QString message;
+    if (report.cut())
+        message = tr("The QMX on %1 sent a reply without end to %2 during the %3")
+                      .arg(port, report.cutRequest(), what);
+    else if (!silent.isEmpty())
+        message = tr("The QMX on %1 did not answer %n request(s) of the %2", nullptr,
+                     static_cast<int>(silent.size())).arg(port, what);
+    else if (!refused.isEmpty())
+        message = tr("The QMX on %1 refused: %2").arg(port, refused.join(u' '));
+    else
+        message = tr("Not sent to the QMX on %1: %2")
+                      .arg(port, requests(TransferReport::Problem::ErrorWord).join(QStringLiteral("; ")));
+    *failure = {CliExit::NoUnit, message};
     return false;
 }
 
@@ -180,7 +195,7 @@ bool SetupCommands::verify(const SetupRecord &sent, CliFailure *failure)
     const QStringList lines =
         SetupDiff::fields(held, sent, unit.qmxtype, unit.enable, tr("sent"));
     for (const QString &line : lines)
-        CliOut::line(line);
+        CliOut::line(CliOut::forStdout(line));
     if (lines.isEmpty())
         return true;
     *failure = {CliExit::NoUnit, tr("The QMX on %1 does not hold %n value(s) as sent", nullptr,

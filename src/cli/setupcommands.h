@@ -8,6 +8,7 @@
 #include <QString>
 
 class CliSession;
+class TransferReport;
 
 // The commands that move a setup between a unit and a setup file: upload,
 // download, lin-download and diff. Each first runs what the main window's
@@ -35,7 +36,8 @@ private:
     // The record the window would send after showing `uploaded` and then
     // the opened file.
     SetupRecord toSend(const SetupRecord &uploaded, const SetupRecord &opened) const;
-    bool checkSent(const QString &what, CliFailure *failure);
+    // Fails, with one line, unless every request of the transfer got across.
+    bool checkSent(const QString &what, const TransferReport &report, CliFailure *failure);
     bool verify(const SetupRecord &sent, CliFailure *failure);
 
     CliSession &m_session;

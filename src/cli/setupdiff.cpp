@@ -3,46 +3,13 @@
 #include "shared/numbers.h"
 #include "transfer/commandset.h"
 
-#include <QHash>
 #include <algorithm>
 #include <array>
 #include <vector>
 
 QString SetupDiff::fileKey(const SetupValue &value)
 {
-    static const QHash<QString, QString> keys {
-        {QStringLiteral("dirsense"), QStringLiteral("DIR SENSE")},
-        {QStringLiteral("Units"), QStringLiteral("UNITS")},
-        {QStringLiteral("Places"), QStringLiteral("DEC PLACES")},
-        {QStringLiteral("QmxScale"), QStringLiteral("SCALE")},
-        {QStringLiteral("RemoteZero"), QStringLiteral("REMOTE ZERO")},
-        {QStringLiteral("ZeroMode"), QStringLiteral("ZERO MODE")},
-        {QStringLiteral("Offset"), QStringLiteral("OFFSET")},
-        {QStringLiteral("enableflag"), QStringLiteral("ENABLE FLAG")},
-        {QStringLiteral("Gradient"), QStringLiteral("GRADIENT")},
-        {QStringLiteral("Recirculations"), QStringLiteral("RECIRCS")},
-        {QStringLiteral("SSIResolution"), QStringLiteral("SSI RESOLUTION")},
-        {QStringLiteral("SSIType"), QStringLiteral("SSI TYPE")},
-        {QStringLiteral("b21err"), QStringLiteral("SSI B21 ERROR")},
-        {QStringLiteral("AnalogType"), QStringLiteral("ANALOG MODE")},
-        {QStringLiteral("AnalogRange"), QStringLiteral("ANALOG RANGE")},
-        {QStringLiteral("AnalogStart"), QStringLiteral("ANALOG START")},
-        {QStringLiteral("AnalogRange2"), QStringLiteral("ANALOG RANGE2")},
-        {QStringLiteral("LimBoundAmount"), QStringLiteral("LIMIT ADJUST AMOUNT")},
-        {QStringLiteral("LimBoundNum"), QStringLiteral("LIMIT ADJUST NUMBER")},
-        {QStringLiteral("modulus"), QStringLiteral("MODULUS")},
-        {QStringLiteral("indexflag"), QStringLiteral("INDEX FLAG")},
-        {QStringLiteral("displaymode"), QStringLiteral("DISPLAY MODE")},
-        {QStringLiteral("gapnumber"), QStringLiteral("GAP NUMBER")},
-        {QStringLiteral("refmag"), QStringLiteral("REFERENCE MAGNET")},
-        {QStringLiteral("dispmag"), QStringLiteral("DISPLAYED MAGNET")},
-        {QStringLiteral("kerf"), QStringLiteral("KERF")},
-        {QStringLiteral("nummags"), QStringLiteral("MAGNETS")}};
-    if (value.limits)
-        return (value.name.startsWith(QLatin1String("LimLo")) ? QStringLiteral("LIMIT LO %1")
-                                                              : QStringLiteral("LIMIT HI %1"))
-            .arg(value.limit);
-    return keys.value(value.name, value.name);
+    return CommandSet::fileKey(value);
 }
 
 QStringList SetupDiff::fields(const SetupRecord &unit, const SetupRecord &other, quint16 qmxtype,

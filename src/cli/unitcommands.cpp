@@ -37,8 +37,8 @@ bool UnitCommands::identify(CliFailure *failure)
     const Identification &unit = m_session.unit();
     // The caption reads "QMX Tervane - COMn: " and then the model text.
     const QString model = unit.caption.section(QStringLiteral(": "), 1);
-    CliOut::line(tr("version: %1").arg(unit.versionReply));
-    CliOut::line(tr("model: %1").arg(model));
+    CliOut::line(tr("version: %1").arg(CliOut::forStdout(unit.versionReply)));
+    CliOut::line(tr("model: %1").arg(CliOut::forStdout(model)));
     const QStringList type = QStringList {QString::number(unit.qmxtype)} + typeNames(unit.qmxtype);
     CliOut::line(tr("type: %1").arg(type.join(u' ')));
     CliOut::line(tr("enable: %1 %2").arg(unit.enable).arg(enableName(unit.enable)));

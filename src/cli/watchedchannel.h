@@ -16,17 +16,22 @@ public:
     bool sendmessage(const QString &message, bool showerrors = false) override;
     QString reply() const override { return m_inner.reply(); }
     bool isBusy() const override { return m_inner.isBusy(); }
+    bool replyCut() const override { return m_inner.replyCut(); }
     int writedelay() const override { return m_inner.writedelay(); }
     void setWritedelay(int ms) override { m_inner.setWritedelay(ms); }
 
-    // Since the last reset: requests without a complete reply, and set
-    // requests the unit answered with "COMMAND ERROR".
-    int timeouts() const { return m_timeouts; }
+    // Since the last reset: requests without a complete reply (timed out or
+    // cut), and set requests the unit answered with "COMMAND ERROR"; each
+    // as its code without "$" and node.
+    int timeouts() const { return static_cast<int>(m_unanswered.size()); }
+    QStringList unanswered() const { return m_unanswered; }
+    QStringList cut() const { return m_cut; }  // of those, the ones cut at the cap
     QStringList refused() const { return m_refused; }
     void reset();
 
 private:
     Channel &m_inner;
-    int m_timeouts = 0;
+    QStringList m_unanswered;
+    QStringList m_cut;
     QStringList m_refused;
 };

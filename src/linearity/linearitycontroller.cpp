@@ -8,6 +8,7 @@
 #include "setup/linegate.h"
 #include "setup/linearpage.h"
 #include "startup/session.h"
+#include "transfer/transfercontroller.h"
 #include "transfer/transferprogress.h"
 
 #include <QProgressBar>
@@ -76,7 +77,9 @@ void LinearityController::download()
         if (visible)
             m_window.progressBar()->raise();
     };
-    LinearityDownload(*session.channel, session.connection.nodeid)
-        .run(m_window.qmxtype(), session.breakpoints, m_window.record().dirsense, progress);
+    const TransferReport report =
+        LinearityDownload(*session.channel, session.connection.nodeid)
+            .run(m_window.qmxtype(), session.breakpoints, m_window.record().dirsense, progress);
     m_window.endLineOperation();
+    TransferController::showReport(&m_window, report);
 }

@@ -4,6 +4,7 @@
 #include "platform/pause.h"
 #include "setup/devicetype.h"
 #include "shared/numbers.h"
+#include "transfer/commandset.h"
 
 #include <algorithm>
 
@@ -50,26 +51,36 @@ QStringList LinearityDownload::codes(quint16 qmxtype, const BreakpointTable &tab
     return out;
 }
 
-void LinearityDownload::run(quint16 qmxtype, const BreakpointTable &table,
-                            const QString &dirsense, const Progress &progress)
+TransferReport LinearityDownload::run(quint16 qmxtype, const BreakpointTable &table,
+                                     const QString &dirsense, const Progress &progress)
 {
+    m_report = TransferReport(TransferReport::Kind::LinearityDownload);
     m_pause(50);
-    send(QStringLiteral("WE"));
-    if (DeviceType::has(qmxtype, DeviceType::typelinear)) {
-        // Linearization stays off while the table goes out.
-        send(QStringLiteral("St"));
-        sendRows(table, dirsense, progress);
-        send(QStringLiteral("Sb"));
-        if (table.linearity == 1)
-            send(QStringLiteral("Sl"));
-    }
-    send(QStringLiteral("WP"));
+    const bool whole = sendAll(qmxtype, table, dirsense, progress);
     if (progress.setVisible)
         progress.setVisible(false);
-    m_pause(100);
+    if (whole)
+        m_pause(100);
+    return m_report;
 }
 
-void LinearityDownload::sendRows(const BreakpointTable &table, const QString &dirsense,
+bool LinearityDownload::sendAll(quint16 qmxtype, const BreakpointTable &table,
+                                const QString &dirsense, const Progress &progress)
+{
+    if (!send(QStringLiteral("WE")))
+        return false;
+    if (DeviceType::has(qmxtype, DeviceType::typelinear)) {
+        // Linearization stays off while the table goes out.
+        if (!send(QStringLiteral("St")) || !sendRows(table, dirsense, progress)
+            || !send(QStringLiteral("Sb")))
+            return false;
+        if (table.linearity == 1 && !send(QStringLiteral("Sl")))
+            return false;
+    }
+    return send(QStringLiteral("WP"));
+}
+
+bool LinearityDownload::sendRows(const BreakpointTable &table, const QString &dirsense,
                                  const Progress &progress)
 {
     const int count = rowCount(table);
@@ -83,14 +94,21 @@ void LinearityDownload::sendRows(const BreakpointTable &table, const QString &di
         for (int sent = 0; sent < count; ++sent) {
             if (progress.setValue)
                 progress.setValue(sent);
-            send(rowCode(table, rowAt(sent, count, dirsense)));
+            const int row = rowAt(sent, count, dirsense);
+            if (!send(rowCode(table, row), CommandSet::breakpointKey(row + 1)))
+                return false;
         }
     }
     if (progress.setValue)
         progress.setValue(count);
+    return true;
 }
 
-void LinearityDownload::send(const QString &code)
+bool LinearityDownload::send(const QString &code, const QString &name)
 {
-    m_channel.sendmessage(QLatin1Char('$') + m_nodeid + code, false);
+    const QString request = QLatin1Char('$') + m_nodeid + code;
+    const bool answered = m_channel.sendmessage(request, false);
+    // A row is named by its place in the table, with "SB" as its code.
+    const QString shownCode = name.isEmpty() ? code : code.left(2);
+    return m_report.check(m_channel, answered, request, name.isEmpty() ? code : name, shownCode);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linearity/breakpointtable.h"
+#include "transfer/transferreport.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,12 +12,13 @@ class Channel;
 // Sends the local breakpoint table to the unit: "WE", then on linearization
 // units "St", one "SB" + raw + "," + corrected per row ("POS": rising order,
 // any other direction sense: falling order), "Sb", "Sl" if linearity is
-// believed on; last "WP". No reply is examined and nothing stops early.
-// Neither the table nor the linearity state changes.
+// believed on; last "WP". Requests that time out or are refused are named in
+// the report; only a reply without end stops it early. Neither the table
+// nor the linearity state changes.
 //
 // Window work stays with the caller: before run() disable the main window,
 // stop the position timer and blank the read-out; after it enable the window
-// and start the timer again.
+// and start the timer again, then show what the report holds.
 class LinearityDownload
 {
 public:
@@ -36,8 +38,8 @@ public:
     // `pause` defaults to the platform's blocking pause.
     LinearityDownload(Channel &channel, const QString &nodeid, PauseFunction pause = {});
 
-    void run(quint16 qmxtype, const BreakpointTable &table, const QString &dirsense,
-             const Progress &progress = {});
+    TransferReport run(quint16 qmxtype, const BreakpointTable &table, const QString &dirsense,
+                       const Progress &progress = {});
 
     // The request codes (without "$" and node) run() sends, in order.
     static QStringList codes(quint16 qmxtype, const BreakpointTable &table,
@@ -47,11 +49,15 @@ private:
     static int rowCount(const BreakpointTable &table);
     static int rowAt(int sent, int count, const QString &dirsense);
     static QString rowCode(const BreakpointTable &table, int row);
-    void sendRows(const BreakpointTable &table, const QString &dirsense,
+    bool sendAll(quint16 qmxtype, const BreakpointTable &table, const QString &dirsense,
+                 const Progress &progress);
+    bool sendRows(const BreakpointTable &table, const QString &dirsense,
                   const Progress &progress);
-    void send(const QString &code);
+    // False when the reply had no end.
+    bool send(const QString &code, const QString &name = QString());
 
     Channel &m_channel;
     QString m_nodeid;
     PauseFunction m_pause;
+    TransferReport m_report;
 };

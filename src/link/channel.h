@@ -18,6 +18,10 @@ public:
     virtual QString reply() const = 0;
     // True while an exchange waits for its reply.
     virtual bool isBusy() const = 0;
+    // True when the last reply grew to the length cap without its CR and was
+    // cut (the unit sends without end); reply() then holds the cut text.
+    // A channel without a cap never cuts.
+    virtual bool replyCut() const { return false; }
     // Milliseconds to pause after the reply to a set request.
     virtual int writedelay() const = 0;
     virtual void setWritedelay(int ms) = 0;

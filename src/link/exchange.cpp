@@ -139,6 +139,7 @@ bool Exchange::portOpen() const
 bool Exchange::timeOut(const QString &message, bool showerrors)
 {
     m_reply = QStringLiteral("TIMEOUT ERROR");
+    m_cut = false;
     if (showerrors)
         emit timeoutReported(tr("Timeout sending message: ") + message);
     return false;
@@ -147,6 +148,7 @@ bool Exchange::timeOut(const QString &message, bool showerrors)
 void Exchange::finish(const QString &message, const QByteArray &received, Received how)
 {
     const QString text = QString::fromLatin1(received);
+    m_cut = how == Received::Capped;
     if (how == Received::Capped)
         m_reply = text; // no final CR to drop; the caller sees the garbage
     else if (text.startsWith(QLatin1Char('*')))

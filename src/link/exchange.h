@@ -46,6 +46,7 @@ public:
     bool sendmessage(const QString &message, bool showerrors = false) override;
     QString reply() const override;
     bool isBusy() const override;
+    bool replyCut() const override { return m_cut; }
     int writedelay() const override;
     void setWritedelay(int ms) override;
 
@@ -72,5 +73,6 @@ private:
     QString m_reply;
     int m_writedelay = 0;
     bool m_busy = false;
+    bool m_cut = false;
     bool m_failureReported = false;
 };

@@ -87,12 +87,9 @@ bool ChildStartup::identify()
     Identification id;
     if (m_session.channel) {
         id = Identifier::identify(*m_session.channel, m_session.connection.nodeid, n,
-                                  [this](const QString &) {
-                                      Dialogs::showMessage(&m_child,
-                                                           Identifier::unknownTokenText(),
-                                                           Identifier::unknownTokenTitle());
-                                  });
+                                  [this](const QString &token) { warnUnknownToken(token); });
     }
+    warnRemainingTokens();
     if (!id.found) {
         Dialogs::showMessage(&m_child, Identifier::notFoundText(n));
         m_session.connection.commport = 0;
@@ -103,6 +100,24 @@ bool ChildStartup::identify()
     m_child.setQmxtype(id.qmxtype);
     m_child.setEnable(id.enable);
     return true;
+}
+
+// A version text full of unknown options must not bury the user in boxes:
+// the first few get the usual warning, one more box names the rest.
+void ChildStartup::warnUnknownToken(const QString &token)
+{
+    m_unknownTokens << token;
+    if (m_unknownTokens.size() <= Identifier::MaxTokenWarnings)
+        Dialogs::showMessage(&m_child, Identifier::unknownTokenText(),
+                             Identifier::unknownTokenTitle());
+}
+
+void ChildStartup::warnRemainingTokens()
+{
+    const QString rest =
+        Identifier::moreTokensText(m_unknownTokens.mid(Identifier::MaxTokenWarnings));
+    if (!rest.isEmpty())
+        Dialogs::showMessage(&m_child, rest, Identifier::unknownTokenTitle());
 }
 
 void ChildStartup::adaptEnableList()

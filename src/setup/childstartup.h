@@ -26,6 +26,8 @@ private:
     void disableUntilFilled();
     bool openPort();
     bool identify();
+    void warnUnknownToken(const QString &token);
+    void warnRemainingTokens();
     void adaptEnableList();
     void adaptTabs();
     void adaptQuadrature();
@@ -37,4 +39,5 @@ private:
 
     Child &m_child;
     Session &m_session;
+    QStringList m_unknownTokens;
 };

@@ -105,6 +105,20 @@ QString Identifier::unknownTokenText()
         + tr("You may need an newer copy of QMX Tervane.");
 }
 
+QString Identifier::moreTokensText(const QStringList &tokens)
+{
+    if (tokens.isEmpty())
+        return QString();
+    QStringList named;
+    for (const QString &token : tokens.mid(0, MaxTokensNamed))
+        named << u'"' + token + u'"';
+    QString text = tr("Further unknown options of the QMX: %1").arg(named.join(QStringLiteral(", ")));
+    const int more = static_cast<int>(tokens.size()) - MaxTokensNamed;
+    if (more > 0)
+        text += u' ' + tr("and %n more", nullptr, more);
+    return text + u'.';
+}
+
 QString Identifier::notFoundText(int commport)
 {
     return tr("No QMX was found on COM%1").arg(commport);

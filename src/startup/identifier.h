@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -53,9 +54,16 @@ public:
     // Kind of enable input from the reply to "RE".
     static qint16 enableFromReply(const QString &reply);
 
-    // The box shown once for each unknown option token (OK button).
+    // The box shown once for each of the first MaxTokenWarnings unknown
+    // option tokens (OK button).
     static QString unknownTokenTitle();
     static QString unknownTokenText();
+    // One more box, with the same title, names the unknown tokens beyond
+    // those: at most MaxTokensNamed of them, then how many more. Empty when
+    // there are none.
+    static QString moreTokensText(const QStringList &tokens);
+    static constexpr int MaxTokenWarnings = 3;
+    static constexpr int MaxTokensNamed = 10;
     // The box text when no known unit answered (application title).
     static QString notFoundText(int commport);
 

@@ -4,6 +4,7 @@
 #include "setup/devicetype.h"
 #include "shared/numbers.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace {
@@ -183,4 +184,41 @@ std::array<double, 2> CommandSet::breakpoint(const QString &reply)
 QString CommandSet::breakpointArgument(double raw, double corrected)
 {
     return Numbers::shortText(raw) + QLatin1Char(',') + Numbers::shortText(corrected);
+}
+
+QString CommandSet::fileKey(const SetupValue &value)
+{
+    static const QHash<QString, QString> keys {
+        {QStringLiteral("dirsense"), QStringLiteral("DIR SENSE")},
+        {QStringLiteral("Units"), QStringLiteral("UNITS")},
+        {QStringLiteral("Places"), QStringLiteral("DEC PLACES")},
+        {QStringLiteral("QmxScale"), QStringLiteral("SCALE")},
+        {QStringLiteral("RemoteZero"), QStringLiteral("REMOTE ZERO")},
+        {QStringLiteral("ZeroMode"), QStringLiteral("ZERO MODE")},
+        {QStringLiteral("Offset"), QStringLiteral("OFFSET")},
+        {QStringLiteral("enableflag"), QStringLiteral("ENABLE FLAG")},
+        {QStringLiteral("Gradient"), QStringLiteral("GRADIENT")},
+        {QStringLiteral("Recirculations"), QStringLiteral("RECIRCS")},
+        {QStringLiteral("SSIResolution"), QStringLiteral("SSI RESOLUTION")},
+        {QStringLiteral("SSIType"), QStringLiteral("SSI TYPE")},
+        {QStringLiteral("b21err"), QStringLiteral("SSI B21 ERROR")},
+        {QStringLiteral("AnalogType"), QStringLiteral("ANALOG MODE")},
+        {QStringLiteral("AnalogRange"), QStringLiteral("ANALOG RANGE")},
+        {QStringLiteral("AnalogStart"), QStringLiteral("ANALOG START")},
+        {QStringLiteral("AnalogRange2"), QStringLiteral("ANALOG RANGE2")},
+        {QStringLiteral("LimBoundAmount"), QStringLiteral("LIMIT ADJUST AMOUNT")},
+        {QStringLiteral("LimBoundNum"), QStringLiteral("LIMIT ADJUST NUMBER")},
+        {QStringLiteral("modulus"), QStringLiteral("MODULUS")},
+        {QStringLiteral("indexflag"), QStringLiteral("INDEX FLAG")},
+        {QStringLiteral("displaymode"), QStringLiteral("DISPLAY MODE")},
+        {QStringLiteral("gapnumber"), QStringLiteral("GAP NUMBER")},
+        {QStringLiteral("refmag"), QStringLiteral("REFERENCE MAGNET")},
+        {QStringLiteral("dispmag"), QStringLiteral("DISPLAYED MAGNET")},
+        {QStringLiteral("kerf"), QStringLiteral("KERF")},
+        {QStringLiteral("nummags"), QStringLiteral("MAGNETS")}};
+    if (value.limits)
+        return (value.name.startsWith(QLatin1String("LimLo")) ? QStringLiteral("LIMIT LO %1")
+                                                              : QStringLiteral("LIMIT HI %1"))
+            .arg(value.limit);
+    return keys.value(value.name, value.name);
 }

@@ -58,6 +58,13 @@ public:
     // raw "," corrected, each as its short number text.
     static QString breakpointArgument(double raw, double corrected);
 
+    // The setup file's key of a value ("DEC PLACES", "LIMIT LO 3"): how
+    // tools and messages name a field to the user.
+    static QString fileKey(const SetupValue &value);
+    // Keys of the breakpoint count and of row n (from 1) of the table.
+    static QString breakpointCountKey() { return QStringLiteral("LINEARITY POINTS"); }
+    static QString breakpointKey(int n) { return QStringLiteral("LINEARITY POINT %1").arg(n); }
+
     // Exact, case-sensitive comparisons.
     static bool isOn(const QString &reply) { return reply == On; }
     static bool isOff(const QString &reply) { return reply == Off; }

@@ -5,36 +5,56 @@
 
 #include <algorithm>
 
-void Download::run(const SetupRecord &record)
+TransferReport Download::run(const SetupRecord &record)
 {
+    m_report = TransferReport(TransferReport::Kind::Download);
     setRange(0, 2);
     setValue(0);
     pause(50);
-    send(CommandSet::WriteEnable);
+    if (sendAll(record)) {
+        setValue(2);
+        pause(50);
+    }
+    return m_report;
+}
+
+bool Download::sendAll(const SetupRecord &record)
+{
+    if (!send(CommandSet::WriteEnable))
+        return false;
     // The units go before the direction sense; the upload reads them the other
     // way round.
     auto general = CommandSet::setupValues(SetupStage::General, m_qmxtype, m_enable);
     std::stable_partition(general.begin(), general.end(),
                           [](const SetupValue *value) { return value->row == 2; });
-    for (const SetupValue *value : general)
-        sendValue(*value, record);
+    for (const SetupValue *value : general) {
+        if (!sendValue(*value, record))
+            return false;
+    }
     setValue(1);
-    sendStage(SetupStage::Enable, record);
-    sendStage(SetupStage::Transducer, record);
-    sendStage(SetupStage::Options, record);
-    sendStage(SetupStage::DualAnalog, record);
-    send(CommandSet::WriteProtect);
-    setValue(2);
-    pause(50);
+    return sendStage(SetupStage::Enable, record) && sendStage(SetupStage::Transducer, record)
+        && sendStage(SetupStage::Options, record) && sendStage(SetupStage::DualAnalog, record)
+        && send(CommandSet::WriteProtect);
 }
 
-void Download::sendStage(SetupStage stage, const SetupRecord &record)
+bool Download::sendStage(SetupStage stage, const SetupRecord &record)
 {
-    for (const SetupValue *value : CommandSet::setupValues(stage, m_qmxtype, m_enable))
-        sendValue(*value, record);
+    for (const SetupValue *value : CommandSet::setupValues(stage, m_qmxtype, m_enable)) {
+        if (!sendValue(*value, record))
+            return false;
+    }
+    return true;
 }
 
-void Download::sendValue(const SetupValue &value, const SetupRecord &record)
+bool Download::sendValue(const SetupValue &value, const SetupRecord &record)
 {
-    send(value.setCode, value.field(record));
+    const QString &text = value.field(record);
+    const QString key = CommandSet::fileKey(value);
+    // An error word is what a failed read left behind, not a value: the
+    // unit would take "SO" + "TIMEOUT ERROR" as an offset of 0, or refuse it.
+    if (TransferReport::isErrorWord(text)) {
+        m_report.add({key, value.setCode, TransferReport::Problem::ErrorWord, QString(), text});
+        return true;
+    }
+    return send(value.setCode, text, key);
 }

@@ -12,17 +12,21 @@ struct SetupRecord;
 // line to itself around run(): before it, stop the position timer, blank the
 // read-out, disable the window and show the progress bar; after it, hide the
 // bar, restart the timer, enable the window and mark the record
-// "Data Current".
+// "Data Current" when the report is complete.
 class Download : public TransferBase
 {
 public:
     using TransferBase::TransferBase;
 
     // Sends every text exactly as the record holds it (an empty text gives
-    // the bare code). Replies are not examined; never stops early.
-    void run(const SetupRecord &record);
+    // the bare code), except the error words "TIMEOUT ERROR" and
+    // "COMMAND ERROR", which are not sent. Requests that time out or are
+    // refused, and the fields not sent, are in the report; only a reply
+    // without end stops the download early.
+    TransferReport run(const SetupRecord &record);
 
 private:
-    void sendStage(SetupStage stage, const SetupRecord &record);
-    void sendValue(const SetupValue &value, const SetupRecord &record);
+    bool sendAll(const SetupRecord &record);
+    bool sendStage(SetupStage stage, const SetupRecord &record);
+    bool sendValue(const SetupValue &value, const SetupRecord &record);
 };

@@ -17,11 +17,13 @@ void TransferBase::setSleep(Sleep sleep)
     m_sleep = sleep ? std::move(sleep) : Sleep(&Pause::sleep);
 }
 
-void TransferBase::send(const QString &code, const QString &argument)
+bool TransferBase::send(const QString &code, const QString &argument, const QString &name)
 {
-    // Replies to set and write requests are not examined, and a read stores
-    // whatever came back, so the result does not matter here.
-    m_channel.sendmessage(CommandSet::request(m_nodeid, code, argument), false);
+    // A read still stores whatever came back; the report only tells the
+    // caller that the value is not the unit's.
+    const QString request = CommandSet::request(m_nodeid, code, argument);
+    const bool answered = m_channel.sendmessage(request, false);
+    return m_report.check(m_channel, answered, request, name.isEmpty() ? code : name, code);
 }
 
 QString TransferBase::reply() const

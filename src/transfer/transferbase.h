@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/transferreport.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -8,7 +10,8 @@ class Channel;
 class TransferProgress;
 
 // What the upload and the download share: the line, the unit's address and
-// kind, where progress goes, and how to pause.
+// kind, where progress goes, how to pause, and the report of what did not
+// get across.
 class TransferBase
 {
 public:
@@ -23,7 +26,10 @@ public:
 
 protected:
     // Sends "$" + node + code + argument; the reply is left in the channel.
-    void send(const QString &code, const QString &argument = QString());
+    // A problem is noted in the report under `name` (the code when empty).
+    // False when the reply had no end: the transfer stops at once.
+    bool send(const QString &code, const QString &argument = QString(),
+              const QString &name = QString());
     QString reply() const;
     void pause(int ms) const { m_sleep(ms); }
     void setRange(int minimum, int maximum);
@@ -33,6 +39,7 @@ protected:
     const QString m_nodeid;
     const quint16 m_qmxtype;
     const qint16 m_enable;
+    TransferReport m_report;
 
 private:
     TransferProgress *m_progress = nullptr;

@@ -1,12 +1,13 @@
 #include "transfer/transfercontroller.h"
 
 #include "link/channel.h"
+#include "platform/dialogs.h"
 #include "setup/child.h"
 #include "setup/linegate.h"
 #include "startup/session.h"
 #include "transfer/download.h"
+#include "transfer/transferreport.h"
 #include "transfer/upload.h"
-
 
 TransferController::TransferController(Child &window) 
     : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
@@ -27,12 +28,16 @@ void TransferController::upload()
                   m_window.enable());
     upload.setProgress(m_window.progress());
     upload.setSleep(m_sleep);
-    upload.run(m_window.record(), session.breakpoints);
+    const TransferReport report = upload.run(m_window.record(), session.breakpoints);
     m_window.endLineOperation();
-    // With the window live again, so that the editor's notifications run as
-    // after any other change; update() leaves "Data Changed" behind.
-    m_window.update();
-    m_window.setStatus(tr("Data Current"));
+    // A cut upload changed nothing: the editor keeps what it showed.
+    if (!report.cut()) {
+        // With the window live again, so that the editor's notifications run
+        // as after any other change; update() leaves "Data Changed" behind.
+        m_window.update();
+        markCurrent(report);
+    }
+    showReport(&m_window, report);
 }
 
 void TransferController::download()
@@ -44,7 +49,22 @@ void TransferController::download()
                       m_window.enable());
     download.setProgress(m_window.progress());
     download.setSleep(m_sleep);
-    download.run(m_window.record());
+    const TransferReport report = download.run(m_window.record());
     m_window.endLineOperation();
-    m_window.setStatus(tr("Data Current"));
+    if (!report.cut())
+        markCurrent(report);
+    showReport(&m_window, report);
+}
+
+void TransferController::markCurrent(const TransferReport &report)
+{
+    m_window.setStatus(report.complete() ? tr("Data Current") : tr("Data Incomplete"));
+}
+
+void TransferController::showReport(QWidget *window, const TransferReport &report)
+{
+    if (report.cut())
+        Dialogs::showMessage(window, report.cutText(), tr("Error"));
+    else if (!report.complete())
+        Dialogs::showMessage(window, report.warningText(), tr("Warning"));
 }

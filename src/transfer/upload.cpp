@@ -5,33 +5,50 @@
 #include "setup/setuprecord.h"
 #include "transfer/commandset.h"
 
-void Upload::run(SetupRecord &record, BreakpointTable &table)
+TransferReport Upload::run(SetupRecord &record, BreakpointTable &table)
+{
+    m_report = TransferReport(TransferReport::Kind::Upload);
+    // Read into copies: a transfer cut short leaves record and table as
+    // they were, rather than half the unit's and half the editor's.
+    SetupRecord read = record;
+    BreakpointTable points = table;
+    if (readAll(read, points)) {
+        record = read;
+        table = points;
+    }
+    return m_report;
+}
+
+bool Upload::readAll(SetupRecord &record, BreakpointTable &table)
 {
     setRange(0, 2);
     setValue(0);
     pause(50);
-    readStage(SetupStage::General, record);
-    readStage(SetupStage::Enable, record);
+    if (!readStage(SetupStage::General, record) || !readStage(SetupStage::Enable, record))
+        return false;
     setValue(1);
-    readStage(SetupStage::Transducer, record);
-    readStage(SetupStage::Options, record);
+    if (!readStage(SetupStage::Transducer, record) || !readStage(SetupStage::Options, record))
+        return false;
     setValue(2);
-    readStage(SetupStage::DualAnalog, record);
-    if (DeviceType::has(m_qmxtype, DeviceType::typelinear))
-        readBreakpoints(table);
+    if (!readStage(SetupStage::DualAnalog, record))
+        return false;
+    return !DeviceType::has(m_qmxtype, DeviceType::typelinear) || readBreakpoints(table);
 }
 
-void Upload::readStage(SetupStage stage, SetupRecord &record)
+bool Upload::readStage(SetupStage stage, SetupRecord &record)
 {
     for (const SetupValue *value : CommandSet::setupValues(stage, m_qmxtype, m_enable)) {
-        send(value->readCode);
+        if (!send(value->readCode, QString(), CommandSet::fileKey(*value)))
+            return false;
         value->field(record) = reply();
     }
+    return true;
 }
 
-void Upload::readBreakpoints(BreakpointTable &table)
+bool Upload::readBreakpoints(BreakpointTable &table)
 {
-    send(CommandSet::Breakpoints);
+    if (!send(CommandSet::Breakpoints, QString(), CommandSet::breakpointCountKey()))
+        return false;
     // Limited to 0..101, so a count outside the table can neither overrun it
     // nor leave a negative count behind.
     const int numpts = CommandSet::breakpointCount(reply());
@@ -39,15 +56,18 @@ void Upload::readBreakpoints(BreakpointTable &table)
     if (numpts <= 0) {
         setRange(0, 1);
         setValue(1);
-        return;
+        return true;
     }
     setRange(0, numpts);
     // The unit numbers its breakpoints from 2.
     for (int k = 2; k <= numpts + 1; ++k) {
         setValue(k - 1);
-        send(CommandSet::numbered(CommandSet::Breakpoints, k));
+        if (!send(CommandSet::numbered(CommandSet::Breakpoints, k), QString(),
+                  CommandSet::breakpointKey(k - 1)))
+            return false;
         table.linpoints[static_cast<size_t>(k - 2)] = CommandSet::breakpoint(reply());
     }
     setValue(numpts);
     pause(200);
+    return true;
 }

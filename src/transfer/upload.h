@@ -12,7 +12,8 @@ struct SetupRecord;
 // The caller keeps the line to itself around run(): before it, stop the
 // position timer, disable the window, show the progress bar and blank the
 // read-out; after it, hide the bar, restart the timer, enable the window,
-// show the record in the editor and mark it "Data Current".
+// show the record in the editor and mark it "Data Current" when the report
+// is complete.
 class Upload : public TransferBase
 {
 public:
@@ -20,10 +21,13 @@ public:
 
     // Fills the fields this unit has (others keep their texts) with the
     // replies exactly as received. The table changes only on units with
-    // linearization. Never stops early; error words end up in fields.
-    void run(SetupRecord &record, BreakpointTable &table);
+    // linearization. Error words end up in fields, and the report names
+    // them. Only a reply without end stops it early, and then record and
+    // table keep what they held.
+    TransferReport run(SetupRecord &record, BreakpointTable &table);
 
 private:
-    void readStage(SetupStage stage, SetupRecord &record);
-    void readBreakpoints(BreakpointTable &table);
+    bool readAll(SetupRecord &record, BreakpointTable &table);
+    bool readStage(SetupStage stage, SetupRecord &record);
+    bool readBreakpoints(BreakpointTable &table);
 };

@@ -29,6 +29,15 @@ private slots:
     void zeroMakesTheUnitShowZero();
     void help_data();
     void help();
+    void uploadNeedsEveryReply_data();
+    void uploadNeedsEveryReply();
+    void downloadLeavesErrorWordsOut();
+    void identifyFailsOnFailedLine_data();
+    void identifyFailsOnFailedLine();
+    void identifyNamesUnknownOptionsOnce();
+    void watchCountEndsWhateverTheReplies_data();
+    void watchCountEndsWhateverTheReplies();
+    void controlBytesAreEscaped();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
@@ -310,6 +319,172 @@ void QmxctlTest::help()
     } else {
         QVERIFY(result.out.contains(QStringLiteral(" ") + command));
     }
+}
+
+namespace {
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+}
+} // namespace
+
+void QmxctlTest::uploadNeedsEveryReply_data()
+{
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a read refused")
+        << words("--model R --enable none --refuse RO")
+        << QStringLiteral("refused to give OFFSET (RO) during the upload (COMMAND ERROR)");
+    QTest::newRow("a read timed out")
+        << words("--model R --enable none --no-cr --fault-code RS")
+        << QStringLiteral("stopped answering during the upload at SCALE (RS) (1 requests");
+    QTest::newRow("a breakpoint refused")
+        << words("--model R-LIN --enable none --breakpoints 1,1;2,2 --refuse RB3")
+        << QStringLiteral("refused to give LINEARITY POINT 2 (RB3)");
+    // Requests 1 to 3: "RV", "RE", "Rd"; "Ru" starts a stream without end.
+    QTest::newRow("a reply without end")
+        << words("--model R --enable none --baud 57600 --runaway-after 3 --runaway-for 2000")
+        << QStringLiteral("sent a reply without end to $1Ru during the upload");
+}
+
+// Nothing is written, to a file or to standard output, unless every read got
+// a valid reply; the one line on stderr names the first value that did not.
+void QmxctlTest::uploadNeedsEveryReply()
+{
+    QFETCH(QStringList, unit);
+    QFETCH(QString, message);
+    for (const QString &target : {path("partial.qmx"), QStringLiteral("-")}) {
+        const auto host = SimTest::startHost(unit);
+        QVERIFY(host);
+        const CtlResult result = runCtl({QStringLiteral("--port"), host->devicePath(),
+                                         QStringLiteral("--baud"), QStringLiteral("57600"),
+                                         QStringLiteral("upload"), target});
+        QCOMPARE(result.code, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.errLines().size(), 1);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QVERIFY(!QFile::exists(path("partial.qmx")));
+    }
+}
+
+// A field holding an error word (here from a file saved after a failed
+// upload) is not sent, and the download says so.
+void QmxctlTest::downloadLeavesErrorWordsOut()
+{
+    const QString file = path("errorword.qmx");
+    QFile setup(file);
+    QVERIFY(setup.open(QIODevice::WriteOnly));
+    setup.write("QMX Tervane  10:00:00 01-02-2025\r\nOFFSET = TIMEOUT ERROR\r\n"
+                "DEC PLACES = 2\r\n");
+    setup.close();
+    const auto host = SimTest::startHost(words("--model R --enable none"));
+    QVERIFY(host);
+    const CtlResult result = runCtl(line(host->devicePath(), 1) << QStringLiteral("download") << file);
+    QCOMPARE(result.code, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("OFFSET (SO): not sent, it holds \"TIMEOUT ERROR\"")),
+             qPrintable(result.err));
+    const QStringList sent = host->requests();
+    QCOMPARE(sent.filter(QStringLiteral("$1SO")), QStringList());
+    QVERIFY(sent.contains(QStringLiteral("$1SP2")));
+    QCOMPARE(sent.last(), QStringLiteral("$1WP"));
+    QCOMPARE(host->storedSetup(1).value(QStringLiteral("RO")), QStringLiteral("0.0"));
+}
+
+void QmxctlTest::identifyFailsOnFailedLine_data()
+{
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("enable request timed out")
+        << words("--model R --no-cr --fault-code RE")
+        << QStringLiteral("did not answer RE during identification");
+    // Taken for a unit with limit switches, as an accepted probe reads.
+    QTest::newRow("early unit's limits probe timed out")
+        << words("--early QMXV1_12 --no-cr --fault-code RL1L")
+        << QStringLiteral("did not answer RL1L during identification");
+    QTest::newRow("version refused")
+        << words("--model R --refuse RV")
+        << QStringLiteral("answered the version request with COMMAND ERROR");
+}
+
+void QmxctlTest::identifyFailsOnFailedLine()
+{
+    QFETCH(QStringList, unit);
+    QFETCH(QString, message);
+    const auto host = SimTest::startHost(unit);
+    QVERIFY(host);
+    const CtlResult result = runCtl(line(host->devicePath(), 1) << QStringLiteral("identify"));
+    QCOMPARE(result.code, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.errLines().size(), 1);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+// Three warnings at most, one more line for the rest, as in the window.
+void QmxctlTest::identifyNamesUnknownOptionsOnce()
+{
+    const auto host = SimTest::startHost(words("--model R-X1-LA-X2-X3-X4-X5"));
+    QVERIFY(host);
+    const CtlResult result = runCtl(line(host->devicePath(), 1) << QStringLiteral("identify"));
+    QCOMPARE(result.code, 0);
+    const QStringList err = result.errLines();
+    QCOMPARE(err.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(err.at(i).startsWith(QStringLiteral("qmxctl: warning: option \"X%1\": The "
+                                                     "complete type").arg(i + 1)),
+                 qPrintable(err.at(i)));
+    QCOMPARE(err.last(), QStringLiteral("qmxctl: warning: Further unknown options of the QMX: "
+                                        "\"X4\", \"X5\"."));
+}
+
+void QmxctlTest::watchCountEndsWhateverTheReplies_data()
+{
+    QTest::addColumn<QStringList>("unit");
+    QTest::newRow("position refused") << words("--model R --refuse RD");
+    QTest::newRow("position not a number") << words("--model R --garbage ? --fault-code RD");
+    QTest::newRow("position never answered") << words("--model R --no-cr --fault-code RD");
+}
+
+// --count N ends after N ticks; a unit that gave no position is a failure.
+void QmxctlTest::watchCountEndsWhateverTheReplies()
+{
+    QFETCH(QStringList, unit);
+    const auto host = SimTest::startHost(unit);
+    QVERIFY(host);
+    const CtlResult result = runCtl(line(host->devicePath(), 1) << QStringLiteral("watch")
+                                        << QStringLiteral("--count") << QStringLiteral("3"),
+                                    20000);
+    QCOMPARE(result.code, 1);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.contains(QStringLiteral("gave no position")), qPrintable(result.err));
+    QCOMPARE(host->requests().filter(QStringLiteral("$1RD")).size(), 3);
+}
+
+// Control characters in a reply reach neither the terminal nor the log file
+// as they are; the reply's own CR stays in the log as the window shows it.
+void QmxctlTest::controlBytesAreEscaped()
+{
+    const QString noise = QStringLiteral("\x1b[2J\x7f\x01\n");
+    const auto host = SimTest::startHost(QStringList {QStringLiteral("--garbage"), noise,
+                                                      QStringLiteral("--fault-code"),
+                                                      QStringLiteral("Ru")});
+    QVERIFY(host);
+    const QString log = path("escaped.log");
+    QFile::remove(log);
+    const QStringList args = line(host->devicePath(), 1)
+        << QStringLiteral("--log") << log << QStringLiteral("send") << QStringLiteral("Ru");
+
+    const CtlResult terminal = runCtlOnTerminal(args);
+    QCOMPARE(terminal.code, 0);
+    QCOMPARE(terminal.out, QStringLiteral("\\x1b[2J\\x7f\\x01\\x0aIN\n"));
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray logged = file.readAll();
+    QVERIFY2(logged.endsWith(" Recv: \\x1b[2J\\x7f\\x01\\x0aIN\r\r\n"), logged.constData());
+
+    // A pipe gets the reply as it came.
+    const CtlResult piped = runCtl(args);
+    QCOMPARE(piped.code, 0);
+    QCOMPARE(piped.out, noise + QStringLiteral("IN\n"));
 }
 
 QTEST_GUILESS_MAIN(QmxctlTest)

@@ -77,6 +77,8 @@ private slots:
     void adaptsToUnit();
     void quadrature();
     void unknownTokens();
+    void manyUnknownTokens_data();
+    void manyUnknownTokens();
     void enableKinds_data();
     void enableKinds();
     void sequence();
@@ -183,6 +185,33 @@ void ChildStartupTest::unknownTokens()
     const QString warning = QStringLiteral("Warning|The complete type of QMX could not be "
                                            "determined.\r\nYou may need an newer copy of QMX Tervane.");
     QCOMPARE(f.messages, QStringList({warning, warning}));
+}
+
+void ChildStartupTest::manyUnknownTokens_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("last"); // the box after the three warnings, if any
+    QTest::newRow("three") << QStringLiteral("R-X1-LA-X2-X3") << QString();
+    QTest::newRow("five") << QStringLiteral("R-X1-LA-X2-X3-X4-X5")
+                          << QStringLiteral("Warning|Further unknown options of the QMX: \"X4\", \"X5\".");
+}
+
+// At most three warning boxes; one more names the tokens beyond them.
+void ChildStartupTest::manyUnknownTokens()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, last);
+    ChildFixture f;
+    SimChannel channel(unit(model));
+    f.session.channel = &channel;
+    QVERIFY(f.child->start());
+    QCOMPARE(f.child->qmxtype(), quint16(DeviceType::typelimits));
+    const QString warning = QStringLiteral("Warning|The complete type of QMX could not be "
+                                           "determined.\r\nYou may need an newer copy of QMX Tervane.");
+    QStringList expected {warning, warning, warning};
+    if (!last.isEmpty())
+        expected << last;
+    QCOMPARE(f.messages, expected);
 }
 
 void ChildStartupTest::enableKinds_data()

@@ -30,6 +30,7 @@ private slots:
     void extrasAfterTheReply_data();
     void extrasAfterTheReply();
     void runawayAndVanish();
+    void refusedSetChangesNothing();
     void channelRecordsRequests();
 
 private:
@@ -324,6 +325,10 @@ void TestSimLine::faults_data()
                                              << QByteArray("1.000") << "TIMEOUT ERROR" << 1;
     QTest::newRow("muted from the start") << words("--model R --mute-after 0") << "$1RV" << QByteArray("<silence>")
                                           << "TIMEOUT ERROR" << 1;
+    QTest::newRow("refused") << words("--model R --refuse RV --star") << "$1RV"
+                             << QByteArray("*COMMAND ERROR\r") << "COMMAND ERROR" << 1;
+    QTest::newRow("refusal spares others") << words("--model R --refuse RD") << "$1RV"
+                                           << version + '\r' << QString::fromLatin1(version) << 1;
 }
 
 void TestSimLine::faults()
@@ -395,6 +400,14 @@ void TestSimLine::runawayAndVanish()
     QVERIFY(!vanishing.sendmessage(QStringLiteral("$5RV")));    // nobody at node 5, still counts
     QVERIFY(vanishing.line().exchange("$1RV").vanish);
     QVERIFY(!vanishing.sendmessage(QStringLiteral("$1RV")));    // gone for good
+}
+
+void TestSimLine::refusedSetChangesNothing()
+{
+    SimLine line(SimTest::options(words("--model R --refuse SO")));
+    QCOMPARE(ask(line, QStringLiteral("$1SO5")), QStringLiteral("COMMAND ERROR"));
+    QCOMPARE(ask(line, QStringLiteral("$1RO")), QStringLiteral("0.0"));
+    QCOMPARE(ask(line, QStringLiteral("$1SP2")), QStringLiteral("OK"));
 }
 
 void TestSimLine::channelRecordsRequests()

@@ -64,7 +64,7 @@ void TestSimOptions::lineAndFaultOptions()
     const QStringList args = QStringLiteral("--baud 57600 --reply-time 3 --vanish-after 4 --mute-after 2 --pieces 3 "
                                             "--piece-gap 7 --no-cr --garbage xx --delay 40 --runaway-after 5 "
                                             "--runaway-for 100 --trailer \\r\\n\\x7f --twice --after-gap 9 "
-                                            "--fault-code RD --breakpoints 1,1.1;2,2.2 "
+                                            "--fault-code RD --refuse RO --breakpoints 1,1.1;2,2.2 "
                                             "--linearity on --early 1.30_095 --early-type S --early-limits")
                                  .split(QLatin1Char(' '));
     QVERIFY2(SimOptions::parse(args, &options, &error), qPrintable(error));
@@ -84,6 +84,7 @@ void TestSimOptions::lineAndFaultOptions()
     QVERIFY(unit.faults.twice);
     QCOMPARE(unit.faults.afterGapMs, 9);
     QCOMPARE(unit.faults.faultCode, QStringLiteral("RD"));
+    QCOMPARE(unit.faults.refuseCode, QStringLiteral("RO"));
     QCOMPARE(unit.breakpoints.size(), 2);
     QCOMPARE(unit.breakpoints[1].second, QStringLiteral("2.2"));
     QVERIFY(unit.linearity);
@@ -128,7 +129,7 @@ void TestSimOptions::usageNamesEveryOption()
     const QStringList names = QStringLiteral(
         "baud reply-time vanish-after verbose ignore-stdin help node model prefix early early-type early-limits "
         "enable star position breakpoints linearity mute-after pieces piece-gap no-cr garbage delay "
-        "runaway-after runaway-for trailer twice after-gap fault-code").split(QLatin1Char(' '));
+        "runaway-after runaway-for trailer twice after-gap fault-code refuse").split(QLatin1Char(' '));
     for (const QString &name : names)
         QVERIFY2(usage.contains(QRegularExpression(QStringLiteral("--%1[ ,]").arg(name))), qPrintable(name));
 }

@@ -65,6 +65,8 @@ private slots:
     void enableFromReply_data();
     void enableFromReply();
     void messageTexts();
+    void moreTokensText_data();
+    void moreTokensText();
     void scriptedUnits_data();
     void scriptedUnits();
     void foundUnitSetsChannelDelay();
@@ -213,6 +215,34 @@ void IdentifierTest::messageTexts()
     QCOMPARE(Identifier::unknownTokenText(),
              QStringLiteral("The complete type of QMX could not be determined.\r\n"
                             "You may need an newer copy of QMX Tervane."));
+}
+
+void IdentifierTest::moreTokensText_data()
+{
+    QTest::addColumn<QStringList>("tokens");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QStringList() << QString();
+    QTest::newRow("one") << list("XYZ") << QStringLiteral("Further unknown options of the QMX: \"XYZ\".");
+    QTest::newRow("an empty one") << QStringList {QString(), QStringLiteral("la")}
+                                  << QStringLiteral("Further unknown options of the QMX: \"\", \"la\".");
+    QStringList twelve;
+    QString named;
+    for (int n = 1; n <= 12; ++n) {
+        twelve << QStringLiteral("T%1").arg(n);
+        if (n <= 10)
+            named += QStringLiteral("%1\"T%2\"").arg(n > 1 ? QStringLiteral(", ") : QString()).arg(n);
+    }
+    QTest::newRow("twelve: ten named")
+        << twelve << QStringLiteral("Further unknown options of the QMX: %1 and 2 more.").arg(named);
+}
+
+// The one box after the first three warnings names the tokens left over.
+void IdentifierTest::moreTokensText()
+{
+    QFETCH(QStringList, tokens);
+    QFETCH(QString, text);
+    QCOMPARE(Identifier::moreTokensText(tokens), text);
+    QCOMPARE(Identifier::MaxTokenWarnings, 3);
 }
 
 // Rows: replies per command ("CMD=reply|reply;..."), what was sent, result.

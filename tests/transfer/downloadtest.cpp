@@ -3,6 +3,7 @@
 #include "setup/devicetype.h"
 #include "setup/setuprecord.h"
 #include "transfer/download.h"
+#include "transfer/transferreport.h"
 
 #include <QtTest>
 
@@ -19,6 +20,9 @@ private slots:
     void enableComesAfterFirstProgressStep();
     void repeatedCodesAndLimits();
     void textsGoOutUnchanged();
+    void errorWordsAreNotSent();
+    void reportNamesWhatWasNotTaken();
+    void replyWithoutEndStopsAtOnce();
 
 private:
     static SetupRecord sample();
@@ -106,12 +110,67 @@ void DownloadTest::textsGoOutUnchanged()
     SetupRecord record = sample();
     record.Places.clear();
     record.Offset = QStringLiteral(" 1,5 ");
-    record.Units = QStringLiteral("TIMEOUT ERROR");
+    record.Units = QStringLiteral("timeout error");
     download(channel, 0, 0, record);
     const QStringList requests = channel.requests();
     QVERIFY(requests.contains(QStringLiteral("SP")));
     QVERIFY(requests.contains(QStringLiteral("SO 1,5 ")));
-    QVERIFY(requests.contains(QStringLiteral("SuTIMEOUT ERROR")));
+    // Only the exact error words are held back.
+    QVERIFY(requests.contains(QStringLiteral("Sutimeout error")));
+}
+
+// What a failed read left in a field is not sent: "SO" + "TIMEOUT ERROR"
+// would set some offset in the unit. The rest goes out as before.
+void DownloadTest::errorWordsAreNotSent()
+{
+    ScriptedChannel channel;
+    SetupRecord record = sample();
+    record.Offset = QStringLiteral("TIMEOUT ERROR");
+    record.LimHi[4] = QStringLiteral("COMMAND ERROR");
+    Download download(channel, QStringLiteral("1"), typelimits, 0);
+    const TransferReport report = download.run(record);
+    const QStringList requests = channel.requests();
+    QCOMPARE(requests.filter(QStringLiteral("ERROR")), QStringList());
+    QVERIFY(!requests.contains(QStringLiteral("SL4UCOMMAND ERROR")));
+    QCOMPARE(requests.filter(QRegularExpression(QStringLiteral("^S[OL]"))).size(), 9);
+    QCOMPARE(requests.last(), QStringLiteral("WP"));
+    QStringList lines;
+    for (const TransferReport::Entry &entry : report.entries())
+        lines << TransferReport::describe(entry);
+    QCOMPARE(lines, QStringList({QStringLiteral("OFFSET (SO): not sent, it holds \"TIMEOUT ERROR\""),
+                                 QStringLiteral("LIMIT HI 4 (SL4U): not sent, it holds \"COMMAND ERROR\"")}));
+}
+
+// Set and write requests that time out or are refused are named; the
+// download still goes on to "WP".
+void DownloadTest::reportNamesWhatWasNotTaken()
+{
+    ScriptedChannel channel;
+    channel.answer(QStringLiteral("WE"), QStringLiteral("COMMAND ERROR"));
+    channel.answer(QStringLiteral("SP3"), QStringLiteral("COMMAND ERROR"));
+    channel.silence(QStringLiteral("SEDISPLAY"));
+    Download download(channel, QStringLiteral("1"), 0, 1);
+    const TransferReport report = download.run(sample());
+    QCOMPARE(channel.requests().last(), QStringLiteral("WP"));
+    QStringList lines;
+    for (const TransferReport::Entry &entry : report.entries())
+        lines << TransferReport::describe(entry);
+    QCOMPARE(lines, QStringList({QStringLiteral("WE: refused (COMMAND ERROR)"),
+                                 QStringLiteral("DEC PLACES (SP): refused (COMMAND ERROR)"),
+                                 QStringLiteral("ENABLE FLAG (SE): no reply")}));
+    QCOMPARE(report.entries().at(1).request, QStringLiteral("$1SP3"));
+    QVERIFY(!report.cut());
+}
+
+// A reply without end ends the download there: no "WP", no last progress
+// step or pause.
+void DownloadTest::replyWithoutEndStopsAtOnce()
+{
+    ScriptedChannel channel;
+    channel.runaway(QStringLiteral("SO-2.5"));
+    const QStringList trace = download(channel, 0, 0, sample());
+    QCOMPARE(trace.last(), QStringLiteral("$1SO-2.5"));
+    QVERIFY(!trace.contains(QStringLiteral("$1WP")));
 }
 
 QTEST_APPLESS_MAIN(DownloadTest)

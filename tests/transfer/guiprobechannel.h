@@ -34,8 +34,12 @@ public:
     explicit GuiProbeChannel(SimChannel &sim) : m_sim(sim) {}
     void setWindow(Child *window) { m_window = window; }
 
-    // Replies `reply` instead of the unit to requests whose code is `code`.
+    // Replies `reply` instead of the unit to requests whose code is `code`;
+    // "TIMEOUT ERROR" makes the request time out.
     void script(const QString &code, const QString &reply) { m_scripted.insert(code, reply); }
+    // Answers requests whose code is `code` without end, as a runaway unit
+    // does: the reply is cut at the exchange's cap.
+    void runaway(const QString &code) { m_runaway << code; }
     // Runs `action` once, inside the wait of the next request with `code`.
     void during(const QString &code, std::function<void()> action)
     {
@@ -63,11 +67,17 @@ public:
             m_reply = m_scripted.value(code);
             answered = m_reply != QLatin1String("TIMEOUT ERROR");
         }
+        m_cut = m_runaway.contains(code);
+        if (m_cut) {
+            m_reply = QStringLiteral("RUNAWAY ").repeated(512);
+            answered = false;
+        }
         m_busy = false;
         return answered;
     }
     QString reply() const override { return m_reply; }
     bool isBusy() const override { return m_busy || m_forcedBusy; }
+    bool replyCut() const override { return m_cut; }
     int writedelay() const override { return m_sim.writedelay(); }
     void setWritedelay(int ms) override { m_sim.setWritedelay(ms); }
     // As if another exchange were waiting: every request is refused.
@@ -112,6 +122,7 @@ private:
     SimChannel &m_sim;
     Child *m_window = nullptr;
     QHash<QString, QString> m_scripted;
+    QStringList m_runaway;
     QString m_duringCode;
     std::function<void()> m_during;
     QString m_reply;
@@ -119,4 +130,5 @@ private:
     QStringList m_refused;
     bool m_busy = false;
     bool m_forcedBusy = false;
+    bool m_cut = false;
 };

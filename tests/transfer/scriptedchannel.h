@@ -23,6 +23,8 @@ public:
     }
     // Let a request time out.
     void silence(const QString &code) { m_silent.insert(code, true); }
+    // Answer a request without end: the reply is cut at the exchange's cap.
+    void runaway(const QString &code) { m_runaway.insert(code, true); }
     // Pretend another exchange is waiting: every request is refused.
     void setBusy(bool busy) { m_busy = busy; }
 
@@ -32,6 +34,11 @@ public:
             return false;
         trace << message;
         const QString code = message.mid(2);
+        m_cut = m_runaway.value(code);
+        if (m_cut) {
+            m_reply = QStringLiteral("RUNAWAY ").repeated(512);
+            return false;
+        }
         if (m_silent.value(code)) {
             m_reply = QStringLiteral("TIMEOUT ERROR");
             return false;
@@ -45,6 +52,7 @@ public:
     }
     QString reply() const override { return m_reply; }
     bool isBusy() const override { return m_busy; }
+    bool replyCut() const override { return m_cut; }
     int writedelay() const override { return 0; }
     void setWritedelay(int) override {}
 
@@ -74,7 +82,9 @@ public:
 private:
     QHash<QString, QString> m_replies;
     QHash<QString, bool> m_silent;
+    QHash<QString, bool> m_runaway;
     QHash<QString, QStringList> m_turns;
     QString m_reply;
     bool m_busy = false;
+    bool m_cut = false;
 };

@@ -2,6 +2,7 @@
 #include "setup/childfixture.h"
 #include "simtest.h"
 
+#include "linearity/linearitycontroller.h"
 #include "link/exchange.h"
 #include "platform/qtserialportadapter.h"
 #include "position/positioncontroller.h"
@@ -27,6 +28,13 @@ private slots:
     void commandWhileTickWaits_data();
     void commandWhileTickWaits();
     void uploadWhileTickWaitsOnRealLine();
+    void uploadThatFailsSaysSo_data();
+    void uploadThatFailsSaysSo();
+    void downloadThatFailsSaysSo();
+    void linearityDownloadThatFailsSaysSo();
+    void replyWithoutEndStopsTransfer_data();
+    void replyWithoutEndStopsTransfer();
+    void replyWithoutEndOnRealLine();
 };
 
 namespace {
@@ -54,6 +62,7 @@ struct Window
         transfers->setSleep([this](int ms) { pauses << ms; });
         auto *position = new PositionController(*f.child);
         position->setSleep([](int) {});
+        new LinearityController(*f.child);
     }
     // Sets values in the unit behind the window's back.
     void store(const QStringList &requests)
@@ -283,6 +292,194 @@ void TransferGuiTest::uploadWhileTickWaitsOnRealLine()
     QCOMPARE(f.child->generalPage()->offsetbox()->text(), QStringLiteral("2.5"));
     QVERIFY(f.child->isEnabled());
     QVERIFY(f.child->timer1()->isActive());
+}
+
+namespace {
+
+const QString warningTitle = QStringLiteral("Warning|");
+
+QString uploadWarning(const QStringList &lines)
+{
+    return warningTitle
+        + (QStringList {QStringLiteral("The upload from the QMX is incomplete. These values "
+                                       "are not the unit's:")}
+           + lines)
+              .join(u'\n');
+}
+
+} // namespace
+
+void TransferGuiTest::uploadThatFailsSaysSo_data()
+{
+    QTest::addColumn<QString>("sim");
+    QTest::addColumn<QStringList>("failing"); // codes answered "reply" below
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("a value timed out")
+        << QStringLiteral("--model R --enable none") << strings({"RS"})
+        << QStringLiteral("TIMEOUT ERROR") << strings({"SCALE (RS): no reply"});
+    QTest::newRow("a value refused")
+        << QStringLiteral("--model R --enable none") << strings({"RO"})
+        << QStringLiteral("COMMAND ERROR") << strings({"OFFSET (RO): refused (COMMAND ERROR)"});
+    QStringList limits;
+    QStringList listed;
+    for (int n = 1; n <= 5; ++n) {
+        limits << QStringLiteral("RL%1L").arg(n) << QStringLiteral("RL%1U").arg(n);
+        listed << QStringLiteral("LIMIT LO %1 (RL%1L): no reply").arg(n)
+               << QStringLiteral("LIMIT HI %1 (RL%1U): no reply").arg(n);
+    }
+    QTest::newRow("twelve values: ten listed")
+        << QStringLiteral("--model R-LA --enable none") << strings({"RA", "RI"}) + limits
+        << QStringLiteral("TIMEOUT ERROR")
+        << strings({"ANALOG MODE (RA): no reply"}) + listed.mid(0, 9) + strings({"and 2 more"});
+}
+
+// The upload still runs to its end and shows what came back, but says it is
+// not the unit's whole setup.
+void TransferGuiTest::uploadThatFailsSaysSo()
+{
+    QFETCH(QString, sim);
+    QFETCH(QStringList, failing);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, listed);
+    Window w(qPrintable(sim));
+    QVERIFY(w.f.child->start());
+    for (const QString &code : failing)
+        w.probe.script(code, reply);
+    w.probe.clear();
+    w.f.messages.clear();
+
+    w.trigger("menudisplayupload");
+    QCOMPARE(w.f.messages, QStringList {uploadWarning(listed)});
+    QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
+    QVERIFY(w.f.child->isEnabled());
+    QVERIFY(w.f.child->timer1()->isActive());
+    QVERIFY(w.probe.codes().contains(QStringLiteral("RG"))); // ran to its end
+    if (failing.contains(QStringLiteral("RO")))
+        QCOMPARE(w.offsetbox()->text(), reply);
+}
+
+// Fields holding error words stay off the line; they and the refused
+// values are named, and the record is not called current.
+void TransferGuiTest::downloadThatFailsSaysSo()
+{
+    Window w("--model R --enable none");
+    QVERIFY(w.f.child->start());
+    w.offsetbox()->clear();
+    QTest::keyClicks(w.offsetbox(), QStringLiteral("TIMEOUT ERROR"));
+    w.probe.script(QStringLiteral("SG9.0000"), QStringLiteral("COMMAND ERROR"));
+    w.probe.clear();
+    w.f.messages.clear();
+
+    w.trigger("menudisplaydownload");
+    QCOMPARE(w.probe.codes().filter(QRegularExpression(QStringLiteral("^SO"))), QStringList());
+    QCOMPARE(w.probe.codes().last(), QStringLiteral("WP"));
+    QCOMPARE(w.f.messages,
+             QStringList {warningTitle
+                          + strings({"The download to the QMX is incomplete. The unit did not "
+                                     "take these values:",
+                                     "OFFSET (SO): not sent, it holds \"TIMEOUT ERROR\"",
+                                     "GRADIENT (SG): refused (COMMAND ERROR)"})
+                                .join(u'\n')});
+    QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
+    QVERIFY(w.f.child->isEnabled());
+}
+
+// The linearity download names what the unit did not take; the status label
+// is the setup's and stays as it was.
+void TransferGuiTest::linearityDownloadThatFailsSaysSo()
+{
+    Window w("--model R-LIN --enable none");
+    QVERIFY(w.f.child->start());
+    BreakpointTable &table = w.f.session.breakpoints;
+    table.numpts = 2;
+    table.linpoints[0] = {1, 1.5};
+    table.linpoints[1] = {2, 2.5};
+    w.probe.script(QStringLiteral("SB1,1.5"), QStringLiteral("TIMEOUT ERROR"));
+    w.probe.script(QStringLiteral("Sb"), QStringLiteral("COMMAND ERROR"));
+    w.probe.clear();
+    w.f.messages.clear();
+
+    w.trigger("menulindown");
+    QCOMPARE(w.probe.codes(), strings({"WE", "St", "SB1,1.5", "SB2,2.5", "Sb", "Sl", "WP"}));
+    QCOMPARE(w.f.messages,
+             QStringList {warningTitle
+                          + strings({"The linearity download to the QMX is incomplete. The unit "
+                                     "did not take these requests:",
+                                     "LINEARITY POINT 1 (SB): no reply",
+                                     "Sb: refused (COMMAND ERROR)"})
+                                .join(u'\n')});
+    QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
+    QVERIFY(w.f.child->isEnabled());
+}
+
+void TransferGuiTest::replyWithoutEndStopsTransfer_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("upload") << QStringLiteral("menudisplayupload") << QStringLiteral("RP")
+                            << QStringLiteral("The reply to $1RP did not end. The upload was stopped.");
+    QTest::newRow("download") << QStringLiteral("menudisplaydownload") << QStringLiteral("SP3")
+                              << QStringLiteral("The reply to $1SP3 did not end. The download was "
+                                                "stopped.");
+    QTest::newRow("linearity download")
+        << QStringLiteral("menulindown") << QStringLiteral("St")
+        << QStringLiteral("The reply to $1St did not end. The linearity download was stopped.");
+}
+
+// A unit that sends without end stops the transfer at that request, with an
+// "Error" box naming it; nothing is marked current and the editor keeps what
+// the user typed.
+void TransferGuiTest::replyWithoutEndStopsTransfer()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    Window w("--model R-LIN --enable none");
+    QVERIFY(w.f.child->start());
+    w.offsetbox()->clear();
+    QTest::keyClicks(w.offsetbox(), QStringLiteral("7"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    w.probe.runaway(code);
+    w.probe.clear();
+    w.f.messages.clear();
+
+    w.f.child->menuItem(item)->trigger();
+    QCOMPARE(w.probe.codes().last(), code);
+    QCOMPARE(w.f.messages, QStringList {QStringLiteral("Error|") + text});
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    QCOMPARE(w.offsetbox()->text(), QStringLiteral("7"));
+    QVERIFY(w.f.child->isEnabled());
+    QVERIFY(w.f.child->timer1()->isActive());
+    QVERIFY(w.f.child->progressBar()->isHidden());
+}
+
+// The same through the real exchange: a unit that starts sending without end
+// during the start-up's upload. The reply is cut at the exchange's cap and
+// the upload goes no further.
+void TransferGuiTest::replyWithoutEndOnRealLine()
+{
+    const std::unique_ptr<SimHost> host = SimTest::startHost(
+        args("--model R --enable none --baud 57600 --runaway-after 5 --runaway-for 3000"));
+    QVERIFY(host);
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    QVERIFY(port.setSettings(QStringLiteral("57600,N,8,1")));
+    QVERIFY(port.open());
+    Exchange exchange(&port);
+    ChildFixture f;
+    f.session.port = &port;
+    f.session.channel = &exchange;
+    new TransferController(*f.child);
+    new PositionController(*f.child);
+    QVERIFY(f.child->start());
+    QCOMPARE(f.messages,
+             strings({"Error|The reply to $1RS did not end. The upload was stopped."}));
+    QCOMPARE(host->requests().mid(0, 6), strings({"$1RV", "$1RE", "$1Rd", "$1Ru", "$1RP", "$1RS"}));
+    QVERIFY(!host->requests().contains(QStringLiteral("$1Rz")));
+    QVERIFY(f.status() != QStringLiteral("Data Current"));
+    QVERIFY(!f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
 }
 
 QTEST_MAIN(TransferGuiTest)

@@ -3,6 +3,7 @@
 #include "linearity/breakpointtable.h"
 #include "setup/devicetype.h"
 #include "setup/setuprecord.h"
+#include "transfer/transferreport.h"
 #include "transfer/upload.h"
 
 #include <QtTest>
@@ -24,6 +25,10 @@ private slots:
     void unitWithoutLinearizationKeepsTable();
     void repliesAreStoredExactly();
     void repeatedCodesLetTheSecondReplyWin();
+    void reportNamesWhatDidNotComeAcross_data();
+    void reportNamesWhatDidNotComeAcross();
+    void replyWithoutEndStopsAtOnce_data();
+    void replyWithoutEndStopsAtOnce();
 
 private:
     static QStringList upload(ScriptedChannel &channel, quint16 qmxtype, qint16 enable,
@@ -195,6 +200,112 @@ void UploadTest::repeatedCodesLetTheSecondReplyWin()
     QCOMPARE(record.AnalogStart, QStringLiteral("2"));
     QCOMPARE(record.Recirculations, QStringLiteral("4"));
     QCOMPARE(record.dispmag, QStringLiteral("3"));
+}
+
+using Script = QList<QPair<QString, QString>>; // code, reply ("silent": time-out)
+
+static void applyScript(ScriptedChannel &channel, const Script &script)
+{
+    for (const auto &[code, reply] : script) {
+        if (reply == QLatin1String("silent"))
+            channel.silence(code);
+        else
+            channel.answer(code, reply);
+    }
+}
+
+void UploadTest::reportNamesWhatDidNotComeAcross_data()
+{
+    QTest::addColumn<int>("qmxtype");
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<QStringList>("named");
+    const QString refused = QStringLiteral("COMMAND ERROR");
+    const QString silent = QStringLiteral("silent");
+    QTest::newRow("all answered") << 0 << Script() << QStringList();
+    QTest::newRow("general values, in request order")
+        << 0 << Script {{QStringLiteral("RO"), refused}, {QStringLiteral("RS"), silent}}
+        << QStringList {QStringLiteral("SCALE (RS): no reply"),
+                        QStringLiteral("OFFSET (RO): refused (COMMAND ERROR)")};
+    QTest::newRow("a limit and the enable flag")
+        << int(typelimits)
+        << Script {{QStringLiteral("RL3U"), silent}, {QStringLiteral("RE"), refused}}
+        << QStringList {QStringLiteral("ENABLE FLAG (RE): refused (COMMAND ERROR)"),
+                        QStringLiteral("LIMIT HI 3 (RL3U): no reply")};
+    QTest::newRow("breakpoint count")
+        << int(typelinear) << Script {{QStringLiteral("RB"), silent}}
+        << QStringList {QStringLiteral("LINEARITY POINTS (RB): no reply")};
+    QTest::newRow("one breakpoint")
+        << int(typelinear)
+        << Script {{QStringLiteral("RB"), QStringLiteral("4")}, {QStringLiteral("RB3"), refused}}
+        << QStringList {QStringLiteral("LINEARITY POINT 2 (RB3): refused (COMMAND ERROR)")};
+}
+
+// The upload still stores every reply, error words included, and runs to
+// its end; the report names each value that is not the unit's.
+void UploadTest::reportNamesWhatDidNotComeAcross()
+{
+    QFETCH(int, qmxtype);
+    QFETCH(Script, script);
+    QFETCH(QStringList, named);
+    ScriptedChannel channel;
+    channel.answer(QStringLiteral("RB"), QStringLiteral("2"));
+    applyScript(channel, script);
+    SetupRecord record;
+    BreakpointTable table;
+    Upload upload(channel, QStringLiteral("1"), quint16(qmxtype), 1);
+    const TransferReport report = upload.run(record, table);
+    QStringList lines;
+    for (const TransferReport::Entry &entry : report.entries())
+        lines << TransferReport::describe(entry);
+    QCOMPARE(lines, named);
+    QCOMPARE(report.complete(), named.isEmpty());
+    QVERIFY(!report.cut());
+    // Error words are stored as before, and later reads still go out.
+    const bool offsetRefused =
+        script.contains(qMakePair(QStringLiteral("RO"), QStringLiteral("COMMAND ERROR")));
+    QCOMPARE(record.Offset, offsetRefused ? QStringLiteral("COMMAND ERROR") : QStringLiteral("OK"));
+    QCOMPARE(record.Gradient, QStringLiteral("OK"));
+}
+
+void UploadTest::replyWithoutEndStopsAtOnce_data()
+{
+    QTest::addColumn<int>("qmxtype");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("general value") << 0 << QStringLiteral("RS");
+    QTest::newRow("limit") << int(typelimits) << QStringLiteral("RL2U");
+    QTest::newRow("breakpoint count") << int(typelinear) << QStringLiteral("RB");
+    QTest::newRow("breakpoint") << int(typelinear) << QStringLiteral("RB3");
+}
+
+// A unit that sends without end ends the upload at that request; record and
+// table keep what they held before.
+void UploadTest::replyWithoutEndStopsAtOnce()
+{
+    QFETCH(int, qmxtype);
+    QFETCH(QString, code);
+    ScriptedChannel channel;
+    channel.answer(QStringLiteral("RB"), QStringLiteral("5"));
+    channel.answer(QStringLiteral("Ru"), QStringLiteral("MM"));
+    channel.answer(QStringLiteral("RB2"), QStringLiteral("7,8"));
+    channel.runaway(code);
+    SetupRecord record;
+    record.Units = QStringLiteral("IN");
+    BreakpointTable table;
+    table.numpts = 1;
+    table.linpoints[0] = {1, 2};
+    const BreakpointTable before = table;
+    Upload upload(channel, QStringLiteral("1"), quint16(qmxtype), 0);
+    upload.setProgress(&channel);
+    upload.setSleep(channel.sleeper());
+    const TransferReport report = upload.run(record, table);
+    QVERIFY(report.cut());
+    QCOMPARE(report.cutRequest(), QStringLiteral("$1") + code);
+    QCOMPARE(channel.requests().last(), code);
+    QCOMPARE(channel.trace.filter(QStringLiteral("$1")).last(), QStringLiteral("$1") + code);
+    QVERIFY(!channel.trace.contains(QStringLiteral("sleep 200")));
+    QCOMPARE(record.Units, QStringLiteral("IN"));
+    QCOMPARE(table.numpts, before.numpts);
+    QCOMPARE(table.linpoints, before.linpoints);
 }
 
 QTEST_APPLESS_MAIN(UploadTest)
