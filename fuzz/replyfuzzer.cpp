@@ -51,7 +51,8 @@ void checkIdentification(const Identification &id, const FuzzChannel &channel)
 {
     using namespace DeviceType;
     if (!id.found) {
-        fuzzCheck(id.qmxtype == 0 && id.caption.isEmpty(), "nothing is kept of a failed identification");
+        fuzzCheck(id.qmxtype == 0 && id.caption.isEmpty(),
+                  "nothing is kept of a failed identification");
         fuzzCheck(channel.writedelay() == 0, "a failed identification sets no write delay");
         return;
     }
@@ -61,9 +62,11 @@ void checkIdentification(const Identification &id, const FuzzChannel &channel)
     fuzzCheck(id.enable >= 0 && id.enable <= 2, "enable kind is 0, 1 or 2");
     fuzzCheck((id.qmxtype & ~0x7F) == 0, "only known device type bits");
     fuzzCheck(!(has(id.qmxtype, typessi) && has(id.qmxtype, typequad)), "one model letter");
-    fuzzCheck(!has(id.qmxtype, typerecirc) || !(has(id.qmxtype, typessi) || has(id.qmxtype, typequad)),
+    const bool startStop = !has(id.qmxtype, typessi) && !has(id.qmxtype, typequad);
+    fuzzCheck(startStop || !has(id.qmxtype, typerecirc),
               "recirculations only on a start/stop unit");
-    fuzzCheck(id.caption.startsWith(QStringLiteral("QMX Tervane - COM1: ")), "caption names the port");
+    fuzzCheck(id.caption.startsWith(QStringLiteral("QMX Tervane - COM1: ")),
+              "caption names the port");
 }
 
 void upload(FuzzChannel &channel, const Identification &id, SetupRecord &record,
@@ -83,7 +86,8 @@ void upload(FuzzChannel &channel, const Identification &id, SetupRecord &record,
         fuzzCheck(table.numpts == before.numpts && table.linpoints == before.linpoints,
                   "the table changes only on units with linearization");
     fuzzCheck(table.linearity == before.linearity, "the upload leaves the linearity state");
-    fuzzCheck(channel.requests().size() - sent <= maxUploadRequests, "no more reads than the unit has");
+    fuzzCheck(channel.requests().size() - sent <= maxUploadRequests,
+              "no more reads than the unit has");
 }
 
 // "-"? digits "." exactly `places` digits, one blank; never a minus before zero.
@@ -113,7 +117,8 @@ void poll(FuzzChannel &channel, const SetupRecord &record, bool limitsSelected)
     for (int i = 0; i < maxTicks && !channel.exhausted(); ++i) {
         const PositionPoller::Tick tick = poller.tick(record.Places, limitsSelected);
         if (tick.readout)
-            fuzzCheck(isReadout(*tick.readout, places), "read-out is a fixed-point number and a blank");
+            fuzzCheck(isReadout(*tick.readout, places),
+                      "read-out is a fixed-point number and a blank");
         fuzzCheck(tick.limitindex >= -1 && tick.limitindex <= 4, "limit index -1..4");
         fuzzCheck(limitsSelected || tick.limitindex == -1, "no limit poll off the limits page");
         fuzzCheck(tick.limitindex >= 0 || tick.limitState == PositionPoller::LimitState::Unchanged,

@@ -61,8 +61,8 @@ bool sameTable(const BreakpointTable &a, const BreakpointTable &b)
 void checkRoundTrip(const SetupFileReader::Result &read, quint16 qmxtype)
 {
     const QDateTime written(QDate(2003, 3, 27), QTime(14, 5, 9));
-    const QByteArray bytes =
-        SetupFileWriter(read.record, qmxtype, EnableKind::PanelDisplay, read.table).toBytes(written);
+    const SetupFileWriter writer(read.record, qmxtype, EnableKind::PanelDisplay, read.table);
+    const QByteArray bytes = writer.toBytes(written);
     const SetupFileReader::Result again =
         SetupFileReader::readBytes(bytes, name, read.record, read.table);
     fuzzCheck(again.ok, "a written file is read again");
@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
               "breakpoint count fits the table");
     fuzzCheck(read.table.linearity == table.linearity, "the linearity state is not in the file");
     using namespace DeviceType;
-    const quint16 all = typelimits | typemulti | typelinear | typerecirc | typequad | typedualanalog;
+    const quint16 all =
+        typelimits | typemulti | typelinear | typerecirc | typequad | typedualanalog;
     checkRoundTrip(read, all);
     checkRoundTrip(read, all | typessi);
     return 0;
