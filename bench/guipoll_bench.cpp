@@ -17,7 +17,7 @@
 #include "link/exchange.h"
 #include "platform/qtserialportadapter.h"
 #include "position/positioncontroller.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "startup/session.h"
 #include "transfer/transfercontroller.h"
 

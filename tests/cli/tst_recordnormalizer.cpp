@@ -1,4 +1,4 @@
-#include "../setup/childfixture.h"
+#include "../gui/setup/mainwindowfixture.h"
 
 #include "files/recordnormalizer.h"
 #include "simchannel.h"

@@ -1,9 +1,9 @@
 #include "about/helpcontroller.h"
 
-#include "about/about.h"
+#include "about/aboutbox.h"
 #include "about/helpwindow.h"
 #include "platform/browser.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 
 HelpController::HelpController(Child &window) : QObject(&window), m_window(window)
 {

@@ -1,13 +1,13 @@
-#include "startup/module1.h"
+#include "app/application.h"
 
 #include "link/commloghost.h"
 #include "link/exchange.h"
 #include "platform/comport.h"
 #include "platform/dialogs.h"
 #include "platform/qtserialportadapter.h"
-#include "setup/child.h"
-#include "startup/childwiring.h"
-#include "startup/qmxpick.h"
+#include "setup/mainwindow.h"
+#include "app/mainwindowwiring.h"
+#include "app/connectiondialog.h"
 
 #include <QApplication>
 #include <QScreen>

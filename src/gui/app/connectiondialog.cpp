@@ -1,6 +1,6 @@
-#include "startup/qmxpick.h"
+#include "app/connectiondialog.h"
 
-#include "about/about.h"
+#include "about/aboutbox.h"
 #include "link/channel.h"
 #include "platform/browser.h"
 #include "platform/comport.h"

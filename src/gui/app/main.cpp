@@ -1,5 +1,5 @@
 #include "sim/simhost.h"
-#include "startup/module1.h"
+#include "app/application.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -1,10 +1,10 @@
-#include "startup/childwiring.h"
+#include "app/mainwindowwiring.h"
 
 #include "about/helpcontroller.h"
 #include "files/filecontroller.h"
 #include "linearity/linearitycontroller.h"
 #include "position/positioncontroller.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "transfer/transfercontroller.h"
 
 namespace ChildWiring {

@@ -4,7 +4,7 @@
 #include "files/setupfilewriter.h"
 #include "platform/dialogs.h"
 #include "platform/filedialogs.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "startup/session.h"
 
 #include <QDateTime>

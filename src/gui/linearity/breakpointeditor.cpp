@@ -1,10 +1,10 @@
-#include "linearity/linform.h"
+#include "linearity/breakpointeditor.h"
 
 #include "linearity/linearityswitch.h"
 #include "link/exchange.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "setup/fontfitter.h"
 #include "setup/generalpage.h"
 #include "setup/linearpage.h"

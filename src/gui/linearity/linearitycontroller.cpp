@@ -2,9 +2,9 @@
 
 #include "linearity/linearitydownload.h"
 #include "linearity/linearityswitch.h"
-#include "linearity/linform.h"
+#include "linearity/breakpointeditor.h"
 #include "link/channel.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "setup/linegate.h"
 #include "setup/linearpage.h"
 #include "startup/session.h"

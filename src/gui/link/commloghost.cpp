@@ -1,6 +1,6 @@
 #include "link/commloghost.h"
 
-#include "link/comm.h"
+#include "link/commlogwindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>

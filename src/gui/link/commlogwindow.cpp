@@ -1,4 +1,4 @@
-#include "link/comm.h"
+#include "link/commlogwindow.h"
 
 #include "platform/twips.h"
 

@@ -2,7 +2,7 @@
 
 #include "link/channel.h"
 #include "platform/dialogs.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "setup/linegate.h"
 #include "setup/generalpage.h"
 #include "setup/limitindicator.h"

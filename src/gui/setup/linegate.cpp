@@ -1,7 +1,7 @@
 #include "setup/linegate.h"
 
 #include "link/channel.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "startup/session.h"
 
 #include <QTimer>

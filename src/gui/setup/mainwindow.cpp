@@ -1,10 +1,10 @@
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 
 #include "link/commloghost.h"
 #include "platform/twips.h"
 #include "setup/changemarker.h"
-#include "setup/childmenus.h"
-#include "setup/childstartup.h"
+#include "setup/mainwindowmenus.h"
+#include "setup/mainwindowstartup.h"
 #include "setup/devicetype.h"
 #include "setup/dualanalogpage.h"
 #include "setup/fontfitter.h"

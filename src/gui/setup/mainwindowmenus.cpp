@@ -1,4 +1,4 @@
-#include "setup/childmenus.h"
+#include "setup/mainwindowmenus.h"
 
 #include "setup/menushortcutguard.h"
 

@@ -1,11 +1,11 @@
-#include "setup/childstartup.h"
+#include "setup/mainwindowstartup.h"
 
 #include "link/channel.h"
 #include "platform/comport.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
 #include "setup/changemarker.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "setup/devicetype.h"
 #include "setup/generalpage.h"
 #include "setup/linearpage.h"

@@ -1,6 +1,6 @@
 #include "setup/unitconverter.h"
 
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "setup/devicetype.h"
 #include "setup/dualanalogpage.h"
 #include "setup/generalpage.h"

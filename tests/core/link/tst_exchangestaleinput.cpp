@@ -114,4 +114,4 @@ QString TestStaleInput::upload(Channel &channel)
 }
 
 QTEST_GUILESS_MAIN(TestStaleInput)
-#include "tst_staleinput.moc"
+#include "tst_exchangestaleinput.moc"

@@ -76,4 +76,4 @@ void PositionFormatTest::readout()
 }
 
 QTEST_APPLESS_MAIN(PositionFormatTest)
-#include "positionformattest.moc"
+#include "tst_positionformat.moc"

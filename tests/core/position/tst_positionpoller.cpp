@@ -130,4 +130,4 @@ void PositionPollerTest::refusedLimitRequestKeepsItsTurn()
 }
 
 QTEST_APPLESS_MAIN(PositionPollerTest)
-#include "positionpollertest.moc"
+#include "tst_positionpoller.moc"

@@ -81,4 +81,4 @@ void PositionSimTest::zero()
 }
 
 QTEST_GUILESS_MAIN(PositionSimTest)
-#include "positionsimtest.moc"
+#include "tst_positionsim.moc"

@@ -154,4 +154,4 @@ void ZeroOperationTest::zeroReadsUnitOffset()
 }
 
 QTEST_APPLESS_MAIN(ZeroOperationTest)
-#include "zerooperationtest.moc"
+#include "tst_zerooperation.moc"

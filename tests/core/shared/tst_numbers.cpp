@@ -340,4 +340,4 @@ void NumbersTest::decimalCommaLocale()
 }
 
 QTEST_GUILESS_MAIN(NumbersTest)
-#include "numberstest.moc"
+#include "tst_numbers.moc"

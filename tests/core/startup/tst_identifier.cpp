@@ -417,4 +417,4 @@ void IdentifierTest::simulatedCaptions()
 }
 
 QTEST_GUILESS_MAIN(IdentifierTest)
-#include "identifiertest.moc"
+#include "tst_identifier.moc"

@@ -238,4 +238,4 @@ void CommandSetTest::limitStatesCompareExactly()
 }
 
 QTEST_APPLESS_MAIN(CommandSetTest)
-#include "commandsettest.moc"
+#include "tst_commandset.moc"

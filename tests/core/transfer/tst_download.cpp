@@ -174,4 +174,4 @@ void DownloadTest::replyWithoutEndStopsAtOnce()
 }
 
 QTEST_APPLESS_MAIN(DownloadTest)
-#include "downloadtest.moc"
+#include "tst_download.moc"

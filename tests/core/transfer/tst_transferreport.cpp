@@ -161,4 +161,4 @@ void TransferReportTest::linearityDownloadStopsAtCut()
 }
 
 QTEST_APPLESS_MAIN(TransferReportTest)
-#include "transferreporttest.moc"
+#include "tst_transferreport.moc"

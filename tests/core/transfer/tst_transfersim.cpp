@@ -230,4 +230,4 @@ void TransferSimTest::downloadChangesUnit()
 }
 
 QTEST_GUILESS_MAIN(TransferSimTest)
-#include "transfersimtest.moc"
+#include "tst_transfersim.moc"

@@ -309,4 +309,4 @@ void UploadTest::replyWithoutEndStopsAtOnce()
 }
 
 QTEST_APPLESS_MAIN(UploadTest)
-#include "uploadtest.moc"
+#include "tst_upload.moc"

@@ -1,7 +1,7 @@
 // Saves pictures of the about box and the help window, for looking at them at
 // different screen resolutions:
 //   xvfb-run -s "-screen 0 1600x1200x24 -dpi 192" aboutshots /tmp/about-192
-#include "about/about.h"
+#include "about/aboutbox.h"
 #include "about/helpwindow.h"
 
 #include <QApplication>

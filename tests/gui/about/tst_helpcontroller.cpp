@@ -1,8 +1,8 @@
-#include "about/about.h"
+#include "about/aboutbox.h"
 #include "about/helpcontroller.h"
 #include "about/helpwindow.h"
 #include "platform/browser.h"
-#include "setup/childfixture.h"
+#include "setup/mainwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,4 +174,4 @@ void HelpGuiTest::aboutItem()
 }
 
 QTEST_MAIN(HelpGuiTest)
-#include "tst_helpgui.moc"
+#include "tst_helpcontroller.moc"

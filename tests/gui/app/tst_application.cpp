@@ -1,10 +1,10 @@
 #include "link/channel.h"
-#include "link/comm.h"
+#include "link/commlogwindow.h"
 #include "link/commloghost.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
-#include "startup/module1.h"
-#include "startup/qmxpick.h"
+#include "app/application.h"
+#include "app/connectiondialog.h"
 #include "support/simtest.h"
 
 #include <QApplication>
@@ -206,4 +206,4 @@ void tst_module1::brokenLineGivesOneMessage()
 }
 
 QTEST_MAIN(tst_module1)
-#include "tst_module1.moc"
+#include "tst_application.moc"

@@ -1,10 +1,10 @@
-#include "about/about.h"
+#include "about/aboutbox.h"
 #include "link/exchange.h"
 #include "platform/browser.h"
 #include "platform/dialogs.h"
 #include "platform/qtserialportadapter.h"
 #include "platform/twips.h"
-#include "startup/qmxpick.h"
+#include "app/connectiondialog.h"
 #include "startup/session.h"
 #include "support/simtest.h"
 
@@ -520,4 +520,4 @@ void tst_qmxpick::enterKey()
 }
 
 QTEST_MAIN(tst_qmxpick)
-#include "tst_qmxpick.moc"
+#include "tst_connectiondialog.moc"

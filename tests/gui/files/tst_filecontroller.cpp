@@ -2,7 +2,7 @@
 #include "platform/filedialogs.h"
 #include "setup/devicetype.h"
 #include "setupfixtures.h"
-#include "setup/childfixture.h"
+#include "setup/mainwindowfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -311,4 +311,4 @@ void FileControllerGuiTest::dialogSuggestions()
 }
 
 QTEST_MAIN(FileControllerGuiTest)
-#include "tst_filecontrollergui.moc"
+#include "tst_filecontroller.moc"

@@ -2,8 +2,8 @@
 // different screen resolutions:
 //   xvfb-run -s "-screen 0 1600x1200x24 -dpi 192" linformshots /tmp/linform-192
 #include "link/commloghost.h"
-#include "linearity/linform.h"
-#include "setup/child.h"
+#include "linearity/breakpointeditor.h"
+#include "setup/mainwindow.h"
 #include "setup/generalpage.h"
 #include "startup/session.h"
 

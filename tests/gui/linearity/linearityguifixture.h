@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/childfixture.h"
+#include "setup/mainwindowfixture.h"
 #include "setup/devicetype.h"
 #include "sim/simbreakpoints.h"
 #include "sim/simunit.h"

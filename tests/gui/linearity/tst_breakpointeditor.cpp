@@ -1,6 +1,6 @@
 // The breakpoint editor: its working copy, list lines, the boxes that follow
 // the read-out, Add with its refusals, Remove, OK and Cancel, and its place.
-#include "linearity/linform.h"
+#include "linearity/breakpointeditor.h"
 #include "linearityguifixture.h"
 #include "setup/generalpage.h"
 
@@ -601,4 +601,4 @@ void TestLinform::enterKey()
 }
 
 QTEST_MAIN(TestLinform)
-#include "tst_linformgui.moc"
+#include "tst_breakpointeditor.moc"

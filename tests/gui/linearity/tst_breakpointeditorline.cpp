@@ -2,11 +2,11 @@
 // through the real exchange: opened, clicked and toggled while a position
 // request actually waits for its reply.
 #include "linearity/linearitycontroller.h"
-#include "linearity/linform.h"
+#include "linearity/breakpointeditor.h"
 #include "link/exchange.h"
 #include "platform/qtserialportadapter.h"
 #include "position/positioncontroller.h"
-#include "setup/childfixture.h"
+#include "setup/mainwindowfixture.h"
 #include "setup/devicetype.h"
 #include "setup/linearpage.h"
 #include "sim/simline.h"
@@ -274,4 +274,4 @@ void TestLinformLine::toggleGivesUpOnBusyLine()
 }
 
 QTEST_MAIN(TestLinformLine)
-#include "tst_linformline.moc"
+#include "tst_breakpointeditorline.moc"

@@ -2,7 +2,7 @@
 // editor's toggle, against a simulated unit: requests in order, the window's
 // state while they wait, labels and the unit's state afterwards.
 #include "linearity/linearitycontroller.h"
-#include "linearity/linform.h"
+#include "linearity/breakpointeditor.h"
 #include "linearityguifixture.h"
 #include "setup/linearpage.h"
 
@@ -353,4 +353,4 @@ void TestLinearityGui::editorToggleWaitsForFreeLine()
 }
 
 QTEST_MAIN(TestLinearityGui)
-#include "tst_linearitygui.moc"
+#include "tst_linearitycontroller.moc"

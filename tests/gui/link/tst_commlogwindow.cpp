@@ -1,4 +1,4 @@
-#include "link/comm.h"
+#include "link/commlogwindow.h"
 #include "link/commloghost.h"
 #include "linkfixture.h"
 #include "platform/twips.h"
@@ -278,4 +278,4 @@ void TestComm::placement()
 }
 
 QTEST_MAIN(TestComm)
-#include "tst_comm.moc"
+#include "tst_commlogwindow.moc"

@@ -132,4 +132,4 @@ void FileDialogsGuiTest::openCompletesExtension()
 }
 
 QTEST_MAIN(FileDialogsGuiTest)
-#include "tst_filedialogsgui.moc"
+#include "tst_filedialogs.moc"

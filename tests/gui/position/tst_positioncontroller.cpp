@@ -1,4 +1,4 @@
-#include "setup/childfixture.h"
+#include "setup/mainwindowfixture.h"
 #include "simtest.h"
 #include "transfer/guiprobechannel.h"
 
@@ -342,4 +342,4 @@ void PositionGuiTest::zeroWhileTickWaits()
 }
 
 QTEST_MAIN(PositionGuiTest)
-#include "tst_positiongui.moc"
+#include "tst_positioncontroller.moc"

@@ -2,7 +2,7 @@
 
 #include "link/commloghost.h"
 #include "platform/dialogs.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "startup/session.h"
 
 #include <QComboBox>

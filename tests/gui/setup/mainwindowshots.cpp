@@ -2,7 +2,7 @@
 // layout at different screen resolutions:
 //   xvfb-run -s "-screen 0 1600x1200x24 -dpi 192" childshots /tmp/child-192
 #include "link/commloghost.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "startup/session.h"
 
 #include <QApplication>

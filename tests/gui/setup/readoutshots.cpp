@@ -4,7 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen QT_FONT_DPI=192 readoutshots docs/readout-192dpi
 #include "link/commloghost.h"
 #include "position/positionformat.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "startup/session.h"
 
 #include <QApplication>

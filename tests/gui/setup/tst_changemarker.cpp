@@ -1,4 +1,4 @@
-#include "childfixture.h"
+#include "mainwindowfixture.h"
 
 #include "setup/changemarker.h"
 #include "setup/devicetype.h"
@@ -219,4 +219,4 @@ void ChangeMarkingTest::suspended()
 }
 
 QTEST_MAIN(ChangeMarkingTest)
-#include "changemarkingtest.moc"
+#include "tst_changemarker.moc"

@@ -1,6 +1,6 @@
-#include "childfixture.h"
+#include "mainwindowfixture.h"
 
-#include "link/comm.h"
+#include "link/commlogwindow.h"
 #include "platform/twips.h"
 #include "setup/pageswitcher.h"
 #include "setup/setuppage.h"
@@ -543,4 +543,4 @@ void ChildLayoutTest::lineOperation()
 }
 
 QTEST_MAIN(ChildLayoutTest)
-#include "childlayouttest.moc"
+#include "tst_mainwindowlayout.moc"

@@ -1,4 +1,4 @@
-#include "childfixture.h"
+#include "mainwindowfixture.h"
 
 #include "setup/devicetype.h"
 
@@ -393,4 +393,4 @@ void ChildRecordTest::saveboxesTrims()
 }
 
 QTEST_MAIN(ChildRecordTest)
-#include "childrecordtest.moc"
+#include "tst_mainwindowrecord.moc"

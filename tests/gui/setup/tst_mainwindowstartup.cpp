@@ -1,4 +1,4 @@
-#include "childfixture.h"
+#include "mainwindowfixture.h"
 
 #include "platform/comport.h"
 #include "platform/serialport.h"
@@ -372,4 +372,4 @@ void ChildStartupTest::portOpened()
 }
 
 QTEST_MAIN(ChildStartupTest)
-#include "childstartuptest.moc"
+#include "tst_mainwindowstartup.moc"

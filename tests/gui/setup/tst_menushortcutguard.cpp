@@ -1,4 +1,4 @@
-#include "childfixture.h"
+#include "mainwindowfixture.h"
 #include "simchannel.h"
 #include "simtest.h"
 
@@ -245,4 +245,4 @@ void MenuShortcutTest::uploadAndDownloadFromBox()
 }
 
 QTEST_MAIN(MenuShortcutTest)
-#include "menushortcuttest.moc"
+#include "tst_menushortcutguard.moc"

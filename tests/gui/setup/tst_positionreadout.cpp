@@ -1,4 +1,4 @@
-#include "childfixture.h"
+#include "mainwindowfixture.h"
 
 #include "position/positionformat.h"
 #include "setup/positionreadout.h"
@@ -217,4 +217,4 @@ void PositionReadoutTest::paintsOnlyChanges()
 }
 
 QTEST_MAIN(PositionReadoutTest)
-#include "positionreadouttest.moc"
+#include "tst_positionreadout.moc"

@@ -1,4 +1,4 @@
-#include "childfixture.h"
+#include "mainwindowfixture.h"
 
 #include "setup/generalpage.h"
 #include "setup/typinglimit.h"
@@ -186,4 +186,4 @@ void TypingLimitTest::convertedOffset()
 }
 
 QTEST_MAIN(TypingLimitTest)
-#include "typinglimittest.moc"
+#include "tst_typinglimit.moc"

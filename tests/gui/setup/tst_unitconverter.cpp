@@ -1,4 +1,4 @@
-#include "childfixture.h"
+#include "mainwindowfixture.h"
 
 #include "setup/devicetype.h"
 #include "setup/unitconverter.h"
@@ -238,4 +238,4 @@ void UnitConversionTest::dualAnalogDownload()
 }
 
 QTEST_MAIN(UnitConversionTest)
-#include "unitconversiontest.moc"
+#include "tst_unitconverter.moc"

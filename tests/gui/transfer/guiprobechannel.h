@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/channel.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "simchannel.h"
 
 #include <QHash>

@@ -1,5 +1,5 @@
 #include "guiprobechannel.h"
-#include "setup/childfixture.h"
+#include "setup/mainwindowfixture.h"
 #include "simtest.h"
 
 #include "linearity/linearitycontroller.h"
@@ -483,4 +483,4 @@ void TransferGuiTest::replyWithoutEndOnRealLine()
 }
 
 QTEST_MAIN(TransferGuiTest)
-#include "tst_transfergui.moc"
+#include "tst_transfercontroller.moc"
