@@ -26,31 +26,31 @@ QFont fontOf(const QString &family, qreal points, QFont::StyleHint fallback)
 }
 } // namespace
 
-about::about(QWidget *owner)
+AboutBox::AboutBox(QWidget *owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setObjectName(QStringLiteral("about"));
+    setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(tr("About QMX Tervane"));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(Twips::size(4965, 1230, this));
 
     // The version line first: it is the first "Label1" a search finds.
-    m_label1[0] = addTextLabel(0, versionLine(), 120);
-    m_label1[1] = addTextLabel(1, makerLine(), 480);
+    m_textLabels[0] = addTextLabel(0, versionLine(), 120);
+    m_textLabels[1] = addTextLabel(1, makerLine(), 480);
     addLogo();
     addWebLabel();
 
     // Enter presses OK; Escape and the close box reject, which closes too.
-    m_command1 = new QPushButton(tr("OK"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(Twips::rect(3240, 840, 975, 375, this));
-    m_command1->setDefault(true);
-    m_command1->setFocus();
-    connect(m_command1, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton(tr("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("Command1"));
+    m_okButton->setGeometry(Twips::rect(3240, 840, 975, 375, this));
+    m_okButton->setDefault(true);
+    m_okButton->setFocus();
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QString about::versionLine()
+QString AboutBox::versionLine()
 {
 #if defined(Q_OS_WIN)
     const QString system = QStringLiteral("Win32");
@@ -68,20 +68,20 @@ QString about::versionLine()
         .arg(system);
 }
 
-QString about::makerLine()
+QString AboutBox::makerLine()
 {
     return tr("Brelvik Instruments, 2003-2026");
 }
 
-void about::showOver(QWidget *owner)
+void AboutBox::showOver(QWidget *owner)
 {
-    about box(owner);
+    AboutBox box(owner);
     box.winId(); // a native window knows its frame, which the centring counts
     box.placeOver(owner);
     box.exec();
 }
 
-void about::placeOver(const QWidget *owner)
+void AboutBox::placeOver(const QWidget *owner)
 {
     if (!owner)
         return;
@@ -91,7 +91,7 @@ void about::placeOver(const QWidget *owner)
          outer.top() + (outer.height() - own.height()) / 2);
 }
 
-QLabel *about::addTextLabel(int index, const QString &text, int top)
+QLabel *AboutBox::addTextLabel(int index, const QString &text, int top)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(QStringLiteral("Label1"));
@@ -103,7 +103,7 @@ QLabel *about::addTextLabel(int index, const QString &text, int top)
 }
 
 // The logo keeps its proportions at any dpi; a larger drawing serves high dpi.
-void about::addLogo()
+void AboutBox::addLogo()
 {
     const QSize shown(Twips::toPixels(LogoWidth * 15, this), Twips::toPixels(LogoHeight * 15, this));
     const bool large = shown.width() > LogoWidth * 5 / 4;
@@ -111,44 +111,44 @@ void about::addLogo()
     if (logo.size() != shown)
         logo = logo.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 
-    m_picture1 = new QLabel(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setPixmap(logo);
-    m_picture1->setGeometry(QRect(QPoint(0, 0), shown));
-    m_picture1->setCursor(Qt::PointingHandCursor);
-    m_picture1->setToolTip(Browser::websiteText());
-    m_picture1->installEventFilter(this);
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("Picture1"));
+    m_logo->setPixmap(logo);
+    m_logo->setGeometry(QRect(QPoint(0, 0), shown));
+    m_logo->setCursor(Qt::PointingHandCursor);
+    m_logo->setToolTip(Browser::websiteText());
+    m_logo->installEventFilter(this);
 }
 
 // Blue, underlined, a pointing hand. A font wider than the design's widens
 // the label about its centre so that the address is never cut.
-void about::addWebLabel()
+void AboutBox::addWebLabel()
 {
-    m_label2 = new QLabel(Browser::websiteText(), this);
-    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_websiteLabel = new QLabel(Browser::websiteText(), this);
+    m_websiteLabel->setObjectName(QStringLiteral("Label2"));
     QFont font = fontOf(QStringLiteral("MS Sans Serif"), 8.25, QFont::SansSerif);
     font.setUnderline(true);
-    m_label2->setFont(font);
-    QPalette palette = m_label2->palette();
+    m_websiteLabel->setFont(font);
+    QPalette palette = m_websiteLabel->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_label2->setPalette(palette);
-    m_label2->setAlignment(Qt::AlignCenter);
-    m_label2->setCursor(Qt::PointingHandCursor);
+    m_websiteLabel->setPalette(palette);
+    m_websiteLabel->setAlignment(Qt::AlignCenter);
+    m_websiteLabel->setCursor(Qt::PointingHandCursor);
 
     QRect place = Twips::rect(720, 960, 1695, 255, this);
-    const int needed = QFontMetrics(font).horizontalAdvance(m_label2->text()) + 4;
+    const int needed = QFontMetrics(font).horizontalAdvance(m_websiteLabel->text()) + 4;
     if (needed > place.width()) {
         const int centre = place.center().x();
         place.setLeft(qMax(0, centre - needed / 2));
         place.setWidth(needed);
     }
-    m_label2->setGeometry(place);
-    m_label2->installEventFilter(this);
+    m_websiteLabel->setGeometry(place);
+    m_websiteLabel->installEventFilter(this);
 }
 
-bool about::eventFilter(QObject *watched, QEvent *event)
+bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_label2 || watched == m_picture1)
+    if ((watched == m_websiteLabel || watched == m_logo)
         && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         Browser::openWebsite();

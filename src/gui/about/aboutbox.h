@@ -11,11 +11,11 @@ class QPushButton;
 // the web address. Created for each showing and discarded when closed.
 //
 //   about::showOver(window); // modal, centred on `window`
-class about : public QDialog
+class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit about(QWidget *owner = nullptr);
+    explicit AboutBox(QWidget *owner = nullptr);
 
     // "QMX Tervane v1.7.1 (Linux)"; "(Win32)" on Windows.
     static QString versionLine();
@@ -35,11 +35,11 @@ private:
     void addLogo();
     void addWebLabel();
 
-    std::array<QLabel *, 2> m_label1 {};
-    QLabel *m_picture1 = nullptr;
-    QLabel *m_label2 = nullptr;
-    QPushButton *m_command1 = nullptr;
+    std::array<QLabel *, 2> m_textLabels {};
+    QLabel *m_logo = nullptr;
+    QLabel *m_websiteLabel = nullptr;
+    QPushButton *m_okButton = nullptr;
 };
 
 // The name the connection dialog uses.
-using About = about;
+using About = AboutBox;

@@ -5,12 +5,12 @@
 #include "platform/browser.h"
 #include "setup/mainwindow.h"
 
-HelpController::HelpController(Child &window) : QObject(&window), m_window(window)
+HelpController::HelpController(MainWindow &window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("helpcontroller"));
-    connect(&window, &Child::helpContentsRequested, this, &HelpController::showContents);
-    connect(&window, &Child::websiteRequested, this, &HelpController::openWebsite);
-    connect(&window, &Child::aboutRequested, this, &HelpController::showAbout);
+    connect(&window, &MainWindow::helpContentsRequested, this, &HelpController::showContents);
+    connect(&window, &MainWindow::websiteRequested, this, &HelpController::openWebsite);
+    connect(&window, &MainWindow::aboutRequested, this, &HelpController::showAbout);
 }
 
 HelpController::~HelpController() = default;
@@ -39,5 +39,5 @@ void HelpController::openWebsite()
 
 void HelpController::showAbout()
 {
-    about::showOver(&m_window);
+    AboutBox::showOver(&m_window);
 }

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <memory>
 
-class Child;
+class MainWindow;
 class HelpWindow;
 
 // The main window's Help menu: the user manual, the maker's web site and
@@ -12,7 +12,7 @@ class HelpController : public QObject
 {
     Q_OBJECT
 public:
-    explicit HelpController(Child &window);
+    explicit HelpController(MainWindow &window);
     ~HelpController() override;
 
     // The help window once it has been opened; null before.
@@ -26,6 +26,6 @@ public slots:
     void showAbout();
 
 private:
-    Child &m_window;
+    MainWindow &m_window;
     std::unique_ptr<HelpWindow> m_help;
 };

@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QThread>
 
-Module1::Module1(QObject *parent)
+Application::Application(QObject *parent)
     : QObject(parent)
     , m_port(std::make_unique<QtSerialPortAdapter>())
     , m_commLog(std::make_unique<CommLogHost>())
@@ -24,12 +24,12 @@ Module1::Module1(QObject *parent)
     // Every exchange logs into the communications window, created hidden
     // when first needed (a search may come before Open).
     m_exchange->setLogSinkProvider([this] { return m_commLog->sink(); });
-    connect(m_exchange.get(), &Exchange::portFailed, this, &Module1::onPortFailed);
+    connect(m_exchange.get(), &Exchange::portFailed, this, &Application::onPortFailed);
     connect(m_exchange.get(), &Exchange::timeoutReported, this,
             [this](const QString &text) { Dialogs::showMessage(messageParent(), text); });
 }
 
-Module1::~Module1()
+Application::~Application()
 {
     // The windows use the exchange and the log, so they go first.
     delete m_main;
@@ -38,17 +38,17 @@ Module1::~Module1()
     m_commLog.reset();
 }
 
-void Module1::start()
+void Application::start()
 {
-    m_dialog = std::make_unique<qmxpick>(m_session);
-    connect(m_dialog.get(), &qmxpick::opened, this, &Module1::onOpened);
-    connect(m_dialog.get(), &qmxpick::endRequested, this, &Module1::endProgram);
+    m_dialog = std::make_unique<ConnectionDialog>(m_session);
+    connect(m_dialog.get(), &ConnectionDialog::opened, this, &Application::onOpened);
+    connect(m_dialog.get(), &ConnectionDialog::endRequested, this, &Application::endProgram);
     m_dialog->winId(); // a native window knows its frame, which the placing counts
     placeDialog();
     m_dialog->show();
 }
 
-void Module1::placeDialog()
+void Application::placeDialog()
 {
     const QScreen *screen = m_dialog->screen();
     if (!screen)
@@ -59,7 +59,7 @@ void Module1::placeDialog()
                    area.top() + (area.height() - size.height()) / 3);
 }
 
-void Module1::onOpened()
+void Application::onOpened()
 {
     m_commLog->sink();
     if (!loadMainWindow()) {
@@ -73,16 +73,16 @@ void Module1::onOpened()
 
 // Creates the main window and runs its start-up (port, identification,
 // upload, position timer). False when the program has to end.
-bool Module1::loadMainWindow()
+bool Application::loadMainWindow()
 {
-    auto *window = new Child(m_session, *m_commLog);
+    auto *window = new MainWindow(m_session, *m_commLog);
     m_main = window;
-    connect(window, &Child::endRequested, this, &Module1::endProgram);
-    ChildWiring::attach(*window);
+    connect(window, &MainWindow::endRequested, this, &Application::endProgram);
+    MainWindowWiring::attach(*window);
     return window->start();
 }
 
-void Module1::endProgram()
+void Application::endProgram()
 {
     if (m_ended)
         return;
@@ -101,7 +101,7 @@ void Module1::endProgram()
 
 // The line broke while open. The program keeps running (the setup can still
 // be saved); requests time out until the port is opened again.
-void Module1::onPortFailed(const QString &reason)
+void Application::onPortFailed(const QString &reason)
 {
     if (m_reportingFailure)
         return;
@@ -113,7 +113,7 @@ void Module1::onPortFailed(const QString &reason)
     m_reportingFailure = false;
 }
 
-QWidget *Module1::messageParent() const
+QWidget *Application::messageParent() const
 {
     if (m_main && m_main->isVisible())
         return m_main;

@@ -10,17 +10,17 @@
 class CommLogHost;
 class Exchange;
 class QtSerialPortAdapter;
-class qmxpick;
+class ConnectionDialog;
 
 // The start procedure and what lives for the whole run: the session with its
 // one serial port and the exchange over it, the communications log, the
 // connection dialog and, after Open, the main window.
-class Module1 : public QObject
+class Application : public QObject
 {
     Q_OBJECT
 public:
-    explicit Module1(QObject *parent = nullptr);
-    ~Module1() override;
+    explicit Application(QObject *parent = nullptr);
+    ~Application() override;
 
     // Loads the connection dialog with its defaults, places it a third of the
     // free screen from the left and top, and shows it (not modally).
@@ -32,7 +32,7 @@ public:
 
     Session &session() { return m_session; }
     CommLogHost &commLog() { return *m_commLog; }
-    qmxpick *dialog() const { return m_dialog.get(); }
+    ConnectionDialog *dialog() const { return m_dialog.get(); }
     QWidget *mainWindow() const { return m_main; }
 
 signals:
@@ -49,7 +49,7 @@ private:
     std::unique_ptr<QtSerialPortAdapter> m_port;
     std::unique_ptr<CommLogHost> m_commLog;
     std::unique_ptr<Exchange> m_exchange;
-    std::unique_ptr<qmxpick> m_dialog;
+    std::unique_ptr<ConnectionDialog> m_dialog;
     QPointer<QWidget> m_main;
     bool m_ended = false;
     bool m_reportingFailure = false;

@@ -32,12 +32,12 @@ QStringList nodeItems()
 }
 } // namespace
 
-qmxpick::qmxpick(Session &session, QWidget *parent)
+ConnectionDialog::ConnectionDialog(Session &session, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
     , m_session(session)
 {
-    setObjectName(QStringLiteral("qmxpick"));
+    setObjectName(QStringLiteral("connectionDialog"));
     setWindowTitle(tr("Open QMX Display"));
     // The layout below is measured for an 8.25 point dialog font.
     QFont dialogFont = font();
@@ -51,14 +51,14 @@ qmxpick::qmxpick(Session &session, QWidget *parent)
     loadDefaults();
 }
 
-int qmxpick::portNumber(const QString &item)
+int ConnectionDialog::portNumber(const QString &item)
 {
     static const QStringList ports{QStringLiteral("COM1"), QStringLiteral("COM2"),
                                    QStringLiteral("COM3"), QStringLiteral("COM4")};
     return static_cast<int>(ports.indexOf(item)) + 1;
 }
 
-qint32 qmxpick::baudRate(const QString &item)
+qint32 ConnectionDialog::baudRate(const QString &item)
 {
     for (qint32 speed : speeds()) {
         if (item == tr("%1 bps").arg(speed))
@@ -67,7 +67,7 @@ qint32 qmxpick::baudRate(const QString &item)
     return 0;
 }
 
-QGroupBox *qmxpick::frame(const char *name, const QString &caption, const QRect &place)
+QGroupBox *ConnectionDialog::frame(const char *name, const QString &caption, const QRect &place)
 {
     auto *box = new QGroupBox(caption, this);
     box->setObjectName(QLatin1String(name));
@@ -75,7 +75,7 @@ QGroupBox *qmxpick::frame(const char *name, const QString &caption, const QRect 
     return box;
 }
 
-QComboBox *qmxpick::list(QWidget *owner, const char *name, const QStringList &items)
+QComboBox *ConnectionDialog::list(QWidget *owner, const char *name, const QStringList &items)
 {
     auto *combo = new QComboBox(owner);
     combo->setObjectName(QLatin1String(name));
@@ -84,7 +84,7 @@ QComboBox *qmxpick::list(QWidget *owner, const char *name, const QStringList &it
     return combo;
 }
 
-QPushButton *qmxpick::button(QWidget *owner, const char *name, const QString &caption,
+QPushButton *ConnectionDialog::button(QWidget *owner, const char *name, const QString &caption,
                              const QRect &place, const QString &tip)
 {
     auto *push = new QPushButton(caption, owner);
@@ -97,122 +97,122 @@ QPushButton *qmxpick::button(QWidget *owner, const char *name, const QString &ca
     return push;
 }
 
-void qmxpick::buildPortFrame()
+void ConnectionDialog::buildPortFrame()
 {
     QGroupBox *box = frame("Frame1", tr("Port"), Twips::rect(0, 0, 1575, 735, this));
-    m_portcombo = list(box, "portcombo",
+    m_portCombo = list(box, "portCombo",
                        {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
                         QStringLiteral("COM4")});
-    connect(m_portcombo, &QComboBox::currentIndexChanged, this, &qmxpick::updatePortTip);
+    connect(m_portCombo, &QComboBox::currentIndexChanged, this, &ConnectionDialog::updatePortTip);
 }
 
-void qmxpick::buildBaudFrame()
+void ConnectionDialog::buildBaudFrame()
 {
     QGroupBox *box = frame("Frame2", tr("Baud rate"), Twips::rect(1680, 0, 1575, 735, this));
     QStringList items;
     for (qint32 speed : speeds())
         items << tr("%1 bps").arg(speed);
-    m_baudcombo = list(box, "baudcombo", items);
+    m_baudCombo = list(box, "baudCombo", items);
 }
 
-void qmxpick::buildNodeFrame()
+void ConnectionDialog::buildNodeFrame()
 {
     QGroupBox *box = frame("Frame3", tr("Node ID"), Twips::rect(3360, 0, 3735, 735, this));
-    m_nodecombo = list(box, "nodecombo", nodeItems());
-    m_nodecombo->setToolTip(tr("Select the Node ID of the QMX. If you have searched there may be "
+    m_nodeCombo = list(box, "nodeCombo", nodeItems());
+    m_nodeCombo->setToolTip(tr("Select the Node ID of the QMX. If you have searched there may be "
                                "limited choices; select Reset to add the missing choices."));
     QPushButton *searchbutton =
-        button(box, "searchbutton", tr("Search"), Twips::rect(1560, 240, 975, 375, this),
+        button(box, "searchButton", tr("Search"), Twips::rect(1560, 240, 975, 375, this),
                tr("Attempt to determine the Node ID of a QMX."));
-    connect(searchbutton, &QPushButton::clicked, this, &qmxpick::search);
+    connect(searchbutton, &QPushButton::clicked, this, &ConnectionDialog::search);
     QPushButton *rstbutton =
-        button(box, "rstbutton", tr("Reset"), Twips::rect(2640, 240, 975, 375, this),
+        button(box, "resetButton", tr("Reset"), Twips::rect(2640, 240, 975, 375, this),
                tr("Reset the Node ID selections to include all choices."));
-    connect(rstbutton, &QPushButton::clicked, this, &qmxpick::resetNodes);
+    connect(rstbutton, &QPushButton::clicked, this, &ConnectionDialog::resetNodes);
 }
 
-void qmxpick::buildButtons()
+void ConnectionDialog::buildButtons()
 {
     QPushButton *openbutton =
-        button(this, "openbutton", tr("&Open"), Twips::rect(480, 840, 1335, 375, this),
+        button(this, "openButton", tr("&Open"), Twips::rect(480, 840, 1335, 375, this),
                tr("Begin work with the selected settings."));
     openbutton->setDefault(true);
-    connect(openbutton, &QPushButton::clicked, this, &qmxpick::openClicked);
-    QPushButton *cancelbutton =
-        button(this, "cancelbutton", tr("&Cancel"), Twips::rect(1920, 840, 1335, 375, this),
+    connect(openbutton, &QPushButton::clicked, this, &ConnectionDialog::openClicked);
+    QPushButton *cancelButton =
+        button(this, "cancelButton", tr("&Cancel"), Twips::rect(1920, 840, 1335, 375, this),
                tr("Exit QMX Tervane"));
-    connect(cancelbutton, &QPushButton::clicked, this, &qmxpick::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &ConnectionDialog::reject);
     buildWebLabel();
     QPushButton *aboutbutton = button(this, "Command1", tr("About"),
                                       Twips::rect(6360, 960, 735, 255, this), QString());
-    connect(aboutbutton, &QPushButton::clicked, this, &qmxpick::showAbout);
+    connect(aboutbutton, &QPushButton::clicked, this, &ConnectionDialog::showAbout);
 }
 
 // The maker's web address as a link: blue, underlined, a pointing hand.
-void qmxpick::buildWebLabel()
+void ConnectionDialog::buildWebLabel()
 {
-    m_weblabel = new QLabel(Browser::websiteText(), this);
-    m_weblabel->setObjectName(QStringLiteral("Label1"));
-    m_weblabel->setGeometry(Twips::rect(4320, 960, 1815, 255, this));
-    m_weblabel->setAlignment(Qt::AlignCenter);
-    QFont linkFont = m_weblabel->font();
+    m_websiteLabel = new QLabel(Browser::websiteText(), this);
+    m_websiteLabel->setObjectName(QStringLiteral("Label1"));
+    m_websiteLabel->setGeometry(Twips::rect(4320, 960, 1815, 255, this));
+    m_websiteLabel->setAlignment(Qt::AlignCenter);
+    QFont linkFont = m_websiteLabel->font();
     linkFont.setUnderline(true);
-    m_weblabel->setFont(linkFont);
-    QPalette linkPalette = m_weblabel->palette();
+    m_websiteLabel->setFont(linkFont);
+    QPalette linkPalette = m_websiteLabel->palette();
     linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_weblabel->setPalette(linkPalette);
-    m_weblabel->setCursor(Qt::PointingHandCursor);
-    m_weblabel->installEventFilter(this);
+    m_websiteLabel->setPalette(linkPalette);
+    m_websiteLabel->setCursor(Qt::PointingHandCursor);
+    m_websiteLabel->installEventFilter(this);
 }
 
-void qmxpick::loadDefaults()
+void ConnectionDialog::loadDefaults()
 {
-    m_portcombo->setCurrentIndex(m_portcombo->findText(QStringLiteral("COM1")));
-    m_baudcombo->setCurrentIndex(m_baudcombo->findText(tr("%1 bps").arg(9600)));
+    m_portCombo->setCurrentIndex(m_portCombo->findText(QStringLiteral("COM1")));
+    m_baudCombo->setCurrentIndex(m_baudCombo->findText(tr("%1 bps").arg(9600)));
     resetNodes();
     updatePortTip();
 }
 
 // The port list's tip also names the device the chosen item stands for.
-void qmxpick::updatePortTip()
+void ConnectionDialog::updatePortTip()
 {
     QString tip = tr("Select the serial port the QMX is connected to.");
 #ifndef Q_OS_WIN
-    const int n = portNumber(m_portcombo->currentText());
+    const int n = portNumber(m_portCombo->currentText());
     if (n > 0)
         tip += QLatin1Char('\n') + tr("COM%1 is %2").arg(n).arg(ComPort::device(n));
 #endif
-    m_portcombo->setToolTip(tip);
+    m_portCombo->setToolTip(tip);
 }
 
-void qmxpick::takeLineSettings()
+void ConnectionDialog::takeLineSettings()
 {
-    m_session.connection.commport = portNumber(m_portcombo->currentText());
-    m_session.connection.baudrate = baudRate(m_baudcombo->currentText());
+    m_session.connection.commport = portNumber(m_portCombo->currentText());
+    m_session.connection.baudrate = baudRate(m_baudCombo->currentText());
 }
 
-void qmxpick::openClicked()
+void ConnectionDialog::openClicked()
 {
     ConnectionSettings &line = m_session.connection;
     line.commport = 1;
     line.baudrate = 9600;
-    if (const int port = portNumber(m_portcombo->currentText()))
+    if (const int port = portNumber(m_portCombo->currentText()))
         line.commport = port;
-    if (const qint32 speed = baudRate(m_baudcombo->currentText()))
+    if (const qint32 speed = baudRate(m_baudCombo->currentText()))
         line.baudrate = speed;
-    line.nodeid = m_nodecombo->currentText();
+    line.nodeid = m_nodeCombo->currentText();
     hide();
     emit opened();
 }
 
-void qmxpick::cancel()
+void ConnectionDialog::cancel()
 {
     m_session.connection.commport = 0;
     m_session.connection.baudrate = 0;
     emit endRequested();
 }
 
-void qmxpick::reject()
+void ConnectionDialog::reject()
 {
     // While the probes run the dialog is disabled; a close request waits.
     if (m_searching)
@@ -221,21 +221,21 @@ void qmxpick::reject()
     cancel();
 }
 
-void qmxpick::resetNodes()
+void ConnectionDialog::resetNodes()
 {
-    m_nodecombo->clear();
-    m_nodecombo->addItems(nodeItems());
-    m_nodecombo->setCurrentIndex(1);
+    m_nodeCombo->clear();
+    m_nodeCombo->addItems(nodeItems());
+    m_nodeCombo->setCurrentIndex(1);
 }
 
-void qmxpick::showAbout()
+void ConnectionDialog::showAbout()
 {
     About::showOver(this);
 }
 
-bool qmxpick::eventFilter(QObject *watched, QEvent *event)
+bool ConnectionDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_weblabel && event->type() == QEvent::MouseButtonRelease
+    if (watched == m_websiteLabel && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         Browser::openWebsite();
         return true;
@@ -245,7 +245,7 @@ bool qmxpick::eventFilter(QObject *watched, QEvent *event)
 
 // Configures the one port for the chosen line and opens it; on failure
 // reports it and asks for the end of the program.
-bool qmxpick::openPort()
+bool ConnectionDialog::openPort()
 {
     SerialPort *port = m_session.port;
     const int n = m_session.connection.commport;
@@ -259,18 +259,18 @@ bool qmxpick::openPort()
 }
 
 // Sends the version request to nodes 1..9; answering nodes join the list.
-int qmxpick::probeNodes()
+int ConnectionDialog::probeNodes()
 {
-    m_nodecombo->clear();
+    m_nodeCombo->clear();
     const QList<int> found = NodeSearch::run(*m_session.channel, [this](int node) {
-        m_nodecombo->addItem(QString::number(node));
+        m_nodeCombo->addItem(QString::number(node));
     });
     return int(found.size());
 }
 
-void qmxpick::search()
+void ConnectionDialog::search()
 {
-    m_nodecombo->setEnabled(false);
+    m_nodeCombo->setEnabled(false);
     takeLineSettings();
     if (!openPort())
         return;
@@ -285,8 +285,8 @@ void qmxpick::search()
                              tr("Error"));
         resetNodes();
     } else {
-        m_nodecombo->setCurrentIndex(0);
+        m_nodeCombo->setCurrentIndex(0);
     }
     m_session.port->close();
-    m_nodecombo->setEnabled(true);
+    m_nodeCombo->setEnabled(true);
 }

@@ -11,11 +11,11 @@ struct Session;
 // The connection dialog "Open QMX Display": port, speed and node ID of the
 // unit, a search of the line for answering node IDs, and the way into the
 // main window or out of the program.
-class qmxpick : public QDialog
+class ConnectionDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit qmxpick(Session &session, QWidget *parent = nullptr);
+    explicit ConnectionDialog(Session &session, QWidget *parent = nullptr);
 
     // List captions to settings: "COM2" -> 2, "19200 bps" -> 19200; 0 if unknown.
     static int portNumber(const QString &item);
@@ -56,9 +56,9 @@ private:
     int probeNodes();
 
     Session &m_session;
-    QComboBox *m_portcombo = nullptr;
-    QComboBox *m_baudcombo = nullptr;
-    QComboBox *m_nodecombo = nullptr;
-    QLabel *m_weblabel = nullptr;
+    QComboBox *m_portCombo = nullptr;
+    QComboBox *m_baudCombo = nullptr;
+    QComboBox *m_nodeCombo = nullptr;
+    QLabel *m_websiteLabel = nullptr;
     bool m_searching = false;
 };

@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
                                             .arg(QMX_VERSION_MAJOR)
                                             .arg(QMX_VERSION_MINOR)
                                             .arg(QMX_VERSION_PATCH));
-    Module1 module1;
+    Application module1;
     module1.start();
     return app.exec();
 }

@@ -7,9 +7,9 @@
 #include "setup/mainwindow.h"
 #include "transfer/transfercontroller.h"
 
-namespace ChildWiring {
+namespace MainWindowWiring {
 
-void attach(Child &window)
+void attach(MainWindow &window)
 {
     // Each controller is a child of the window and connects itself to the
     // window's request signals.
@@ -20,4 +20,4 @@ void attach(Child &window)
     new HelpController(window);
 }
 
-} // namespace ChildWiring
+} // namespace MainWindowWiring

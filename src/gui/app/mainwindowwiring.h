@@ -1,10 +1,10 @@
 #pragma once
 
-class Child;
+class MainWindow;
 
 // Attaches the operations of the main window (transfers, position, zero,
 // linearization, files, help) to its request signals. Each operation lives in
 // a class of its own, owned by the window.
-namespace ChildWiring {
-void attach(Child &window);
+namespace MainWindowWiring {
+void attach(MainWindow &window);
 }

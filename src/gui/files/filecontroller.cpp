@@ -10,17 +10,17 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-FileController::FileController(Child &window)
+FileController::FileController(MainWindow &window)
     : QObject(&window), m_window(window), m_lastName(QStringLiteral("save.qmx"))
 {
     setObjectName(QStringLiteral("filecontroller"));
-    connect(&window, &Child::fileSaveRequested, this, &FileController::saveAs);
-    connect(&window, &Child::fileOpenRequested, this, &FileController::open);
+    connect(&window, &MainWindow::fileSaveRequested, this, &FileController::saveAs);
+    connect(&window, &MainWindow::fileOpenRequested, this, &FileController::open);
 }
 
 void FileController::saveAs()
 {
-    m_window.saveboxes();
+    m_window.saveBoxes();
     const QString path = FileDialogs::askSave(&m_window, m_lastName);
     if (path.isEmpty())
         return;
@@ -50,7 +50,7 @@ void FileController::open()
     }
     m_window.record() = result.record;
     table = result.table;
-    m_window.update();
+    m_window.updateBoxes();
 }
 
 void FileController::showError(const QString &text)

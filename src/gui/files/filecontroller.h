@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class Child;
+class MainWindow;
 
 // "&Save as..." and "&Open..." of the main window: the file dialogs, the
 // setup file writer and reader, and what the window shows afterwards.
@@ -12,7 +12,7 @@ class FileController : public QObject
 {
     Q_OBJECT
 public:
-    explicit FileController(Child &window);
+    explicit FileController(MainWindow &window);
 
     // The name the next dialog offers: "save.qmx" at first, then the name
     // the previous dialog returned.
@@ -25,6 +25,6 @@ public slots:
 private:
     void showError(const QString &text);
 
-    Child &m_window;
+    MainWindow &m_window;
     QString m_lastName;
 };

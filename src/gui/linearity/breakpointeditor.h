@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-class Child;
+class MainWindow;
 class LineGate;
 class QCheckBox;
 class QLabel;
@@ -20,7 +20,7 @@ class QTimer;
 // breakpoint table and writes it back only on OK; the only thing it sends to
 // the unit is its linearity toggle. Created for each showing and discarded
 // when closed.
-class linform : public QDialog
+class BreakpointEditor : public QDialog
 {
     Q_OBJECT
 public:
@@ -31,11 +31,11 @@ public:
     using Rows = std::array<std::array<double, 2>, BreakpointTable::MaxPoints>;
 
     // Loads the editor: linearity label, unit caption and working copy.
-    explicit linform(Child &window);
-    ~linform() override;
+    explicit BreakpointEditor(MainWindow &window);
+    ~BreakpointEditor() override;
 
     // Places the editor next to the main window and shows it modally.
-    static void showlinform(Child &window);
+    static void showBreakpointEditor(MainWindow &window);
     // Outer top-left for an editor of outer size `editor` beside a main
     // window with outer frame `main`: just left of it when there is room
     // left of the main window, else centred on it; centred vertically.
@@ -47,13 +47,13 @@ public:
     // as "####0.00000".
     static QString nearestWhole(const QString &text);
 
-    int temp_numpts() const { return m_temp_numpts; }
-    const Rows &temp_linpoints() const { return m_temp_linpoints; }
+    int editedCount() const { return m_editedCount; }
+    const Rows &editedPoints() const { return m_editedPoints; }
     // True while the linearity toggle or a box waits for the line, and while
     // the toggle's requests wait for the unit: the buttons are off and the
     // editor does not close.
     bool isHeld() const { return m_held; }
-    QTimer *timer1() const { return m_timer1; }
+    QTimer *positionTimer() const { return m_positionTimer; }
 
 public slots:
     // One tick of the editor's timer: copies the read-out and the nearest
@@ -91,24 +91,24 @@ private:
     void usenearestToggled(bool ticked);
     void rawposnChanged();
 
-    Child &m_window;
-    int m_temp_numpts = 0;
-    Rows m_temp_linpoints {};
+    MainWindow &m_window;
+    int m_editedCount = 0;
+    Rows m_editedPoints {};
     LineGate *m_gate = nullptr;
     bool m_held = false;
     bool m_timerWasActive = false;
 
-    QListWidget *m_points = nullptr;
-    QLineEdit *m_rawposn = nullptr;
-    QCheckBox *m_usecurrent = nullptr;
-    QLineEdit *m_corrposn = nullptr;
-    QCheckBox *m_usenearest = nullptr;
-    QPushButton *m_addpoint = nullptr;
-    QPushButton *m_removepoint = nullptr;
-    QPushButton *m_removeallpoints = nullptr;
-    QPushButton *m_linbutton = nullptr;
-    QLabel *m_linlabel = nullptr;
-    QPushButton *m_okbutton = nullptr;
-    QPushButton *m_cancelbutton = nullptr;
-    QTimer *m_timer1 = nullptr;
+    QListWidget *m_pointList = nullptr;
+    QLineEdit *m_rawPositionEdit = nullptr;
+    QCheckBox *m_useCurrentCheck = nullptr;
+    QLineEdit *m_correctedPositionEdit = nullptr;
+    QCheckBox *m_useNearestCheck = nullptr;
+    QPushButton *m_addPointButton = nullptr;
+    QPushButton *m_removePointButton = nullptr;
+    QPushButton *m_removeAllPointsButton = nullptr;
+    QPushButton *m_linearityButton = nullptr;
+    QLabel *m_linearityLabel = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QTimer *m_positionTimer = nullptr;
 };

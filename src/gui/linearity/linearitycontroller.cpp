@@ -13,22 +13,22 @@
 
 #include <QProgressBar>
 
-LinearityController::LinearityController(Child &window)
+LinearityController::LinearityController(MainWindow &window)
     : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
 {
     setObjectName(QStringLiteral("linearityController"));
-    connect(&window, &Child::editBreakpointsRequested, this, &LinearityController::showlinform);
-    connect(&window, &Child::toggleLinearityRequested, this,
+    connect(&window, &MainWindow::editBreakpointsRequested, this, &LinearityController::showBreakpointEditor);
+    connect(&window, &MainWindow::toggleLinearityRequested, this,
             &LinearityController::toggleLinearity);
-    connect(&window, &Child::linearityDownloadRequested, this,
+    connect(&window, &MainWindow::linearityDownloadRequested, this,
             &LinearityController::downloadLinearity);
 }
 
 // The editor is modal: opened inside a position request's wait it would keep
 // that request from finishing, and with it every later one, until it closed.
-void LinearityController::showlinform()
+void LinearityController::showBreakpointEditor()
 {
-    m_gate->run([this] { linform::showlinform(m_window); });
+    m_gate->run([this] { BreakpointEditor::showBreakpointEditor(m_window); });
 }
 
 void LinearityController::toggleLinearity()
@@ -68,7 +68,7 @@ void LinearityController::download()
     progress.setValue = [this](int value) {
         m_window.progress()->setValue(value);
         // The window is disabled and the loop does not run: draw now, so
-        // that the bar moves. (Child::update() is the record-to-controls
+        // that the bar moves. (MainWindow::updateBoxes() is the record-to-controls
         // operation, not a redraw.)
         m_window.repaint();
     };

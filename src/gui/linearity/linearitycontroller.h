@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class Child;
+class MainWindow;
 class LineGate;
 
 // The main window's linearization operations: the breakpoint editor, the
@@ -12,11 +12,11 @@ class LinearityController : public QObject
 {
     Q_OBJECT
 public:
-    explicit LinearityController(Child &window);
+    explicit LinearityController(MainWindow &window);
 
     // "Edit Breakpoints": places the editor and shows it modally, once the
     // line is free.
-    void showlinform();
+    void showBreakpointEditor();
     // "Toggle &Linearity": flips the linearity state and tells the unit.
     void toggleLinearity();
     // "Download &Linearity Data to QMX": sends the breakpoint table.
@@ -26,6 +26,6 @@ private:
     void toggle();
     void download();
 
-    Child &m_window;
+    MainWindow &m_window;
     LineGate *m_gate;
 };

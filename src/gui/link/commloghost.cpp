@@ -21,18 +21,18 @@ LogSink *CommLogHost::sink()
     return ensureWindow();
 }
 
-comm *CommLogHost::window() const
+CommLogWindow *CommLogHost::window() const
 {
     return m_window.data();
 }
 
-comm *CommLogHost::ensureWindow()
+CommLogWindow *CommLogHost::ensureWindow()
 {
     if (!m_window) {
-        m_window = new comm;
+        m_window = new CommLogWindow;
         // The closed window deletes itself a moment later; the next exchange
         // must already get a new one.
-        connect(m_window, &comm::closed, this, [this] {
+        connect(m_window, &CommLogWindow::closed, this, [this] {
             m_window = nullptr;
             emit closed();
         });
@@ -42,7 +42,7 @@ comm *CommLogHost::ensureWindow()
 
 void CommLogHost::showBeside(QWidget *mainWindow)
 {
-    comm *log = ensureWindow();
+    CommLogWindow *log = ensureWindow();
     log->show();
     log->raise();
     const QScreen *screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();

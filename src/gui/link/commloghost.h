@@ -8,7 +8,7 @@
 
 class LogSink;
 class QWidget;
-class comm;
+class CommLogWindow;
 
 // Keeps the communications log window for the main window: creates it hidden
 // when an exchange first needs it (again after the user closed it), shows it
@@ -22,7 +22,7 @@ public:
 
     // The log window as the exchange's sink; created hidden if there is none.
     LogSink *sink();
-    comm *window() const;
+    CommLogWindow *window() const;
 
     // Shows the window (not modally) and places it beside mainWindow.
     void showBeside(QWidget *mainWindow);
@@ -37,7 +37,7 @@ signals:
     void closed();
 
 private:
-    comm *ensureWindow();
+    CommLogWindow *ensureWindow();
 
-    QPointer<comm> m_window;
+    QPointer<CommLogWindow> m_window;
 };

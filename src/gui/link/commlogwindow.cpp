@@ -12,39 +12,39 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-comm::comm(QWidget *parent)
+CommLogWindow::CommLogWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("comm"));
+    setObjectName(QStringLiteral("commLogWindow"));
     setWindowTitle(tr("Communications"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The log must not keep the program running once the main window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
-    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->setFont(logFont());
+    logText = new QPlainTextEdit(this);
+    logText->setObjectName(QStringLiteral("logText"));
+    logText->setReadOnly(true);
+    logText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    logText->setFont(logFont());
     // Edits come only from the log; an undo history would grow with every
     // exchange.
-    Text1->document()->setUndoRedoEnabled(false);
+    logText->document()->setUndoRedoEnabled(false);
 
-    Check1 = new QCheckBox(tr("Display Position Requests"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check2 = new QCheckBox(tr("Logging"), this);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    Check2->setChecked(true);
-    Command1 = new QPushButton(tr("Clear"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setAutoDefault(false);
-    connect(Command1, &QPushButton::clicked, this, [this] { setText(QString()); });
+    positionRequestsCheck = new QCheckBox(tr("Display Position Requests"), this);
+    positionRequestsCheck->setObjectName(QStringLiteral("positionRequestsCheck"));
+    loggingCheck = new QCheckBox(tr("Logging"), this);
+    loggingCheck->setObjectName(QStringLiteral("loggingCheck"));
+    loggingCheck->setChecked(true);
+    clearButton = new QPushButton(tr("Clear"), this);
+    clearButton->setObjectName(QStringLiteral("clearButton"));
+    clearButton->setAutoDefault(false);
+    connect(clearButton, &QPushButton::clicked, this, [this] { setText(QString()); });
 
     layoutControls();
 }
 
-QFont comm::logFont()
+QFont CommLogWindow::logFont()
 {
     // The font configuration may stand in a metric twin for Courier New; that
     // is as good. Only when nothing fixed-pitch answers, use the system's.
@@ -55,20 +55,20 @@ QFont comm::logFont()
     return font;
 }
 
-void comm::layoutControls()
+void CommLogWindow::layoutControls()
 {
     setFixedSize(Twips::size(8460, 7890, this));
-    Text1->setGeometry(Twips::rect(0, 0, 8415, 7455, this));
-    Check1->setGeometry(Twips::rect(120, 7560, 2175, 255, this));
-    Check2->setGeometry(Twips::rect(2760, 7560, 1815, 255, this));
-    Command1->setGeometry(Twips::rect(6960, 7560, 1335, 255, this));
+    logText->setGeometry(Twips::rect(0, 0, 8415, 7455, this));
+    positionRequestsCheck->setGeometry(Twips::rect(120, 7560, 2175, 255, this));
+    loggingCheck->setGeometry(Twips::rect(2760, 7560, 1815, 255, this));
+    clearButton->setGeometry(Twips::rect(6960, 7560, 1335, 255, this));
     // Captions in this system's font may need more than the designed width;
     // use the free room up to the next control rather than cut them.
-    widenToCaption(Check1, Check2->x());
-    widenToCaption(Check2, Command1->x());
+    widenToCaption(positionRequestsCheck, loggingCheck->x());
+    widenToCaption(loggingCheck, clearButton->x());
 }
 
-void comm::widenToCaption(QWidget *control, int nextLeft)
+void CommLogWindow::widenToCaption(QWidget *control, int nextLeft)
 {
     const int room = nextLeft - Twips::toPixels(60, this) - control->x();
     const int wanted = qMin(control->sizeHint().width(), room);
@@ -76,22 +76,22 @@ void comm::widenToCaption(QWidget *control, int nextLeft)
         control->resize(wanted, control->height());
 }
 
-bool comm::logging() const
+bool CommLogWindow::logging() const
 {
-    return Check2->isChecked();
+    return loggingCheck->isChecked();
 }
 
-bool comm::positionRequests() const
+bool CommLogWindow::positionRequests() const
 {
-    return Check1->isChecked();
+    return positionRequestsCheck->isChecked();
 }
 
-QString comm::text() const
+QString CommLogWindow::text() const
 {
     return m_text;
 }
 
-void comm::setText(const QString &text)
+void CommLogWindow::setText(const QString &text)
 {
     if (text == m_text)
         return;
@@ -102,7 +102,7 @@ void comm::setText(const QString &text)
 // A hidden window only keeps the text; its rows are built when it is shown.
 // A visible one changes only the top row and the cut end, so a busy log does
 // not lay out its whole text again for every exchange.
-void comm::prependLine(const QString &line, int keep)
+void CommLogWindow::prependLine(const QString &line, int keep)
 {
     m_text.prepend(line);
     m_text.truncate(keep);
@@ -110,7 +110,7 @@ void comm::prependLine(const QString &line, int keep)
         showRows();
         return;
     }
-    QTextDocument *rows = Text1->document();
+    QTextDocument *rows = logText->document();
     QTextCursor cursor(rows);
     cursor.beginEditBlock();
     cursor.insertText(shown(line));
@@ -121,21 +121,21 @@ void comm::prependLine(const QString &line, int keep)
     cursor.setPosition(rows->characterCount() - 1, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.endEditBlock();
-    Text1->verticalScrollBar()->setValue(0);
+    logText->verticalScrollBar()->setValue(0);
 }
 
-void comm::showRows()
+void CommLogWindow::showRows()
 {
     m_rowsStale = !isVisible();
     if (m_rowsStale)
         return;
-    Text1->setPlainText(shown(m_text));
+    logText->setPlainText(shown(m_text));
     // Newest first: keep the top in view.
-    Text1->moveCursor(QTextCursor::Start);
-    Text1->verticalScrollBar()->setValue(0);
+    logText->moveCursor(QTextCursor::Start);
+    logText->verticalScrollBar()->setValue(0);
 }
 
-void comm::showEvent(QShowEvent *event)
+void CommLogWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_rowsStale)
@@ -143,14 +143,14 @@ void comm::showEvent(QShowEvent *event)
 }
 
 // A reply's own CR is left out so that every exchange takes one row.
-QString comm::shown(const QString &text)
+QString CommLogWindow::shown(const QString &text)
 {
     QString rows = text;
     rows.remove(QLatin1Char('\r'));
     return rows;
 }
 
-void comm::closeEvent(QCloseEvent *event)
+void CommLogWindow::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
     if (event->isAccepted())

@@ -11,11 +11,11 @@ class QPushButton;
 // The communications log window: the requests sent and the replies received,
 // newest first. Its text and its two check boxes are the exchange's log sink.
 // Closing it with the close box discards it.
-class comm : public QWidget, public LogSink
+class CommLogWindow : public QWidget, public LogSink
 {
     Q_OBJECT
 public:
-    explicit comm(QWidget *parent = nullptr);
+    explicit CommLogWindow(QWidget *parent = nullptr);
 
     bool logging() const override;
     bool positionRequests() const override;
@@ -23,10 +23,10 @@ public:
     void setText(const QString &text) override;
     void prependLine(const QString &line, int keep) override;
 
-    QPlainTextEdit *Text1 = nullptr;
-    QCheckBox *Check1 = nullptr;    // "Display Position Requests"
-    QCheckBox *Check2 = nullptr;    // "Logging"
-    QPushButton *Command1 = nullptr; // "Clear"
+    QPlainTextEdit *logText = nullptr;
+    QCheckBox *positionRequestsCheck = nullptr;    // "Display Position Requests"
+    QCheckBox *loggingCheck = nullptr;             // "Logging"
+    QPushButton *clearButton = nullptr;            // "Clear"
 
 signals:
     // The user closed the window with its close box.

@@ -18,11 +18,11 @@ const QColor OnColor(238, 0, 0);
 const QColor OffColor(85, 0, 0);
 } // namespace
 
-PositionController::PositionController(Child &window)
+PositionController::PositionController(MainWindow &window)
     : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
 {
-    connect(&window, &Child::positionTick, this, &PositionController::tick);
-    connect(&window, &Child::zeroRequested, this, &PositionController::requestZero);
+    connect(&window, &MainWindow::positionTick, this, &PositionController::tick);
+    connect(&window, &MainWindow::zeroRequested, this, &PositionController::requestZero);
 }
 
 void PositionController::tick()
@@ -41,7 +41,7 @@ void PositionController::tick()
         return m_window.selectedTabKey() == QLatin1String("limits");
     });
     if (result.readout)
-        m_window.text1()->setText(*result.readout);
+        m_window.positionReadout()->setText(*result.readout);
     if (result.limitindex >= 0)
         showLimit(result.limitindex, result.limitState);
 }
@@ -70,7 +70,7 @@ void PositionController::zero()
     const ZeroOperation::Outcome outcome = operation.zero(record);
     // Put there by the program: only keystrokes in the box mark a change.
     if (outcome == ZeroOperation::Outcome::Zeroed)
-        m_window.generalPage()->offsetbox()->setText(record.Offset);
+        m_window.generalPage()->offsetEdit()->setText(record.Offset);
     m_window.endLineOperation();
     // After the window is live again, so the box can be answered.
     if (outcome == ZeroOperation::Outcome::PositionMissing)

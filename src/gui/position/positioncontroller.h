@@ -6,7 +6,7 @@
 #include <QObject>
 #include <memory>
 
-class Child;
+class MainWindow;
 class LineGate;
 
 // The main window's live position: on each tick of the position timer the
@@ -15,7 +15,7 @@ class PositionController : public QObject
 {
     Q_OBJECT
 public:
-    explicit PositionController(Child &window);
+    explicit PositionController(MainWindow &window);
 
     // The zero operation's pauses; Pause::sleep unless replaced (tests).
     void setSleep(ZeroOperation::Sleep sleep) { m_sleep = std::move(sleep); }
@@ -26,7 +26,7 @@ private:
     void requestZero();
     void zero();
 
-    Child &m_window;
+    MainWindow &m_window;
     // Made on the first tick, when the line and the node are known; it keeps
     // the index of the limit switch polled last for the life of the window.
     std::unique_ptr<PositionPoller> m_poller;

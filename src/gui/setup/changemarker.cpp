@@ -19,9 +19,9 @@ ChangeMarker::ChangeMarker(const Pages &pages, const SetupRecord &record,
     watchBoxes(pages);
     const GeneralPage *g = pages.general;
     const MultiPage *m = pages.multi;
-    for (QComboBox *list : {g->zeroopcombo(), g->remzerocombo(), g->enablecombo(),
-                            pages.limits->limnumcombo(), m->displaymodecombo(), m->refmagcombo(),
-                            m->dispmagcombo(), m->gapcombo(), m->magnetscombo()})
+    for (QComboBox *list : {g->zeroOperationCombo(), g->remoteZeroCombo(), g->enableCombo(),
+                            pages.limits->limitNumberCombo(), m->displayModeCombo(), m->referenceMagnetCombo(),
+                            m->displayMagnetCombo(), m->gapCombo(), m->magnetCountCombo()})
         watchList(list);
 }
 
@@ -29,30 +29,30 @@ void ChangeMarker::watchOptions(const Pages &pages)
 {
     const SetupRecord &r = m_record;
     const auto direction = [&r] { return r.dirsense; };
-    watchOption(pages.general->dirposradio(), direction, QStringLiteral("POS"));
-    watchOption(pages.general->dirnegradio(), direction, QStringLiteral("NEG"));
+    watchOption(pages.general->directionPositiveRadio(), direction, QStringLiteral("POS"));
+    watchOption(pages.general->directionNegativeRadio(), direction, QStringLiteral("NEG"));
     const auto bits = [&r] { return r.SSIType.left(2); };
-    watchOption(pages.ssi->tt24radio(), bits, QStringLiteral("24"));
-    watchOption(pages.ssi->tt25radio(), bits, QStringLiteral("25"));
+    watchOption(pages.ssi->bits24Radio(), bits, QStringLiteral("24"));
+    watchOption(pages.ssi->bits25Radio(), bits, QStringLiteral("25"));
     const auto coding = [&r] { return r.SSIType.mid(2, 1); };
-    watchOption(pages.ssi->ttbradio(), coding, QStringLiteral("B"));
-    watchOption(pages.ssi->ttgradio(), coding, QStringLiteral("G"));
+    watchOption(pages.ssi->binaryRadio(), coding, QStringLiteral("B"));
+    watchOption(pages.ssi->grayCodeRadio(), coding, QStringLiteral("G"));
 }
 
 void ChangeMarker::watchBoxes(const Pages &pages)
 {
     const SetupRecord &r = m_record;
-    watchKeys(pages.general->offsetbox(), [&r] { return r.Offset; });
-    watchKeys(pages.general->placesbox(), [&r] { return r.Places; });
-    watchText(pages.general->scalebox(), [&r] { return r.QmxScale; });
-    watchText(pages.rpm->gradientbox(), [&r] { return r.Gradient; });
-    watchText(pages.ssi->resolutionbox(), [&r] { return r.SSIResolution; });
-    watchText(pages.limits->limincbox(), [&r] { return r.LimBoundAmount; });
+    watchKeys(pages.general->offsetEdit(), [&r] { return r.Offset; });
+    watchKeys(pages.general->decimalPlacesEdit(), [&r] { return r.Places; });
+    watchText(pages.general->scaleEdit(), [&r] { return r.QmxScale; });
+    watchText(pages.rpm->gradientEdit(), [&r] { return r.Gradient; });
+    watchText(pages.ssi->resolutionEdit(), [&r] { return r.SSIResolution; });
+    watchText(pages.limits->limitIncrementEdit(), [&r] { return r.LimBoundAmount; });
     for (int i = 0; i < LimitsPage::Switches; ++i) {
-        watchText(pages.limits->limboxl(i), [&r, i] { return r.LimLo[i + 1]; });
-        watchText(pages.limits->limboxu(i), [&r, i] { return r.LimHi[i + 1]; });
+        watchText(pages.limits->lowerLimitEdit(i), [&r, i] { return r.LimLo[i + 1]; });
+        watchText(pages.limits->upperLimitEdit(i), [&r, i] { return r.LimHi[i + 1]; });
     }
-    connect(pages.multi->kerfbox(), &QLineEdit::textChanged, this, [this] { markIf(true); });
+    connect(pages.multi->kerfEdit(), &QLineEdit::textChanged, this, [this] { markIf(true); });
 }
 
 void ChangeMarker::watchOption(QAbstractButton *option, Expected expected, const QString &mine)

@@ -11,9 +11,9 @@ class DualAnalogPage : public SetupPage
 public:
     explicit DualAnalogPage(QWidget *parent = nullptr);
 
-    QLineEdit *astartboxda() const { return m_astartboxda; }
-    QLineEdit *arange1box() const { return m_arange1box; }
-    QLineEdit *arange2box() const { return m_arange2box; }
+    QLineEdit *dualAnalogStartEdit() const { return m_dualAnalogStartEdit; }
+    QLineEdit *analogRange1Edit() const { return m_analogRange1Edit; }
+    QLineEdit *analogRange2Edit() const { return m_analogRange2Edit; }
 
     // Only on units with the dual analog bit; these replace the single
     // output's start and range.
@@ -21,7 +21,7 @@ public:
     void load(const SetupRecord &record);
 
 private:
-    QLineEdit *m_astartboxda = nullptr;
-    QLineEdit *m_arange1box = nullptr;
-    QLineEdit *m_arange2box = nullptr;
+    QLineEdit *m_dualAnalogStartEdit = nullptr;
+    QLineEdit *m_analogRange1Edit = nullptr;
+    QLineEdit *m_analogRange2Edit = nullptr;
 };

@@ -24,33 +24,33 @@ GeneralPage::GeneralPage(QWidget *parent) : SetupPage(0, PageWidth, parent)
 
 void GeneralPage::createRows()
 {
-    m_unitlabel = addLabel(QStringLiteral("unitlabel"), tr("Units:"), LeftLabel, 240, LabelWidth);
-    m_unitcombo = addList(QStringLiteral("unitcombo"), LeftControl, 240,
+    m_unitLabel = addLabel(QStringLiteral("unitLabel"), tr("Units:"), LeftLabel, 240, LabelWidth);
+    m_unitCombo = addList(QStringLiteral("unitCombo"), LeftControl, 240,
                           {tr("Inches"), tr("Millimeters"), tr("Centimeters")},
                           tr("Select the base units used for most position-based setup values."));
     addLabel(QStringLiteral("Label1"), tr("Offset:"), LeftLabel, 600, LabelWidth);
-    m_offsetbox = addBox(QStringLiteral("offsetbox"), LeftControl, 600,
+    m_offsetEdit = addBox(QStringLiteral("offsetEdit"), LeftControl, 600,
                          tr("The offset is a value in units that is subtracted from the displayed position."), 15);
     addLabel(QStringLiteral("Label4"), tr("Scale:"), RightLabel, 600, LabelWidth);
-    m_scalebox = addBox(QStringLiteral("scalebox"), RightControl, 600,
+    m_scaleEdit = addBox(QStringLiteral("scaleEdit"), RightControl, 600,
                         tr("The position returned from the transducer is multiplied by the scale."), 15);
     addLabel(QStringLiteral("Label3"), tr("Direction Sense:"), LeftLabel, 960, LabelWidth);
-    m_dirposradio = addOption(this, QStringLiteral("dirposradio"), tr("Pos"), LeftControl, 960, 615,
+    m_directionPositiveRadio = addOption(this, QStringLiteral("directionPositiveRadio"), tr("Pos"), LeftControl, 960, 615,
                               tr("Select if you wish to have positions increase as the magnet is moved away from the transducer head. (Most common)"));
-    m_dirnegradio = addOption(this, QStringLiteral("dirnegradio"), tr("Neg"), 2160, 960, 615,
+    m_directionNegativeRadio = addOption(this, QStringLiteral("directionNegativeRadio"), tr("Neg"), 2160, 960, 615,
                               tr("Select to have positions decrease as the magnet is moved away from the transducer head."));
     addLabel(QStringLiteral("Label2"), tr("Disp Dec Places:"), RightLabel, 960, LabelWidth);
-    m_placesbox = addBox(QStringLiteral("placesbox"), RightControl, 960,
+    m_decimalPlacesEdit = addBox(QStringLiteral("decimalPlacesEdit"), RightControl, 960,
                          tr("Enter the number of decimal places displayed on the QMX."));
     addLabel(QStringLiteral("Label6"), tr("Zero Operation:"), LeftLabel, 1320, LabelWidth);
-    m_zeroopcombo = addList(QStringLiteral("zeroopcombo"), LeftControl, 1320, numbers(0, 5),
+    m_zeroOperationCombo = addList(QStringLiteral("zeroOperationCombo"), LeftControl, 1320, numbers(0, 5),
                             tr("See the QMX manual for more information on the Zero Operation setup item."));
     addLabel(QStringLiteral("Label7"), tr("Remote Zero:"), RightLabel, 1320, LabelWidth);
-    m_remzerocombo = addList(QStringLiteral("remzerocombo"), RightControl, 1320,
+    m_remoteZeroCombo = addList(QStringLiteral("remoteZeroCombo"), RightControl, 1320,
                              {tr("None"), tr("Offset"), tr("User Zero")},
                              tr("Enter the function of the remote zero input."));
     m_enableLabel = addLabel(QStringLiteral("Label18"), tr("Enable Flag:"), LeftLabel, 1800, LabelWidth);
-    m_enablecombo = addList(QStringLiteral("enablecombo"), LeftControl, 1800,
+    m_enableCombo = addList(QStringLiteral("enableCombo"), LeftControl, 1800,
                             {tr("Panel"), tr("Display")},
                             tr("Select the function of the enable input. (see the QMX manual for more information)"));
 }
@@ -62,13 +62,13 @@ QStringList GeneralPage::quadratureRemoteZero()
 
 void GeneralPage::save(SetupRecord &r, bool quadrature) const
 {
-    r.dirsense = m_dirnegradio->isChecked() ? QStringLiteral("NEG") : QStringLiteral("POS");
+    r.dirsense = m_directionNegativeRadio->isChecked() ? QStringLiteral("NEG") : QStringLiteral("POS");
 
-    const QString unit = m_unitcombo->currentText();
+    const QString unit = m_unitCombo->currentText();
     r.Units = unit == tr("Inches") ? QStringLiteral("IN")
         : unit == tr("Millimeters") ? QStringLiteral("MM") : QStringLiteral("CM");
 
-    const QString flag = m_enablecombo->currentText();
+    const QString flag = m_enableCombo->currentText();
     if (flag == tr("Panel"))
         r.enableflag = QStringLiteral("PANEL");
     else if (flag == tr("Display"))
@@ -77,30 +77,30 @@ void GeneralPage::save(SetupRecord &r, bool quadrature) const
              || flag == QLatin1String("C") || flag == QLatin1String("D"))
         r.enableflag = flag;
 
-    const QString remote = m_remzerocombo->currentText();
+    const QString remote = m_remoteZeroCombo->currentText();
     if (quadrature)
         r.RemoteZero = remote == tr("On") ? QStringLiteral("ON") : QStringLiteral("OFF");
     else
         r.RemoteZero = remote == tr("None") ? QStringLiteral("NONE")
             : remote == tr("Offset") ? QStringLiteral("OFFSET") : QStringLiteral("USER");
 
-    r.ZeroMode = m_zeroopcombo->currentText();
-    r.Places = m_placesbox->text();
-    r.QmxScale = m_scalebox->text();
-    r.Offset = m_offsetbox->text();
+    r.ZeroMode = m_zeroOperationCombo->currentText();
+    r.Places = m_decimalPlacesEdit->text();
+    r.QmxScale = m_scaleEdit->text();
+    r.Offset = m_offsetEdit->text();
 }
 
 int GeneralPage::load(const SetupRecord &r, bool quadrature, qint16 enable)
 {
-    (r.dirsense == QLatin1String("NEG") ? m_dirnegradio : m_dirposradio)->setChecked(true);
+    (r.dirsense == QLatin1String("NEG") ? m_directionNegativeRadio : m_directionPositiveRadio)->setChecked(true);
     const int unit = r.Units == QLatin1String("IN") ? 0 : r.Units == QLatin1String("MM") ? 1 : 2;
-    m_unitcombo->setCurrentIndex(unit);
-    m_placesbox->setText(r.Places);
-    m_scalebox->setText(r.QmxScale);
+    m_unitCombo->setCurrentIndex(unit);
+    m_decimalPlacesEdit->setText(r.Places);
+    m_scaleEdit->setText(r.QmxScale);
     loadEnable(r.enableflag, enable);
     loadRemoteZero(r.RemoteZero, quadrature);
     loadZeroMode(r.ZeroMode, quadrature);
-    m_offsetbox->setText(r.Offset);
+    m_offsetEdit->setText(r.Offset);
     return unit;
 }
 
@@ -108,31 +108,31 @@ void GeneralPage::loadEnable(const QString &enableflag, qint16 enable)
 {
     if (enable == 1) {
         if (enableflag == QLatin1String("PANEL"))
-            selectEntry(m_enablecombo, 0);
+            selectEntry(m_enableCombo, 0);
         else if (enableflag == QLatin1String("DISPLAY"))
-            selectEntry(m_enablecombo, 1);
+            selectEntry(m_enableCombo, 1);
     } else if (enable == 2) {
         const int letter = QStringLiteral("ABCD").indexOf(enableflag.toUpper());
         if (enableflag.size() == 1 && letter >= 0)
-            selectEntry(m_enablecombo, letter);
+            selectEntry(m_enableCombo, letter);
     }
 }
 
 void GeneralPage::loadRemoteZero(const QString &remoteZero, bool quadrature)
 {
     if (quadrature) {
-        selectEntry(m_remzerocombo, remoteZero == QLatin1String("ON") ? 1 : 0);
+        selectEntry(m_remoteZeroCombo, remoteZero == QLatin1String("ON") ? 1 : 0);
         return;
     }
     const int entry = remoteZero == QLatin1String("NONE")       ? 0
         : remoteZero == QLatin1String("OFFSET") ? 1 : 2;
-    selectEntry(m_remzerocombo, entry);
+    selectEntry(m_remoteZeroCombo, entry);
 }
 
 void GeneralPage::loadZeroMode(const QString &zeroMode, bool quadrature)
 {
     const double value = Numbers::leadingNumber(zeroMode);
     const double largest = quadrature ? 2 : 5;
-    selectEntry(m_zeroopcombo,
+    selectEntry(m_zeroOperationCombo,
                 value >= 0 && value <= largest ? Numbers::roundHalfEven(value) : 0);
 }

@@ -12,17 +12,17 @@ class GeneralPage : public SetupPage
 public:
     explicit GeneralPage(QWidget *parent = nullptr);
 
-    QLabel *unitlabel() const { return m_unitlabel; }
-    QComboBox *unitcombo() const { return m_unitcombo; }
-    QLineEdit *offsetbox() const { return m_offsetbox; }
-    QLineEdit *scalebox() const { return m_scalebox; }
-    QRadioButton *dirposradio() const { return m_dirposradio; }
-    QRadioButton *dirnegradio() const { return m_dirnegradio; }
-    QLineEdit *placesbox() const { return m_placesbox; }
-    QComboBox *zeroopcombo() const { return m_zeroopcombo; }
-    QComboBox *remzerocombo() const { return m_remzerocombo; }
+    QLabel *unitLabel() const { return m_unitLabel; }
+    QComboBox *unitCombo() const { return m_unitCombo; }
+    QLineEdit *offsetEdit() const { return m_offsetEdit; }
+    QLineEdit *scaleEdit() const { return m_scaleEdit; }
+    QRadioButton *directionPositiveRadio() const { return m_directionPositiveRadio; }
+    QRadioButton *directionNegativeRadio() const { return m_directionNegativeRadio; }
+    QLineEdit *decimalPlacesEdit() const { return m_decimalPlacesEdit; }
+    QComboBox *zeroOperationCombo() const { return m_zeroOperationCombo; }
+    QComboBox *remoteZeroCombo() const { return m_remoteZeroCombo; }
     QLabel *enableLabel() const { return m_enableLabel; }
-    QComboBox *enablecombo() const { return m_enablecombo; }
+    QComboBox *enableCombo() const { return m_enableCombo; }
 
     // Entries of the remote zero list on a quadrature unit.
     static QStringList quadratureRemoteZero();
@@ -39,15 +39,15 @@ private:
     void loadRemoteZero(const QString &remoteZero, bool quadrature);
     void loadZeroMode(const QString &zeroMode, bool quadrature);
 
-    QLabel *m_unitlabel = nullptr;
-    QComboBox *m_unitcombo = nullptr;
-    QLineEdit *m_offsetbox = nullptr;
-    QLineEdit *m_scalebox = nullptr;
-    QRadioButton *m_dirposradio = nullptr;
-    QRadioButton *m_dirnegradio = nullptr;
-    QLineEdit *m_placesbox = nullptr;
-    QComboBox *m_zeroopcombo = nullptr;
-    QComboBox *m_remzerocombo = nullptr;
+    QLabel *m_unitLabel = nullptr;
+    QComboBox *m_unitCombo = nullptr;
+    QLineEdit *m_offsetEdit = nullptr;
+    QLineEdit *m_scaleEdit = nullptr;
+    QRadioButton *m_directionPositiveRadio = nullptr;
+    QRadioButton *m_directionNegativeRadio = nullptr;
+    QLineEdit *m_decimalPlacesEdit = nullptr;
+    QComboBox *m_zeroOperationCombo = nullptr;
+    QComboBox *m_remoteZeroCombo = nullptr;
     QLabel *m_enableLabel = nullptr;
-    QComboBox *m_enablecombo = nullptr;
+    QComboBox *m_enableCombo = nullptr;
 };

@@ -30,9 +30,9 @@ void LimitsPage::createSwitchRow(int i)
                                      + QStringLiteral("-"),
                                  120, top, 1815);
     m_switchLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_limboxl[i] = addBox(QStringLiteral("limboxl%1").arg(i), 480, top,
+    m_lowerLimitEdits[i] = addBox(QStringLiteral("lowerLimitEdit%1").arg(i), 480, top,
                           tr("The lower bound of limit switch %1 in units").arg(n));
-    m_limboxu[i] = addBox(QStringLiteral("limboxu%1").arg(i), 2040, top,
+    m_upperLimitEdits[i] = addBox(QStringLiteral("upperLimitEdit%1").arg(i), 2040, top,
                           tr("The upper bound of limit switch %1 in units").arg(n));
     m_indicators[i] = new LimitIndicator(this);
     m_indicators[i]->setObjectName(QStringLiteral("limit_indicator%1").arg(i));
@@ -42,20 +42,20 @@ void LimitsPage::createSwitchRow(int i)
 void LimitsPage::createFrontPanelRows()
 {
     addLabel(QStringLiteral("Label14"), tr("Limit Number:"), 120, 2400, 1215);
-    m_limnumcombo = addList(QStringLiteral("limnumcombo"), 1200, 2400, numbers(0, 10),
+    m_limitNumberCombo = addList(QStringLiteral("limitNumberCombo"), 1200, 2400, numbers(0, 10),
                             tr("The limit switch bound to be changed via the front panel"));
     addLabel(QStringLiteral("Label13"), tr("Limit Increment:"), 2880, 2400, 1215);
-    m_limincbox = addBox(QStringLiteral("limincbox"), 4200, 2400,
+    m_limitIncrementEdit = addBox(QStringLiteral("limitIncrementEdit"), 4200, 2400,
                          tr("The increment used when changing the selected limit switch via the front panel"));
     addLabel(QStringLiteral("Label15"), tr("Analog Type:"), 120, 2880, 1050);
-    m_atypecombo = addList(QStringLiteral("atypecombo"), 1200, 2880,
+    m_analogTypeCombo = addList(QStringLiteral("analogTypeCombo"), 1200, 2880,
                            {tr("Position"), tr("Velocity"), tr("Forced")},
                            tr("Select the type of analog output desired"));
     addLabel(QStringLiteral("Label16"), tr("Analog Start:"), 120, 3240, 1215);
-    m_astartbox = addBox(QStringLiteral("astartbox"), 1200, 3240,
+    m_analogStartEdit = addBox(QStringLiteral("analogStartEdit"), 1200, 3240,
                          tr("Enter the start of analog output in units"));
     addLabel(QStringLiteral("Label17"), tr("Analog Range:"), 2880, 3240, 1290);
-    m_arangebox = addBox(QStringLiteral("arangebox"), 4200, 3240,
+    m_analogRangeEdit = addBox(QStringLiteral("analogRangeEdit"), 4200, 3240,
                          tr("Enter the range of analog output in units"));
 }
 
@@ -92,30 +92,30 @@ void LimitsPage::fitSwitchLabels()
 void LimitsPage::save(SetupRecord &r) const
 {
     for (int n = 1; n <= Switches; ++n) {
-        r.LimLo[n] = m_limboxl[n - 1]->text();
-        r.LimHi[n] = m_limboxu[n - 1]->text();
+        r.LimLo[n] = m_lowerLimitEdits[n - 1]->text();
+        r.LimHi[n] = m_upperLimitEdits[n - 1]->text();
     }
-    r.LimBoundAmount = m_limincbox->text();
-    r.LimBoundNum = m_limnumcombo->currentText();
-    const QString type = m_atypecombo->currentText();
+    r.LimBoundAmount = m_limitIncrementEdit->text();
+    r.LimBoundNum = m_limitNumberCombo->currentText();
+    const QString type = m_analogTypeCombo->currentText();
     r.AnalogType = type == tr("Position") ? QStringLiteral("POS")
         : type == tr("Velocity") ? QStringLiteral("VEL") : QStringLiteral("FORCED");
-    r.AnalogRange = m_arangebox->text();
-    r.AnalogStart = m_astartbox->text();
+    r.AnalogRange = m_analogRangeEdit->text();
+    r.AnalogStart = m_analogStartEdit->text();
 }
 
 void LimitsPage::load(const SetupRecord &r)
 {
     const double number = Numbers::leadingNumber(r.LimBoundNum);
-    selectEntry(m_limnumcombo, number >= 0 && number <= 10 ? Numbers::roundHalfEven(number) : 0);
-    m_limincbox->setText(r.LimBoundAmount);
+    selectEntry(m_limitNumberCombo, number >= 0 && number <= 10 ? Numbers::roundHalfEven(number) : 0);
+    m_limitIncrementEdit->setText(r.LimBoundAmount);
     for (int n = 1; n <= Switches; ++n) {
-        m_limboxl[n - 1]->setText(r.LimLo[n]);
-        m_limboxu[n - 1]->setText(r.LimHi[n]);
+        m_lowerLimitEdits[n - 1]->setText(r.LimLo[n]);
+        m_upperLimitEdits[n - 1]->setText(r.LimHi[n]);
     }
     const int type = r.AnalogType == QLatin1String("POS") ? 0
         : r.AnalogType == QLatin1String("VEL") ? 1 : 2;
-    selectEntry(m_atypecombo, type);
-    m_arangebox->setText(r.AnalogRange);
-    m_astartbox->setText(r.AnalogStart);
+    selectEntry(m_analogTypeCombo, type);
+    m_analogRangeEdit->setText(r.AnalogRange);
+    m_analogStartEdit->setText(r.AnalogStart);
 }

@@ -21,14 +21,14 @@ public:
     static constexpr int CaptionBlanks = 33;
 
     // Box i (0..4) holds switch i + 1.
-    QLineEdit *limboxl(int i) const { return m_limboxl.at(i); }
-    QLineEdit *limboxu(int i) const { return m_limboxu.at(i); }
+    QLineEdit *lowerLimitEdit(int i) const { return m_lowerLimitEdits.at(i); }
+    QLineEdit *upperLimitEdit(int i) const { return m_upperLimitEdits.at(i); }
     LimitIndicator *limitIndicator(int i) const { return m_indicators.at(i); }
-    QComboBox *limnumcombo() const { return m_limnumcombo; }
-    QLineEdit *limincbox() const { return m_limincbox; }
-    QComboBox *atypecombo() const { return m_atypecombo; }
-    QLineEdit *astartbox() const { return m_astartbox; }
-    QLineEdit *arangebox() const { return m_arangebox; }
+    QComboBox *limitNumberCombo() const { return m_limitNumberCombo; }
+    QLineEdit *limitIncrementEdit() const { return m_limitIncrementEdit; }
+    QComboBox *analogTypeCombo() const { return m_analogTypeCombo; }
+    QLineEdit *analogStartEdit() const { return m_analogStartEdit; }
+    QLineEdit *analogRangeEdit() const { return m_analogRangeEdit; }
 
     void save(SetupRecord &record) const;
     void load(const SetupRecord &record);
@@ -42,12 +42,12 @@ private:
     void createFrontPanelRows();
 
     std::array<QLabel *, Switches> m_switchLabels {};
-    std::array<QLineEdit *, Switches> m_limboxl {};
-    std::array<QLineEdit *, Switches> m_limboxu {};
+    std::array<QLineEdit *, Switches> m_lowerLimitEdits {};
+    std::array<QLineEdit *, Switches> m_upperLimitEdits {};
     std::array<LimitIndicator *, Switches> m_indicators {};
-    QComboBox *m_limnumcombo = nullptr;
-    QLineEdit *m_limincbox = nullptr;
-    QComboBox *m_atypecombo = nullptr;
-    QLineEdit *m_astartbox = nullptr;
-    QLineEdit *m_arangebox = nullptr;
+    QComboBox *m_limitNumberCombo = nullptr;
+    QLineEdit *m_limitIncrementEdit = nullptr;
+    QComboBox *m_analogTypeCombo = nullptr;
+    QLineEdit *m_analogStartEdit = nullptr;
+    QLineEdit *m_analogRangeEdit = nullptr;
 };

@@ -9,14 +9,14 @@ class LinearPage : public SetupPage
 public:
     explicit LinearPage(QWidget *parent = nullptr);
 
-    QPushButton *linearedit() const { return m_linearedit; }
-    QPushButton *linbutton() const { return m_linbutton; }
-    QLabel *linlabel() const { return m_linlabel; }
+    QPushButton *editBreakpointsButton() const { return m_editBreakpointsButton; }
+    QPushButton *linearityButton() const { return m_linearityButton; }
+    QLabel *linearityLabel() const { return m_linearityLabel; }
     // "On" or "Off" in the linearity label.
     void showLinearity(bool on);
 
 private:
-    QPushButton *m_linearedit = nullptr;
-    QPushButton *m_linbutton = nullptr;
-    QLabel *m_linlabel = nullptr;
+    QPushButton *m_editBreakpointsButton = nullptr;
+    QPushButton *m_linearityButton = nullptr;
+    QLabel *m_linearityLabel = nullptr;
 };

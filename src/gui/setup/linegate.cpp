@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
-LineGate::LineGate(Child &window, QObject *parent)
+LineGate::LineGate(MainWindow &window, QObject *parent)
     : LineGate(
         window,
         [&window](bool held) {
@@ -23,7 +23,7 @@ LineGate::LineGate(Child &window, QObject *parent)
 {
 }
 
-LineGate::LineGate(Child &window, Hold hold, int limitMs, QObject *parent)
+LineGate::LineGate(MainWindow &window, Hold hold, int limitMs, QObject *parent)
     : QObject(parent), m_window(window), m_hold(std::move(hold)), m_limitMs(limitMs)
 {
 }

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <functional>
 
-class Child;
+class MainWindow;
 
 // Starts a command that talks to the unit only when the line is free. A
 // command can arrive while a position request waits for its reply (the
@@ -22,10 +22,10 @@ public:
 
     // The main window's gate: while a command waits the window is disabled
     // and its position timer stopped; it waits as long as the line is busy.
-    explicit LineGate(Child &window, QObject *parent = nullptr);
+    explicit LineGate(MainWindow &window, QObject *parent = nullptr);
     // A gate on the same line with a hold of its own that waits at most
     // `limitMs` (0: as long as the line is busy).
-    LineGate(Child &window, Hold hold, int limitMs, QObject *parent = nullptr);
+    LineGate(MainWindow &window, Hold hold, int limitMs, QObject *parent = nullptr);
 
     // Runs `operation` at once when the line is free; otherwise holds, looks
     // again every RetryMs and runs it when the line is free. When the limit
@@ -39,7 +39,7 @@ private:
     bool lineFree() const;
     void lookAgain(const std::function<void()> &operation, const std::function<void()> &gaveUp);
 
-    Child &m_window;
+    MainWindow &m_window;
     Hold m_hold;
     int m_limitMs = 0;
     QDeadlineTimer m_deadline;

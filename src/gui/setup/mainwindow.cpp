@@ -35,10 +35,10 @@
 #include <QTabBar>
 #include <QTimer>
 
-Child::Child(Session &session, CommLogHost &log, QWidget *parent)
+MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_log(log)
 {
-    setObjectName(QStringLiteral("Child"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(tr("QMX Tervane"));
     // Fixed single border: no maximize button, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -47,7 +47,7 @@ Child::Child(Session &session, CommLogHost &log, QWidget *parent)
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
-    m_menus = new ChildMenus(this);
+    m_menus = new MainWindowMenus(this);
     // The window's client area, menu bar included, has the design size; the
     // controls are placed below the menu bar.
     m_client->setFixedSize(Twips::size(6540, 5730, this)
@@ -56,7 +56,7 @@ Child::Child(Session &session, CommLogHost &log, QWidget *parent)
     m_switcher = new PageSwitcher(m_client);
     createPages();
     m_marker = new ChangeMarker({m_general, m_rpm, m_ssi, m_limits, m_multi}, m_record,
-                                [this] { datachanged(); }, this);
+                                [this] { dataChanged(); }, this);
     connectMenus();
     connectControls();
     fitFont();
@@ -65,38 +65,38 @@ Child::Child(Session &session, CommLogHost &log, QWidget *parent)
     m_switcher->arrangePages();
 }
 
-Child::~Child() = default;
+MainWindow::~MainWindow() = default;
 
-void Child::createReadout()
+void MainWindow::createReadout()
 {
-    m_changed = new QLabel(tr("No Data"), m_client);
-    m_changed->setObjectName(QStringLiteral("changed"));
-    m_changed->setAlignment(Qt::AlignCenter);
-    m_changed->setGeometry(Twips::rect(120, 120, 1215, 255, this));
+    m_statusLabel = new QLabel(tr("No Data"), m_client);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    m_statusLabel->setGeometry(Twips::rect(120, 120, 1215, 255, this));
 
-    m_text1 = new PositionReadout(m_client);
-    m_text1->setObjectName(QStringLiteral("text1"));
-    m_text1->setToolTip(tr("Shows the current position returned by the QMX."));
-    m_text1->setGeometry(Twips::rect(1680, -15, 3015, 600, this));
+    m_positionReadout = new PositionReadout(m_client);
+    m_positionReadout->setObjectName(QStringLiteral("positionReadout"));
+    m_positionReadout->setToolTip(tr("Shows the current position returned by the QMX."));
+    m_positionReadout->setGeometry(Twips::rect(1680, -15, 3015, 600, this));
 
-    m_zerobutton = new QPushButton(tr("Zero Position"), m_client);
-    m_zerobutton->setObjectName(QStringLiteral("zerobutton"));
-    m_zerobutton->setToolTip(tr("Zero the display by changing the offset."));
-    m_zerobutton->setGeometry(Twips::rect(4920, 120, 1335, 375, this));
+    m_zeroButton = new QPushButton(tr("Zero Position"), m_client);
+    m_zeroButton->setObjectName(QStringLiteral("zeroButton"));
+    m_zeroButton->setToolTip(tr("Zero the display by changing the offset."));
+    m_zeroButton->setGeometry(Twips::rect(4920, 120, 1335, 375, this));
 
     m_progressBar = new QProgressBar(m_client);
-    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setTextVisible(false);
     m_progressBar->setGeometry(Twips::rect(120, 4800, 6255, 255, this));
     m_progressBar->hide();
     m_progress = std::make_unique<ProgressBarAdapter>(m_progressBar);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(125);
+    m_positionTimer = new QTimer(this);
+    m_positionTimer->setObjectName(QStringLiteral("positionTimer"));
+    m_positionTimer->setInterval(125);
 }
 
-void Child::createPages()
+void MainWindow::createPages()
 {
     m_general = new GeneralPage(m_client);
     m_rpm = new RpmPage(m_client);
@@ -111,75 +111,75 @@ void Child::createPages()
 }
 
 // The status label must also hold its longest text.
-void Child::fitFont()
+void MainWindow::fitFont()
 {
-    QList<const QWidget *> ownFont {m_text1};
+    QList<const QWidget *> ownFont {m_positionReadout};
     for (int i = 0; i < LimitsPage::Switches; ++i)
         ownFont << m_limits->findChild<QLabel *>(QStringLiteral("Label12%1").arg(i));
-    m_changed->setText(tr("Data Changed"));
+    m_statusLabel->setText(tr("Data Changed"));
     FontFitter::fit(m_client, ownFont);
-    m_changed->setText(tr("No Data"));
+    m_statusLabel->setText(tr("No Data"));
     m_switcher->fitTabs();
 }
 
-void Child::connectMenus()
+void MainWindow::connectMenus()
 {
     const auto on = [this](const char *name, auto slot) {
         connect(menuItem(QLatin1String(name)), &QAction::triggered, this, slot);
     };
-    on("menufileload", &Child::fileOpenRequested);
-    on("menufilesave", &Child::fileSaveRequested);
-    on("menufileexit", &Child::endProgram);
-    on("menudisplaydownload", &Child::downloadRequested);
-    on("menulindown", &Child::linearityDownloadRequested);
-    on("menudisplayupload", &Child::upload);
-    on("menucomm", &Child::onCommToggled);
-    on("menuhelpreadme", &Child::helpContentsRequested);
-    on("zudwebmenu", &Child::websiteRequested);
-    on("menuhelpabout", &Child::aboutRequested);
+    on("menufileload", &MainWindow::fileOpenRequested);
+    on("menufilesave", &MainWindow::fileSaveRequested);
+    on("menufileexit", &MainWindow::endProgram);
+    on("menudisplaydownload", &MainWindow::downloadRequested);
+    on("menulindown", &MainWindow::linearityDownloadRequested);
+    on("menudisplayupload", &MainWindow::upload);
+    on("menucomm", &MainWindow::onCommToggled);
+    on("menuhelpreadme", &MainWindow::helpContentsRequested);
+    on("zudwebmenu", &MainWindow::websiteRequested);
+    on("menuhelpabout", &MainWindow::aboutRequested);
     connect(&m_log, &CommLogHost::closed, this,
             [this] { menuItem(QStringLiteral("menucomm"))->setChecked(false); });
 }
 
-void Child::connectControls()
+void MainWindow::connectControls()
 {
-    connect(m_zerobutton, &QPushButton::clicked, this, &Child::zeroRequested);
-    connect(m_linear->linearedit(), &QPushButton::clicked, this, &Child::editBreakpointsRequested);
-    connect(m_linear->linbutton(), &QPushButton::clicked, this, &Child::toggleLinearityRequested);
-    connect(m_general->unitcombo(), &QComboBox::activated, this, &Child::onUnitChosen);
-    connect(m_timer1, &QTimer::timeout, this, &Child::positionTick);
+    connect(m_zeroButton, &QPushButton::clicked, this, &MainWindow::zeroRequested);
+    connect(m_linear->editBreakpointsButton(), &QPushButton::clicked, this, &MainWindow::editBreakpointsRequested);
+    connect(m_linear->linearityButton(), &QPushButton::clicked, this, &MainWindow::toggleLinearityRequested);
+    connect(m_general->unitCombo(), &QComboBox::activated, this, &MainWindow::onUnitChosen);
+    connect(m_positionTimer, &QTimer::timeout, this, &MainWindow::positionTick);
 }
 
-bool Child::start()
+bool MainWindow::start()
 {
-    return ChildStartup(*this).run();
+    return MainWindowStartup(*this).run();
 }
 
-QAction *Child::menuItem(const QString &name) const
+QAction *MainWindow::menuItem(const QString &name) const
 {
     return m_menus->action(name);
 }
 
-LimitIndicator *Child::limitIndicator(int k) const
+LimitIndicator *MainWindow::limitIndicator(int k) const
 {
     return m_limits->limitIndicator(k);
 }
 
-void Child::startPositionTimer()
+void MainWindow::startPositionTimer()
 {
-    m_timer1->start();
+    m_positionTimer->start();
 }
 
-void Child::stopPositionTimer()
+void MainWindow::stopPositionTimer()
 {
-    m_timer1->stop();
+    m_positionTimer->stop();
 }
 
-void Child::beginLineOperation(bool blankReadout, bool showProgress)
+void MainWindow::beginLineOperation(bool blankReadout, bool showProgress)
 {
     stopPositionTimer();
     if (blankReadout)
-        m_text1->clear();
+        m_positionReadout->clear();
     setEnabled(false);
     if (showProgress) {
         m_progressBar->setRange(0, 100);
@@ -189,37 +189,37 @@ void Child::beginLineOperation(bool blankReadout, bool showProgress)
     }
 }
 
-void Child::endLineOperation()
+void MainWindow::endLineOperation()
 {
     m_progressBar->hide();
     setEnabled(true);
     startPositionTimer();
 }
 
-TransferProgress *Child::progress() const
+TransferProgress *MainWindow::progress() const
 {
     return m_progress.get();
 }
 
-void Child::upload()
+void MainWindow::upload()
 {
     emit uploadRequested();
 }
 
-void Child::endProgram()
+void MainWindow::endProgram()
 {
     emit endRequested();
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Child::endRequested)))
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainWindow::endRequested)))
         QCoreApplication::exit(0);
 }
 
-void Child::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     endProgram();
 }
 
-void Child::onCommToggled(bool ticked)
+void MainWindow::onCommToggled(bool ticked)
 {
     if (ticked)
         m_log.showBeside(this);
@@ -227,7 +227,7 @@ void Child::onCommToggled(bool ticked)
         m_log.hideWindow();
 }
 
-void Child::saveboxes()
+void MainWindow::saveBoxes()
 {
     const bool dualAnalog = DeviceType::has(m_qmxtype, DeviceType::typedualanalog);
     m_general->save(m_record, DeviceType::has(m_qmxtype, DeviceType::typequad));
@@ -241,12 +241,12 @@ void Child::saveboxes()
 }
 
 // Choosing the unit entry here converts nothing: every box the conversion
-// would touch is filled from the record below, and `oldunits` and the
+// would touch is filled from the record below, and `shownUnits` and the
 // status label end as a conversion would leave them.
-void Child::update()
+void MainWindow::updateBoxes()
 {
     m_marker->suspend();
-    m_oldunits = m_general->load(m_record, DeviceType::has(m_qmxtype, DeviceType::typequad),
+    m_shownUnits = m_general->load(m_record, DeviceType::has(m_qmxtype, DeviceType::typequad),
                                  m_enable);
     m_rpm->load(m_record);
     m_ssi->load(m_record);
@@ -258,27 +258,27 @@ void Child::update()
     menuItem(QStringLiteral("menufilesave"))->setEnabled(true);
     menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(true);
     m_marker->resume();
-    datachanged();
+    dataChanged();
 }
 
-void Child::datachanged()
+void MainWindow::dataChanged()
 {
     setStatus(tr("Data Changed"));
 }
 
-void Child::setStatus(const QString &text)
+void MainWindow::setStatus(const QString &text)
 {
-    m_changed->setText(text);
+    m_statusLabel->setText(text);
 }
 
-QList<QLineEdit *> Child::lengthBoxes() const
+QList<QLineEdit *> MainWindow::lengthBoxes() const
 {
     return UnitConverter::lengthBoxes(*this);
 }
 
-void Child::onUnitChosen(int index)
+void MainWindow::onUnitChosen(int index)
 {
-    datachanged();
-    m_oldunits = UnitConverter::convert(lengthBoxes(), m_oldunits,
-                                        m_general->unitcombo()->itemText(index));
+    dataChanged();
+    m_shownUnits = UnitConverter::convert(lengthBoxes(), m_shownUnits,
+                                        m_general->unitCombo()->itemText(index));
 }

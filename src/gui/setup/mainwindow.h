@@ -11,7 +11,7 @@
 #include <memory>
 
 class ChangeMarker;
-class ChildMenus;
+class MainWindowMenus;
 class CommLogHost;
 class DualAnalogPage;
 class GeneralPage;
@@ -39,14 +39,14 @@ struct Session;
 //
 // The operations of the menus, buttons and the position timer live
 // elsewhere; they attach to the signals below.
-class Child : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     static constexpr int PageCount = 8;
 
-    Child(Session &session, CommLogHost &log, QWidget *parent = nullptr);
-    ~Child() override;
+    MainWindow(Session &session, CommLogHost &log, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up: places the window, opens the port, identifies the unit and
     // adapts the window to it, shows it, uploads and starts the position
@@ -63,12 +63,12 @@ public:
     void setQmxtype(quint16 qmxtype) { m_qmxtype = qmxtype; }
     qint16 enable() const { return m_enable; }
     void setEnable(qint16 enable) { m_enable = enable; }
-    int oldunits() const { return m_oldunits; }
+    int shownUnits() const { return m_shownUnits; }
 
     // Controls to record, record to controls, and "Data Changed".
-    void saveboxes();
-    void update();
-    void datachanged();
+    void saveBoxes();
+    void updateBoxes();
+    void dataChanged();
     // The status label's other texts, for the transfers.
     void setStatus(const QString &text);
 
@@ -80,8 +80,8 @@ public:
     void removeTab(const QString &key) { m_switcher->removeTab(key); }
     // Selects the tab with `key` as a click on it does.
     void chooseTab(const QString &key) { m_switcher->chooseTab(key); }
-    int mncurrentframe() const { return m_switcher->mncurrentframe(); }
-    QString oldkey() const { return m_switcher->oldkey(); }
+    int currentPage() const { return m_switcher->currentPage(); }
+    QString currentKey() const { return m_switcher->currentKey(); }
 
     SetupPage *frames(int page) const { return m_frames.at(page); }
     GeneralPage *generalPage() const { return m_general; }
@@ -94,12 +94,12 @@ public:
     DualAnalogPage *dualAnalogPage() const { return m_dual; }
     LimitIndicator *limitIndicator(int k) const;
 
-    QLabel *changedLabel() const { return m_changed; }
-    QLabel *text1() const { return m_text1; }
-    QPushButton *zerobutton() const { return m_zerobutton; }
+    QLabel *statusLabel() const { return m_statusLabel; }
+    QLabel *positionReadout() const { return m_positionReadout; }
+    QPushButton *zeroButton() const { return m_zeroButton; }
     QTabBar *tabStrip() const { return m_switcher->tabBar(); }
     QProgressBar *progressBar() const { return m_progressBar; }
-    QTimer *timer1() const { return m_timer1; }
+    QTimer *positionTimer() const { return m_positionTimer; }
     QAction *menuItem(const QString &name) const;
     ChangeMarker *changeMarker() const { return m_marker; }
 
@@ -119,7 +119,7 @@ public:
     TransferProgress *progress() const;
 
 signals:
-    void positionTick();                // Timer1
+    void positionTick();                // m_positionTimer
     void uploadRequested();             // "&Upload from QMX" and start-up
     void downloadRequested();           // "&Download Setup Data to QMX"
     void linearityDownloadRequested();  // "Download &Linearity Data to QMX"
@@ -157,16 +157,16 @@ private:
     SetupRecord m_record;
     quint16 m_qmxtype = 0;
     qint16 m_enable = 0;
-    int m_oldunits = 0;
+    int m_shownUnits = 0;
 
     QWidget *m_client = nullptr;
-    ChildMenus *m_menus = nullptr;
-    QLabel *m_changed = nullptr;
-    QLabel *m_text1 = nullptr;
-    QPushButton *m_zerobutton = nullptr;
+    MainWindowMenus *m_menus = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QLabel *m_positionReadout = nullptr;
+    QPushButton *m_zeroButton = nullptr;
     PageSwitcher *m_switcher = nullptr;
     QProgressBar *m_progressBar = nullptr;
-    QTimer *m_timer1 = nullptr;
+    QTimer *m_positionTimer = nullptr;
     std::array<SetupPage *, PageCount> m_frames {};
     GeneralPage *m_general = nullptr;
     RpmPage *m_rpm = nullptr;

@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-ChildMenus::ChildMenus(QMainWindow *window) : QObject(window), m_window(window)
+MainWindowMenus::MainWindowMenus(QMainWindow *window) : QObject(window), m_window(window)
 {
     QMenu *file = addMenu(QStringLiteral("menufile"), tr("&File"));
     addItem(file, QStringLiteral("menufileload"), tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -37,7 +37,7 @@ ChildMenus::ChildMenus(QMainWindow *window) : QObject(window), m_window(window)
     new MenuShortcutGuard(window, m_actions.values());
 }
 
-QMenu *ChildMenus::addMenu(const QString &name, const QString &title)
+QMenu *MainWindowMenus::addMenu(const QString &name, const QString &title)
 {
     QMenu *menu = m_window->menuBar()->addMenu(title);
     menu->setObjectName(name);
@@ -45,7 +45,7 @@ QMenu *ChildMenus::addMenu(const QString &name, const QString &title)
     return menu;
 }
 
-QAction *ChildMenus::addItem(QMenu *menu, const QString &name, const QString &caption,
+QAction *MainWindowMenus::addItem(QMenu *menu, const QString &name, const QString &caption,
                              const QKeySequence &shortcut)
 {
     QAction *item = menu->addAction(caption);
@@ -57,7 +57,7 @@ QAction *ChildMenus::addItem(QMenu *menu, const QString &name, const QString &ca
     return item;
 }
 
-void ChildMenus::addSeparator(QMenu *menu, const QString &name)
+void MainWindowMenus::addSeparator(QMenu *menu, const QString &name)
 {
     QAction *separator = menu->addSeparator();
     separator->setObjectName(name);

@@ -11,11 +11,11 @@ class QMenu;
 
 // The main window's menu bar: File, Transfer, View and Help. Every menu and
 // item carries its design name as object name.
-class ChildMenus : public QObject
+class MainWindowMenus : public QObject
 {
     Q_OBJECT
 public:
-    explicit ChildMenus(QMainWindow *window);
+    explicit MainWindowMenus(QMainWindow *window);
 
     // The item or separator called `name` ("menufileload", "sep1"); nullptr
     // when there is none.

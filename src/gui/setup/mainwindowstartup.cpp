@@ -22,50 +22,50 @@
 #include <QPushButton>
 #include <QScreen>
 
-ChildStartup::ChildStartup(Child &child) : m_child(child), m_session(child.session())
+MainWindowStartup::MainWindowStartup(MainWindow &child) : m_window(child), m_session(child.session())
 {
 }
 
-bool ChildStartup::run()
+bool MainWindowStartup::run()
 {
     placeWindow();
-    m_child.pageSwitcher()->arrangePages();
+    m_window.pageSwitcher()->arrangePages();
     disableUntilFilled();
     m_session.breakpoints.numpts = 0;
     if (!openPort())
         return false;
-    m_child.stopPositionTimer();
+    m_window.stopPositionTimer();
     if (!identify())
         return false;
     adaptEnableList();
     adaptTabs();
-    m_child.show();
-    m_child.repaint();
-    m_child.upload();
-    m_child.startPositionTimer();
+    m_window.show();
+    m_window.repaint();
+    m_window.upload();
+    m_window.startPositionTimer();
     return true;
 }
 
-void ChildStartup::placeWindow()
+void MainWindowStartup::placeWindow()
 {
-    if (QLayout *layout = m_child.layout())
+    if (QLayout *layout = m_window.layout())
         layout->activate();
-    const QScreen *screen = m_child.screen();
+    const QScreen *screen = m_window.screen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const QSize size = m_child.size();
-    m_child.move(area.left() + (area.width() - size.width()) / 3,
+    const QSize size = m_window.size();
+    m_window.move(area.left() + (area.width() - size.width()) / 3,
                  area.top() + (area.height() - size.height()) / 3);
 }
 
-void ChildStartup::disableUntilFilled()
+void MainWindowStartup::disableUntilFilled()
 {
-    m_child.menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(false);
-    m_child.menuItem(QStringLiteral("menufilesave"))->setEnabled(false);
+    m_window.menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(false);
+    m_window.menuItem(QStringLiteral("menufilesave"))->setEnabled(false);
 }
 
-bool ChildStartup::openPort()
+bool MainWindowStartup::openPort()
 {
     SerialPort *port = m_session.port;
     if (!port || port->isOpen())
@@ -75,13 +75,13 @@ bool ChildStartup::openPort()
     port->setSettings(QString::number(m_session.connection.baudrate) + QStringLiteral(",N,8,1"));
     if (port->open())
         return true;
-    Dialogs::showMessage(&m_child, ComPort::openFailureMessage(n, *port));
+    Dialogs::showMessage(&m_window, ComPort::openFailureMessage(n, *port));
     m_session.connection.commport = 0;
-    m_child.stopPositionTimer();
+    m_window.stopPositionTimer();
     return false;
 }
 
-bool ChildStartup::identify()
+bool MainWindowStartup::identify()
 {
     const int n = m_session.connection.commport;
     Identification id;
@@ -91,119 +91,119 @@ bool ChildStartup::identify()
     }
     warnRemainingTokens();
     if (!id.found) {
-        Dialogs::showMessage(&m_child, Identifier::notFoundText(n));
+        Dialogs::showMessage(&m_window, Identifier::notFoundText(n));
         m_session.connection.commport = 0;
         return false;
     }
-    m_child.setWindowTitle(id.caption);
+    m_window.setWindowTitle(id.caption);
     m_session.channel->setWritedelay(id.writedelay);
-    m_child.setQmxtype(id.qmxtype);
-    m_child.setEnable(id.enable);
+    m_window.setQmxtype(id.qmxtype);
+    m_window.setEnable(id.enable);
     return true;
 }
 
 // A version text full of unknown options must not bury the user in boxes:
 // the first few get the usual warning, one more box names the rest.
-void ChildStartup::warnUnknownToken(const QString &token)
+void MainWindowStartup::warnUnknownToken(const QString &token)
 {
     m_unknownTokens << token;
     if (m_unknownTokens.size() <= Identifier::MaxTokenWarnings)
-        Dialogs::showMessage(&m_child, Identifier::unknownTokenText(),
+        Dialogs::showMessage(&m_window, Identifier::unknownTokenText(),
                              Identifier::unknownTokenTitle());
 }
 
-void ChildStartup::warnRemainingTokens()
+void MainWindowStartup::warnRemainingTokens()
 {
     const QString rest =
         Identifier::moreTokensText(m_unknownTokens.mid(Identifier::MaxTokenWarnings));
     if (!rest.isEmpty())
-        Dialogs::showMessage(&m_child, rest, Identifier::unknownTokenTitle());
+        Dialogs::showMessage(&m_window, rest, Identifier::unknownTokenTitle());
 }
 
-void ChildStartup::adaptEnableList()
+void MainWindowStartup::adaptEnableList()
 {
-    GeneralPage *general = m_child.generalPage();
-    if (m_child.enable() == EnableKind::None) {
-        general->enablecombo()->setEnabled(false);
+    GeneralPage *general = m_window.generalPage();
+    if (m_window.enable() == EnableKind::None) {
+        general->enableCombo()->setEnabled(false);
         general->enableLabel()->setEnabled(false);
-    } else if (m_child.enable() == EnableKind::Letters) {
-        replaceEntries(general->enablecombo(), {QStringLiteral("A"), QStringLiteral("B")});
+    } else if (m_window.enable() == EnableKind::Letters) {
+        replaceEntries(general->enableCombo(), {QStringLiteral("A"), QStringLiteral("B")});
     }
 }
 
-void ChildStartup::adaptTabs()
+void MainWindowStartup::adaptTabs()
 {
-    m_child.removeTab(has(DeviceType::typessi) ? QStringLiteral("rpm") : QStringLiteral("ssi"));
+    m_window.removeTab(has(DeviceType::typessi) ? QStringLiteral("rpm") : QStringLiteral("ssi"));
     adaptQuadrature();
     if (!has(DeviceType::typelimits))
-        m_child.removeTab(QStringLiteral("limits"));
+        m_window.removeTab(QStringLiteral("limits"));
     if (!has(DeviceType::typedualanalog))
-        m_child.removeTab(QStringLiteral("dualanalog"));
+        m_window.removeTab(QStringLiteral("dualanalog"));
     adaptLinearization();
     adaptMultimagnet();
     const bool recirculations = has(DeviceType::typerecirc);
-    m_child.rpmPage()->recircslabel()->setEnabled(recirculations);
-    m_child.rpmPage()->recircsbox()->setEnabled(recirculations);
+    m_window.rpmPage()->recirculationsLabel()->setEnabled(recirculations);
+    m_window.rpmPage()->recirculationsEdit()->setEnabled(recirculations);
 }
 
-void ChildStartup::adaptQuadrature()
+void MainWindowStartup::adaptQuadrature()
 {
     if (!has(DeviceType::typequad)) {
-        m_child.removeTab(QStringLiteral("quad"));
+        m_window.removeTab(QStringLiteral("quad"));
         return;
     }
-    GeneralPage *general = m_child.generalPage();
-    m_child.removeTab(QStringLiteral("rpm"));
-    m_child.zerobutton()->setEnabled(false);
-    general->unitlabel()->setEnabled(false);
-    general->unitcombo()->setEnabled(false);
-    replaceEntries(general->remzerocombo(), GeneralPage::quadratureRemoteZero());
-    replaceEntries(general->zeroopcombo(),
+    GeneralPage *general = m_window.generalPage();
+    m_window.removeTab(QStringLiteral("rpm"));
+    m_window.zeroButton()->setEnabled(false);
+    general->unitLabel()->setEnabled(false);
+    general->unitCombo()->setEnabled(false);
+    replaceEntries(general->remoteZeroCombo(), GeneralPage::quadratureRemoteZero());
+    replaceEntries(general->zeroOperationCombo(),
                    {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
 }
 
-void ChildStartup::adaptLinearization()
+void MainWindowStartup::adaptLinearization()
 {
     const bool linear = has(DeviceType::typelinear);
     if (linear) {
         send("WE");
         send("Sl");
     } else {
-        m_child.removeTab(QStringLiteral("linear"));
+        m_window.removeTab(QStringLiteral("linear"));
     }
     m_session.breakpoints.linearity = linear ? 1 : 0;
-    m_child.linearPage()->showLinearity(linear);
-    m_child.menuItem(QStringLiteral("menulindown"))->setEnabled(linear);
+    m_window.linearPage()->showLinearity(linear);
+    m_window.menuItem(QStringLiteral("menulindown"))->setEnabled(linear);
 }
 
-void ChildStartup::adaptMultimagnet()
+void MainWindowStartup::adaptMultimagnet()
 {
     if (!has(DeviceType::typemulti)) {
-        m_child.removeTab(QStringLiteral("multi"));
+        m_window.removeTab(QStringLiteral("multi"));
         return;
     }
-    m_child.changeMarker()->suspend();
-    m_child.generalPage()->enablecombo()->addItems({QStringLiteral("C"), QStringLiteral("D")});
-    m_child.changeMarker()->resume();
+    m_window.changeMarker()->suspend();
+    m_window.generalPage()->enableCombo()->addItems({QStringLiteral("C"), QStringLiteral("D")});
+    m_window.changeMarker()->resume();
 }
 
-void ChildStartup::send(const char *code)
+void MainWindowStartup::send(const char *code)
 {
     m_session.channel->sendmessage(QStringLiteral("$") + m_session.connection.nodeid
                                    + QLatin1String(code));
 }
 
 // New entries, and no selection, as in a freshly filled list.
-void ChildStartup::replaceEntries(QComboBox *list, const QStringList &entries)
+void MainWindowStartup::replaceEntries(QComboBox *list, const QStringList &entries)
 {
-    m_child.changeMarker()->suspend();
+    m_window.changeMarker()->suspend();
     list->clear();
     list->addItems(entries);
     list->setCurrentIndex(-1);
-    m_child.changeMarker()->resume();
+    m_window.changeMarker()->resume();
 }
 
-bool ChildStartup::has(int bit) const
+bool MainWindowStartup::has(int bit) const
 {
-    return DeviceType::has(m_child.qmxtype(), static_cast<DeviceType::Bit>(bit));
+    return DeviceType::has(m_window.qmxtype(), static_cast<DeviceType::Bit>(bit));
 }

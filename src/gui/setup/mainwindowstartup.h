@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class Child;
+class MainWindow;
 class QComboBox;
 struct Session;
 
@@ -12,10 +12,10 @@ struct Session;
 //
 // A session without a port, or with a port that is already open, is used as
 // it is: the line is then the caller's (tests drive a simulated unit so).
-class ChildStartup
+class MainWindowStartup
 {
 public:
-    explicit ChildStartup(Child &child);
+    explicit MainWindowStartup(MainWindow &child);
 
     // False when the program has to end; the message has been shown and the
     // session's port number is 0.
@@ -37,7 +37,7 @@ private:
     void replaceEntries(QComboBox *list, const QStringList &entries);
     bool has(int bit) const;
 
-    Child &m_child;
+    MainWindow &m_window;
     Session &m_session;
     QStringList m_unknownTokens;
 };

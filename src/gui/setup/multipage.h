@@ -12,12 +12,12 @@ class MultiPage : public SetupPage
 public:
     explicit MultiPage(QWidget *parent = nullptr);
 
-    QComboBox *displaymodecombo() const { return m_displaymodecombo; }
-    QComboBox *refmagcombo() const { return m_refmagcombo; }
-    QComboBox *dispmagcombo() const { return m_dispmagcombo; }
-    QComboBox *gapcombo() const { return m_gapcombo; }
-    QComboBox *magnetscombo() const { return m_magnetscombo; }
-    QLineEdit *kerfbox() const { return m_kerfbox; }
+    QComboBox *displayModeCombo() const { return m_displayModeCombo; }
+    QComboBox *referenceMagnetCombo() const { return m_referenceMagnetCombo; }
+    QComboBox *displayMagnetCombo() const { return m_displayMagnetCombo; }
+    QComboBox *gapCombo() const { return m_gapCombo; }
+    QComboBox *magnetCountCombo() const { return m_magnetCountCombo; }
+    QLineEdit *kerfEdit() const { return m_kerfEdit; }
 
     void save(SetupRecord &record) const;
     void load(const SetupRecord &record);
@@ -27,10 +27,10 @@ private:
                              const QString &caption, int top, const QString &tooltip);
     static void loadMagnet(QComboBox *list, const QString &value);
 
-    QComboBox *m_displaymodecombo = nullptr;
-    QComboBox *m_refmagcombo = nullptr;
-    QComboBox *m_dispmagcombo = nullptr;
-    QComboBox *m_gapcombo = nullptr;
-    QComboBox *m_magnetscombo = nullptr;
-    QLineEdit *m_kerfbox = nullptr;
+    QComboBox *m_displayModeCombo = nullptr;
+    QComboBox *m_referenceMagnetCombo = nullptr;
+    QComboBox *m_displayMagnetCombo = nullptr;
+    QComboBox *m_gapCombo = nullptr;
+    QComboBox *m_magnetCountCombo = nullptr;
+    QLineEdit *m_kerfEdit = nullptr;
 };

@@ -15,10 +15,10 @@ PageSwitcher::PageSwitcher(QWidget *client) : QObject(client), m_client(client)
 {
     // The body of the strip lies behind the tabs and the pages.
     m_body = new QFrame(client);
-    m_body->setObjectName(QStringLiteral("TabStrip1Body"));
+    m_body->setObjectName(QStringLiteral("tabBody"));
     m_body->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     m_tabBar = new QTabBar(client);
-    m_tabBar->setObjectName(QStringLiteral("TabStrip1"));
+    m_tabBar->setObjectName(QStringLiteral("tabBar"));
     m_tabBar->setExpanding(false);
     m_tabBar->setDrawBase(false);
     createTabs();
@@ -142,13 +142,13 @@ void PageSwitcher::onTabChosen(int index)
     if (index < 0)
         return;
     const QString key = m_tabBar->tabData(index).toString();
-    if (key == m_oldkey)
+    if (key == m_currentKey)
         return;
-    m_pages[m_mncurrentframe]->hide();
-    m_oldkey = key;
+    m_pages[m_currentPage]->hide();
+    m_currentKey = key;
     const int page = pageOf(key);
     if (page >= 0)
-        m_mncurrentframe = page;
-    m_pages[m_mncurrentframe]->show();
-    m_pages[m_mncurrentframe]->raise();
+        m_currentPage = page;
+    m_pages[m_currentPage]->show();
+    m_pages[m_currentPage]->raise();
 }

@@ -40,8 +40,8 @@ public:
     // Narrows the tab captions and lowers their size a little until the
     // tabs fit the strip; when that is not enough the strip scrolls.
     void fitTabs();
-    int mncurrentframe() const { return m_mncurrentframe; }
-    QString oldkey() const { return m_oldkey; }
+    int currentPage() const { return m_currentPage; }
+    QString currentKey() const { return m_currentKey; }
 
 private:
     void createTabs();
@@ -52,6 +52,6 @@ private:
     QFrame *m_body = nullptr;
     QTabBar *m_tabBar = nullptr;
     Pages m_pages {};
-    int m_mncurrentframe = 0;
-    QString m_oldkey;
+    int m_currentPage = 0;
+    QString m_currentKey;
 };

@@ -11,15 +11,15 @@ class QuadPage : public SetupPage
 public:
     explicit QuadPage(QWidget *parent = nullptr);
 
-    QLineEdit *modulusBox() const { return m_ModulusBox; }
-    QRadioButton *indexoffradio() const { return m_indexoffradio; }
-    QRadioButton *indexzeroradio() const { return m_indexzeroradio; }
+    QLineEdit *modulusEdit() const { return m_modulusEdit; }
+    QRadioButton *indexOffRadio() const { return m_indexOffRadio; }
+    QRadioButton *indexZeroRadio() const { return m_indexZeroRadio; }
 
     void save(SetupRecord &record) const;
     void load(const SetupRecord &record);
 
 private:
-    QLineEdit *m_ModulusBox = nullptr;
-    QRadioButton *m_indexoffradio = nullptr;
-    QRadioButton *m_indexzeroradio = nullptr;
+    QLineEdit *m_modulusEdit = nullptr;
+    QRadioButton *m_indexOffRadio = nullptr;
+    QRadioButton *m_indexZeroRadio = nullptr;
 };

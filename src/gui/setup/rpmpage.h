@@ -11,15 +11,15 @@ class RpmPage : public SetupPage
 public:
     explicit RpmPage(QWidget *parent = nullptr);
 
-    QLineEdit *gradientbox() const { return m_gradientbox; }
-    QLabel *recircslabel() const { return m_recircslabel; }
-    QLineEdit *recircsbox() const { return m_recircsbox; }
+    QLineEdit *gradientEdit() const { return m_gradientEdit; }
+    QLabel *recirculationsLabel() const { return m_recirculationsLabel; }
+    QLineEdit *recirculationsEdit() const { return m_recirculationsEdit; }
 
     void save(SetupRecord &record) const;
     void load(const SetupRecord &record);
 
 private:
-    QLineEdit *m_gradientbox = nullptr;
-    QLabel *m_recircslabel = nullptr;
-    QLineEdit *m_recircsbox = nullptr;
+    QLineEdit *m_gradientEdit = nullptr;
+    QLabel *m_recirculationsLabel = nullptr;
+    QLineEdit *m_recirculationsEdit = nullptr;
 };

@@ -13,21 +13,21 @@ class SsiPage : public SetupPage
 public:
     explicit SsiPage(QWidget *parent = nullptr);
 
-    QLineEdit *resolutionbox() const { return m_resolutionbox; }
-    QRadioButton *tt24radio() const { return m_tt24radio; }
-    QRadioButton *tt25radio() const { return m_tt25radio; }
-    QRadioButton *ttbradio() const { return m_ttbradio; }
-    QRadioButton *ttgradio() const { return m_ttgradio; }
-    QCheckBox *b21errCheck() const { return m_b21err_check; }
+    QLineEdit *resolutionEdit() const { return m_resolutionEdit; }
+    QRadioButton *bits24Radio() const { return m_bits24Radio; }
+    QRadioButton *bits25Radio() const { return m_bits25Radio; }
+    QRadioButton *binaryRadio() const { return m_binaryRadio; }
+    QRadioButton *grayCodeRadio() const { return m_grayCodeRadio; }
+    QCheckBox *bit21ErrorCheck() const { return m_bit21ErrorCheck; }
 
     void save(SetupRecord &record) const;
     void load(const SetupRecord &record);
 
 private:
-    QLineEdit *m_resolutionbox = nullptr;
-    QRadioButton *m_tt24radio = nullptr;
-    QRadioButton *m_tt25radio = nullptr;
-    QRadioButton *m_ttbradio = nullptr;
-    QRadioButton *m_ttgradio = nullptr;
-    QCheckBox *m_b21err_check = nullptr;
+    QLineEdit *m_resolutionEdit = nullptr;
+    QRadioButton *m_bits24Radio = nullptr;
+    QRadioButton *m_bits25Radio = nullptr;
+    QRadioButton *m_binaryRadio = nullptr;
+    QRadioButton *m_grayCodeRadio = nullptr;
+    QCheckBox *m_bit21ErrorCheck = nullptr;
 };

@@ -29,32 +29,32 @@ QString UnitConverter::format(double value)
     return Numbers::fixed(value, 6);
 }
 
-QList<QLineEdit *> UnitConverter::lengthBoxes(const Child &child)
+QList<QLineEdit *> UnitConverter::lengthBoxes(const MainWindow &child)
 {
     const quint16 type = child.qmxtype();
     const LimitsPage *limits = child.limitsPage();
-    QList<QLineEdit *> boxes {child.generalPage()->offsetbox(), limits->astartbox(),
-                              limits->arangebox()};
+    QList<QLineEdit *> boxes {child.generalPage()->offsetEdit(), limits->analogStartEdit(),
+                              limits->analogRangeEdit()};
     if (DeviceType::has(type, DeviceType::typessi))
-        boxes << child.ssiPage()->resolutionbox();
+        boxes << child.ssiPage()->resolutionEdit();
     if (DeviceType::has(type, DeviceType::typelimits)) {
-        boxes << limits->limincbox();
+        boxes << limits->limitIncrementEdit();
         for (int i = 0; i < LimitsPage::Switches; ++i)
-            boxes << limits->limboxl(i) << limits->limboxu(i);
+            boxes << limits->lowerLimitEdit(i) << limits->upperLimitEdit(i);
     }
     if (DeviceType::has(type, DeviceType::typemulti))
-        boxes << child.multiPage()->kerfbox();
+        boxes << child.multiPage()->kerfEdit();
     if (DeviceType::has(type, DeviceType::typedualanalog)) {
         const DualAnalogPage *dual = child.dualAnalogPage();
-        boxes << dual->astartboxda() << dual->arange1box() << dual->arange2box();
+        boxes << dual->dualAnalogStartEdit() << dual->analogRange1Edit() << dual->analogRange2Edit();
     }
     return boxes;
 }
 
-int UnitConverter::convert(const QList<QLineEdit *> &boxes, int oldunits, const QString &choice)
+int UnitConverter::convert(const QList<QLineEdit *> &boxes, int shownUnits, const QString &choice)
 {
-    if (oldunits == Millimeters || oldunits == Centimeters)
-        scale(boxes, factor(oldunits), true);
+    if (shownUnits == Millimeters || shownUnits == Centimeters)
+        scale(boxes, factor(shownUnits), true);
 
     // The list shows the design captions; compare with the same translations.
     const char *context = "GeneralPage";

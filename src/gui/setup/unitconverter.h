@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-class Child;
+class MainWindow;
 class QLineEdit;
 
 // Converts the lengths shown in the editor's boxes when another base unit is
@@ -23,12 +23,12 @@ public:
     // conversion: offset, analog start and range; SSI resolution; limit
     // increment and bounds; then kerf and the dual analog start and ranges,
     // each group only where the unit has the page that shows it.
-    static QList<QLineEdit *> lengthBoxes(const Child &child);
+    static QList<QLineEdit *> lengthBoxes(const MainWindow &child);
 
-    // Converts `boxes` (in order) from `oldunits` to the unit whose list
+    // Converts `boxes` (in order) from `shownUnits` to the unit whose list
     // entry is `choice` ("Inches", "Millimeters", anything else centimetres)
-    // and returns the new value of `oldunits`.
-    static int convert(const QList<QLineEdit *> &boxes, int oldunits, const QString &choice);
+    // and returns the new value of `shownUnits`.
+    static int convert(const QList<QLineEdit *> &boxes, int shownUnits, const QString &choice);
 
 private:
     static void scale(const QList<QLineEdit *> &boxes, double factor, bool divide);

@@ -9,14 +9,14 @@
 #include "transfer/transferreport.h"
 #include "transfer/upload.h"
 
-TransferController::TransferController(Child &window) 
+TransferController::TransferController(MainWindow &window) 
     : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
 {
     // Direct connections: start-up runs the upload and starts the timer right
     // after it, in this order.
-    connect(&window, &Child::uploadRequested, this,
+    connect(&window, &MainWindow::uploadRequested, this,
             [this] { m_gate->run([this] { upload(); }); });
-    connect(&window, &Child::downloadRequested, this,
+    connect(&window, &MainWindow::downloadRequested, this,
             [this] { m_gate->run([this] { download(); }); });
 }
 
@@ -34,7 +34,7 @@ void TransferController::upload()
     if (!report.cut()) {
         // With the window live again, so that the editor's notifications run
         // as after any other change; update() leaves "Data Changed" behind.
-        m_window.update();
+        m_window.updateBoxes();
         markCurrent(report);
     }
     showReport(&m_window, report);
@@ -44,7 +44,7 @@ void TransferController::download()
 {
     Session &session = m_window.session();
     m_window.beginLineOperation(true, true);
-    m_window.saveboxes();
+    m_window.saveBoxes();
     Download download(*session.channel, session.connection.nodeid, m_window.qmxtype(),
                       m_window.enable());
     download.setProgress(m_window.progress());

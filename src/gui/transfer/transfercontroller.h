@@ -5,7 +5,7 @@
 #include <QObject>
 #include <functional>
 
-class Child;
+class MainWindow;
 class LineGate;
 class QWidget;
 class TransferReport;
@@ -20,7 +20,7 @@ class TransferController : public QObject
 {
     Q_OBJECT
 public:
-    explicit TransferController(Child &window);
+    explicit TransferController(MainWindow &window);
 
     // The sequences' pauses; Pause::sleep unless replaced (tests record them).
     void setSleep(TransferBase::Sleep sleep) { m_sleep = std::move(sleep); }
@@ -34,7 +34,7 @@ private:
     void download();
     void markCurrent(const TransferReport &report);
 
-    Child &m_window;
+    MainWindow &m_window;
     TransferBase::Sleep m_sleep;
     LineGate *m_gate;
 };

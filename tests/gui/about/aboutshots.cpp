@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/about");
 
-    about box;
+    AboutBox box;
     box.show();
     QTest::qWait(200);
     box.grab().save(prefix + QStringLiteral("-box.png"));

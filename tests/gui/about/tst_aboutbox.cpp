@@ -39,7 +39,7 @@ bool showAndClose(QWidget *owner, Seen *seen, Qt::Key closeKey, QPushButton *own
         }
         QTest::keyClick(box, closeKey);
     });
-    about::showOver(owner);
+    AboutBox::showOver(owner);
     return !QApplication::activeModalWidget();
 }
 
@@ -91,17 +91,17 @@ void AboutBoxTest::cleanup()
 
 void AboutBoxTest::contents()
 {
-    about box;
+    AboutBox box;
     QCOMPARE(box.windowTitle(), QStringLiteral("About QMX Tervane"));
     const QList<QLabel *> lines = box.findChildren<QLabel *>(QStringLiteral("Label1"));
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0)->property("index").toInt(), 0);
-    QCOMPARE(lines.at(0)->text(), about::versionLine());
+    QCOMPARE(lines.at(0)->text(), AboutBox::versionLine());
 #ifdef Q_OS_LINUX
-    QCOMPARE(about::versionLine(), QStringLiteral("QMX Tervane v1.7.1 (Linux)"));
+    QCOMPARE(AboutBox::versionLine(), QStringLiteral("QMX Tervane v1.7.1 (Linux)"));
 #endif
-    QCOMPARE(lines.at(1)->text(), about::makerLine());
-    QVERIFY(!about::makerLine().isEmpty());
+    QCOMPARE(lines.at(1)->text(), AboutBox::makerLine());
+    QVERIFY(!AboutBox::makerLine().isEmpty());
     for (QLabel *line : lines)
         QCOMPARE(line->font().pointSizeF(), 9.75);
 
@@ -124,7 +124,7 @@ void AboutBoxTest::contents()
 // Sizes and places are twips; at 96 dpi 15 to a pixel.
 void AboutBoxTest::placesInTwips()
 {
-    about box;
+    AboutBox box;
     if (box.logicalDpiY() != 96)
         QSKIP("measured at 96 dpi");
     QCOMPARE(box.size(), QSize(331, 82));
@@ -145,7 +145,7 @@ void AboutBoxTest::centredOnCaller()
         m_owner->move(place);
         Seen seen;
         QVERIFY(showAndClose(m_owner.get(), &seen, Qt::Key_Escape));
-        QCOMPARE(seen.version, about::versionLine());
+        QCOMPARE(seen.version, AboutBox::versionLine());
         const QPoint expected = m_owner->frameGeometry().center();
         QVERIFY2((seen.centre - expected).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(seen.centre.x()).arg(seen.centre.y())));
@@ -191,7 +191,7 @@ void AboutBoxTest::linksOpenWebsite_data()
 void AboutBoxTest::linksOpenWebsite()
 {
     QFETCH(QString, control);
-    about box;
+    AboutBox box;
     QTest::mouseClick(box.findChild<QLabel *>(control), Qt::LeftButton);
     QCOMPARE(m_opened, QList<QUrl>{Browser::website()});
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // The main window with its Help menu; the browser is recorded.
-struct HelpFixture : ChildFixture
+struct HelpFixture : MainWindowFixture
 {
     HelpController *help = nullptr;
     QList<QUrl> opened;

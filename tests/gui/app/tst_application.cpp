@@ -40,7 +40,7 @@ QList<QWidget *> visibleWindows()
 
 // The start procedure: where the dialog appears, what Open loads, and that
 // every way out ends the program with no window left.
-class tst_module1 : public QObject
+class ApplicationTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -56,11 +56,11 @@ private:
     void choose(const char *name, const QString &text);
     void click(const char *name);
 
-    std::unique_ptr<Module1> m_module;
+    std::unique_ptr<Application> m_module;
     QStringList m_messages;
 };
 
-void tst_module1::init()
+void ApplicationTest::init()
 {
     for (const char *name : {"QMX_COM1", "QMX_COM2"})
         qunsetenv(name);
@@ -69,33 +69,33 @@ void tst_module1::init()
         m_messages << text;
         return true;
     });
-    m_module = std::make_unique<Module1>();
+    m_module = std::make_unique<Application>();
     m_module->start();
     QVERIFY(QTest::qWaitForWindowExposed(m_module->dialog()));
 }
 
-void tst_module1::cleanup()
+void ApplicationTest::cleanup()
 {
     m_module.reset();
     Dialogs::setHook({});
 }
 
-void tst_module1::choose(const char *name, const QString &text)
+void ApplicationTest::choose(const char *name, const QString &text)
 {
     auto *box = m_module->dialog()->findChild<QComboBox *>(QLatin1String(name));
     box->setCurrentIndex(box->findText(text));
     QCOMPARE(box->currentText(), text);
 }
 
-void tst_module1::click(const char *name)
+void ApplicationTest::click(const char *name)
 {
     QTest::mouseClick(m_module->dialog()->findChild<QPushButton *>(QLatin1String(name)),
                       Qt::LeftButton);
 }
 
-void tst_module1::startPlacesDialog()
+void ApplicationTest::startPlacesDialog()
 {
-    qmxpick *dialog = m_module->dialog();
+    ConnectionDialog *dialog = m_module->dialog();
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
     const QRect screen = dialog->screen()->geometry();
@@ -107,16 +107,16 @@ void tst_module1::startPlacesDialog()
     QVERIFY(!m_module->commLog().window()); // no log before Open or a search
 }
 
-void tst_module1::openLoadsLogAndMainWindow()
+void ApplicationTest::openLoadsLogAndMainWindow()
 {
     std::unique_ptr<SimHost> host = SimTest::startHost(strings({"--baud", "19200", "--node", "4"}));
     QVERIFY(host);
     qputenv("QMX_COM2", host->devicePath().toLocal8Bit());
-    choose("portcombo", QStringLiteral("COM2"));
-    choose("baudcombo", QStringLiteral("19200 bps"));
-    choose("nodecombo", QStringLiteral("4"));
-    QSignalSpy ended(m_module.get(), &Module1::programEnded);
-    click("openbutton");
+    choose("portCombo", QStringLiteral("COM2"));
+    choose("baudCombo", QStringLiteral("19200 bps"));
+    choose("nodeCombo", QStringLiteral("4"));
+    QSignalSpy ended(m_module.get(), &Application::programEnded);
+    click("openButton");
 
     const ConnectionSettings &line = m_module->session().connection;
     QCOMPARE(line.commport, 2);
@@ -141,24 +141,24 @@ void tst_module1::openLoadsLogAndMainWindow()
     QTRY_VERIFY(!log);
 }
 
-void tst_module1::cancelAfterSearchEndsProgram()
+void ApplicationTest::cancelAfterSearchEndsProgram()
 {
     std::unique_ptr<SimHost> host = SimTest::startHost(
         strings({"--node", "1", "--node", "2", "--node", "3", "--node", "4", "--node", "5",
                  "--node", "6", "--node", "7", "--node", "8", "--node", "9"}));
     QVERIFY(host);
     qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
-    click("searchbutton");
+    click("searchButton");
     QVERIFY(m_messages.isEmpty());
     // The search logged into the communications window, created hidden.
-    QPointer<comm> log = m_module->commLog().window();
+    QPointer<CommLogWindow> log = m_module->commLog().window();
     QVERIFY(log);
     QVERIFY(!log->isVisible());
     QVERIFY(log->text().contains(QStringLiteral(" Sent: $9RV")));
     QVERIFY(!m_module->session().port->isOpen());
 
-    QSignalSpy ended(m_module.get(), &Module1::programEnded);
-    click("cancelbutton");
+    QSignalSpy ended(m_module.get(), &Application::programEnded);
+    click("cancelButton");
     QCOMPARE(ended.count(), 1);
     QVERIFY(m_module->hasEnded());
     QVERIFY(visibleWindows().isEmpty());
@@ -167,12 +167,12 @@ void tst_module1::cancelAfterSearchEndsProgram()
     QCOMPARE(m_module->session().connection.baudrate, 0);
 }
 
-void tst_module1::searchCannotOpenPortEndsProgram()
+void ApplicationTest::searchCannotOpenPortEndsProgram()
 {
     qputenv("QMX_COM2", "/nonexistent");
-    choose("portcombo", QStringLiteral("COM2"));
-    QSignalSpy ended(m_module.get(), &Module1::programEnded);
-    click("searchbutton");
+    choose("portCombo", QStringLiteral("COM2"));
+    QSignalSpy ended(m_module.get(), &Application::programEnded);
+    click("searchButton");
     QCOMPARE(ended.count(), 1);
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.at(0).section(QLatin1Char('\n'), 0, 0), QStringLiteral("Cannot open COM2"));
@@ -181,7 +181,7 @@ void tst_module1::searchCannotOpenPortEndsProgram()
 
 // A line that breaks while open is reported once; later requests time out
 // quietly and nothing crashes.
-void tst_module1::brokenLineGivesOneMessage()
+void ApplicationTest::brokenLineGivesOneMessage()
 {
     std::unique_ptr<SimHost> host = SimTest::startHost({});
     QVERIFY(host);
@@ -205,5 +205,5 @@ void tst_module1::brokenLineGivesOneMessage()
     QVERIFY(!m_module->hasEnded());
 }
 
-QTEST_MAIN(tst_module1)
+QTEST_MAIN(ApplicationTest)
 #include "tst_application.moc"

@@ -36,7 +36,7 @@ QString str(const char *text)
 
 // The connection dialog: its layout, its settings, and the node search
 // through a real pseudo-terminal against simulated units.
-class tst_qmxpick : public QObject
+class ConnectionDialogTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -74,11 +74,11 @@ private:
     QtSerialPortAdapter *m_port = nullptr;
     Exchange *m_exchange = nullptr;
     Session m_session;
-    qmxpick *m_dialog = nullptr;
+    ConnectionDialog *m_dialog = nullptr;
     QList<Message> m_messages;
 };
 
-void tst_qmxpick::init()
+void ConnectionDialogTest::init()
 {
     for (const char *name : {"QMX_COM1", "QMX_COM2", "QMX_WEBSITE"})
         qunsetenv(name);
@@ -92,12 +92,12 @@ void tst_qmxpick::init()
     m_session = Session();
     m_session.port = m_port;
     m_session.channel = m_exchange;
-    m_dialog = new qmxpick(m_session);
+    m_dialog = new ConnectionDialog(m_session);
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
 }
 
-void tst_qmxpick::cleanup()
+void ConnectionDialogTest::cleanup()
 {
     delete m_dialog;
     delete m_exchange;
@@ -106,12 +106,12 @@ void tst_qmxpick::cleanup()
     Browser::setHook({});
 }
 
-QComboBox *tst_qmxpick::combo(const char *name) const
+QComboBox *ConnectionDialogTest::combo(const char *name) const
 {
     return m_dialog->findChild<QComboBox *>(QLatin1String(name));
 }
 
-QStringList tst_qmxpick::items(const char *name) const
+QStringList ConnectionDialogTest::items(const char *name) const
 {
     QStringList list;
     const QComboBox *box = combo(name);
@@ -120,7 +120,7 @@ QStringList tst_qmxpick::items(const char *name) const
     return list;
 }
 
-void tst_qmxpick::choose(const char *name, const QString &text)
+void ConnectionDialogTest::choose(const char *name, const QString &text)
 {
     QComboBox *box = combo(name);
     const int index = box->findText(text);
@@ -128,9 +128,9 @@ void tst_qmxpick::choose(const char *name, const QString &text)
     box->setCurrentIndex(index);
 }
 
-void tst_qmxpick::window()
+void ConnectionDialogTest::window()
 {
-    QCOMPARE(m_dialog->objectName(), QStringLiteral("qmxpick"));
+    QCOMPARE(m_dialog->objectName(), QStringLiteral("connectionDialog"));
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Open QMX Display"));
     const Qt::WindowFlags flags = m_dialog->windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
@@ -141,7 +141,7 @@ void tst_qmxpick::window()
     QCOMPARE(m_dialog->maximumSize(), client);
 }
 
-void tst_qmxpick::elements_data()
+void ConnectionDialogTest::elements_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
@@ -149,7 +149,7 @@ void tst_qmxpick::elements_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("twips");
     QTest::addColumn<QString>("tip");
-    const QString dialog = QStringLiteral("qmxpick");
+    const QString dialog = QStringLiteral("connectionDialog");
     const QString group = QStringLiteral("QGroupBox"), list = QStringLiteral("QComboBox"),
                   push = QStringLiteral("QPushButton");
     auto row = [](const char *name, const QString &kind, const QString &container,
@@ -158,27 +158,27 @@ void tst_qmxpick::elements_data()
                             << tip;
     };
     row("Frame1", group, dialog, QStringLiteral("Port"), {0, 0, 1575, 735}, {});
-    row("portcombo", list, QStringLiteral("Frame1"), {}, {120, 240, 1335, 315}, {});
+    row("portCombo", list, QStringLiteral("Frame1"), {}, {120, 240, 1335, 315}, {});
     row("Frame2", group, dialog, QStringLiteral("Baud rate"), {1680, 0, 1575, 735}, {});
-    row("baudcombo", list, QStringLiteral("Frame2"), {}, {120, 240, 1335, 315}, {});
+    row("baudCombo", list, QStringLiteral("Frame2"), {}, {120, 240, 1335, 315}, {});
     row("Frame3", group, dialog, QStringLiteral("Node ID"), {3360, 0, 3735, 735}, {});
-    row("nodecombo", list, QStringLiteral("Frame3"), {}, {120, 240, 1335, 315},
+    row("nodeCombo", list, QStringLiteral("Frame3"), {}, {120, 240, 1335, 315},
         QStringLiteral("Select the Node ID of the QMX. If you have searched there may be limited "
                        "choices; select Reset to add the missing choices."));
-    row("searchbutton", push, QStringLiteral("Frame3"), QStringLiteral("Search"),
+    row("searchButton", push, QStringLiteral("Frame3"), QStringLiteral("Search"),
         {1560, 240, 975, 375}, QStringLiteral("Attempt to determine the Node ID of a QMX."));
-    row("rstbutton", push, QStringLiteral("Frame3"), QStringLiteral("Reset"),
+    row("resetButton", push, QStringLiteral("Frame3"), QStringLiteral("Reset"),
         {2640, 240, 975, 375}, QStringLiteral("Reset the Node ID selections to include all choices."));
-    row("openbutton", push, dialog, QStringLiteral("&Open"), {480, 840, 1335, 375},
+    row("openButton", push, dialog, QStringLiteral("&Open"), {480, 840, 1335, 375},
         QStringLiteral("Begin work with the selected settings."));
-    row("cancelbutton", push, dialog, QStringLiteral("&Cancel"), {1920, 840, 1335, 375},
+    row("cancelButton", push, dialog, QStringLiteral("&Cancel"), {1920, 840, 1335, 375},
         QStringLiteral("Exit QMX Tervane"));
     row("Label1", QStringLiteral("QLabel"), dialog, QStringLiteral("www.brelvik.example"),
         {4320, 960, 1815, 255}, {});
     row("Command1", push, dialog, QStringLiteral("About"), {6360, 960, 735, 255}, {});
 }
 
-void tst_qmxpick::elements()
+void ConnectionDialogTest::elements()
 {
     QFETCH(QString, name);
     QFETCH(QString, kind);
@@ -198,40 +198,40 @@ void tst_qmxpick::elements()
         QCOMPARE(label->text(), caption);
     QCOMPARE(w->geometry(),
              Twips::rect(twips.x(), twips.y(), twips.width(), twips.height(), m_dialog));
-    if (name != QStringLiteral("portcombo")) // its tip also names the device
+    if (name != QStringLiteral("portCombo")) // its tip also names the device
         QCOMPARE(w->toolTip(), tip);
 }
 
-void tst_qmxpick::lists()
+void ConnectionDialogTest::lists()
 {
-    QCOMPARE(items("portcombo"), strings({"COM1", "COM2", "COM3", "COM4"}));
-    QCOMPARE(items("baudcombo"), strings({"1200 bps", "2400 bps", "4800 bps", "9600 bps",
+    QCOMPARE(items("portCombo"), strings({"COM1", "COM2", "COM3", "COM4"}));
+    QCOMPARE(items("baudCombo"), strings({"1200 bps", "2400 bps", "4800 bps", "9600 bps",
                                               "19200 bps", "57600 bps"}));
-    QCOMPARE(items("nodecombo"), strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-    QCOMPARE(combo("portcombo")->currentText(), QStringLiteral("COM1"));
-    QCOMPARE(combo("baudcombo")->currentText(), QStringLiteral("9600 bps"));
-    QCOMPARE(combo("nodecombo")->currentText(), QStringLiteral("1"));
-    for (const char *name : {"portcombo", "baudcombo", "nodecombo"})
+    QCOMPARE(items("nodeCombo"), strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    QCOMPARE(combo("portCombo")->currentText(), QStringLiteral("COM1"));
+    QCOMPARE(combo("baudCombo")->currentText(), QStringLiteral("9600 bps"));
+    QCOMPARE(combo("nodeCombo")->currentText(), QStringLiteral("1"));
+    for (const char *name : {"portCombo", "baudCombo", "nodeCombo"})
         QVERIFY(!combo(name)->isEditable());
-    auto *openbutton = m_dialog->findChild<QPushButton *>(QStringLiteral("openbutton"));
+    auto *openbutton = m_dialog->findChild<QPushButton *>(QStringLiteral("openButton"));
     QVERIFY(openbutton->isDefault());
 }
 
-void tst_qmxpick::portTipNamesDevice()
+void ConnectionDialogTest::portTipNamesDevice()
 {
 #ifdef Q_OS_WIN
     QSKIP("COMn is the port itself on Windows");
 #endif
     qputenv("QMX_COM2", "/dev/ttyUSB0");
     const QString base = QStringLiteral("Select the serial port the QMX is connected to.");
-    QCOMPARE(combo("portcombo")->toolTip(), base + QStringLiteral("\nCOM1 is /dev/ttyS0"));
-    choose("portcombo", QStringLiteral("COM2"));
-    QCOMPARE(combo("portcombo")->toolTip(), base + QStringLiteral("\nCOM2 is /dev/ttyUSB0"));
-    choose("portcombo", QStringLiteral("COM4"));
-    QCOMPARE(combo("portcombo")->toolTip(), base + QStringLiteral("\nCOM4 is /dev/ttyS3"));
+    QCOMPARE(combo("portCombo")->toolTip(), base + QStringLiteral("\nCOM1 is /dev/ttyS0"));
+    choose("portCombo", QStringLiteral("COM2"));
+    QCOMPARE(combo("portCombo")->toolTip(), base + QStringLiteral("\nCOM2 is /dev/ttyUSB0"));
+    choose("portCombo", QStringLiteral("COM4"));
+    QCOMPARE(combo("portCombo")->toolTip(), base + QStringLiteral("\nCOM4 is /dev/ttyS3"));
 }
 
-void tst_qmxpick::open_data()
+void ConnectionDialogTest::open_data()
 {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("baud");
@@ -246,19 +246,19 @@ void tst_qmxpick::open_data()
     QTest::newRow("4800") << str("COM1") << str("4800 bps") << str("3") << 1 << 4800;
 }
 
-void tst_qmxpick::open()
+void ConnectionDialogTest::open()
 {
     QFETCH(QString, port);
     QFETCH(QString, baud);
     QFETCH(QString, node);
     QFETCH(int, commport);
     QFETCH(int, baudrate);
-    choose("portcombo", port);
-    choose("baudcombo", baud);
-    choose("nodecombo", node);
-    QSignalSpy opened(m_dialog, &qmxpick::opened);
-    QSignalSpy ended(m_dialog, &qmxpick::endRequested);
-    QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("openbutton")),
+    choose("portCombo", port);
+    choose("baudCombo", baud);
+    choose("nodeCombo", node);
+    QSignalSpy opened(m_dialog, &ConnectionDialog::opened);
+    QSignalSpy ended(m_dialog, &ConnectionDialog::endRequested);
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("openButton")),
                       Qt::LeftButton);
     QCOMPARE(opened.count(), 1);
     QCOMPARE(ended.count(), 0);
@@ -269,7 +269,7 @@ void tst_qmxpick::open()
     QVERIFY(!m_port->isOpen()); // the main window's start-up opens it
 }
 
-void tst_qmxpick::cancel_data()
+void ConnectionDialogTest::cancel_data()
 {
     QTest::addColumn<int>("how"); // 0 button, 1 Escape, 2 close box
     QTest::newRow("Cancel button") << 0;
@@ -277,15 +277,15 @@ void tst_qmxpick::cancel_data()
     QTest::newRow("close box") << 2;
 }
 
-void tst_qmxpick::cancel()
+void ConnectionDialogTest::cancel()
 {
     QFETCH(int, how);
     m_session.connection.commport = 3;
     m_session.connection.baudrate = 4800;
-    QSignalSpy ended(m_dialog, &qmxpick::endRequested);
-    QSignalSpy opened(m_dialog, &qmxpick::opened);
+    QSignalSpy ended(m_dialog, &ConnectionDialog::endRequested);
+    QSignalSpy opened(m_dialog, &ConnectionDialog::opened);
     if (how == 0)
-        QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("cancelbutton")),
+        QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")),
                           Qt::LeftButton);
     else if (how == 1)
         QTest::keyClick(m_dialog, Qt::Key_Escape);
@@ -297,7 +297,7 @@ void tst_qmxpick::cancel()
     QCOMPARE(m_session.connection.baudrate, 0);
 }
 
-void tst_qmxpick::search_data()
+void ConnectionDialogTest::search_data()
 {
     QTest::addColumn<QStringList>("simArgs");
     QTest::addColumn<QStringList>("expected");
@@ -309,7 +309,7 @@ void tst_qmxpick::search_data()
     QTest::newRow("only node 0") << strings({"--node", "0"}) << all << str("1") << true;
 }
 
-void tst_qmxpick::search()
+void ConnectionDialogTest::search()
 {
     QFETCH(QStringList, simArgs);
     QFETCH(QStringList, expected);
@@ -318,20 +318,20 @@ void tst_qmxpick::search()
     std::unique_ptr<SimHost> host = SimTest::startHost(simArgs);
     QVERIFY(host);
     qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
-    choose("nodecombo", QStringLiteral("5"));
+    choose("nodeCombo", QStringLiteral("5"));
 
-    QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("searchbutton")),
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("searchButton")),
                       Qt::LeftButton);
 
     QStringList probes;
     for (int n = 1; n <= 9; ++n)
         probes << QStringLiteral("$%1RV").arg(n);
     QCOMPARE(host->requests(), probes); // node 0 is never asked
-    QCOMPARE(items("nodecombo"), expected);
-    QCOMPARE(combo("nodecombo")->currentText(), selected);
+    QCOMPARE(items("nodeCombo"), expected);
+    QCOMPARE(combo("nodeCombo")->currentText(), selected);
     QVERIFY(!m_port->isOpen());
     QVERIFY(m_dialog->isEnabled());
-    QVERIFY(combo("nodecombo")->isEnabled());
+    QVERIFY(combo("nodeCombo")->isEnabled());
     QCOMPARE(m_session.connection.commport, 1);
     QCOMPARE(m_session.connection.baudrate, 9600);
     QVERIFY(m_session.connection.nodeid.isEmpty()); // only Open sets it
@@ -344,7 +344,7 @@ void tst_qmxpick::search()
     }
 }
 
-void tst_qmxpick::resetAfterNarrowedSearch()
+void ConnectionDialogTest::resetAfterNarrowedSearch()
 {
     std::unique_ptr<SimHost> host =
         SimTest::startHost(strings({"--node", "1", "--node", "2", "--node", "3", "--node", "4", "--node",
@@ -352,27 +352,27 @@ void tst_qmxpick::resetAfterNarrowedSearch()
     QVERIFY(host);
     qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
     m_dialog->search();
-    QCOMPARE(items("nodecombo"), strings({"1", "2", "3", "4", "5", "6", "8", "9"}));
-    QCOMPARE(combo("nodecombo")->currentText(), QStringLiteral("1"));
-    choose("nodecombo", QStringLiteral("8"));
+    QCOMPARE(items("nodeCombo"), strings({"1", "2", "3", "4", "5", "6", "8", "9"}));
+    QCOMPARE(combo("nodeCombo")->currentText(), QStringLiteral("1"));
+    choose("nodeCombo", QStringLiteral("8"));
 
-    QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("rstbutton")),
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("resetButton")),
                       Qt::LeftButton);
-    QCOMPARE(items("nodecombo"), strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-    QCOMPARE(combo("nodecombo")->currentText(), QStringLiteral("1"));
+    QCOMPARE(items("nodeCombo"), strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    QCOMPARE(combo("nodeCombo")->currentText(), QStringLiteral("1"));
 
     // Open after the search works with the node list as it stands.
-    choose("nodecombo", QStringLiteral("7"));
+    choose("nodeCombo", QStringLiteral("7"));
     m_dialog->openClicked();
     QCOMPARE(m_session.connection.nodeid, QStringLiteral("7"));
 }
 
-void tst_qmxpick::searchCannotOpenPort()
+void ConnectionDialogTest::searchCannotOpenPort()
 {
     qputenv("QMX_COM2", "/nonexistent");
-    choose("portcombo", QStringLiteral("COM2"));
-    choose("baudcombo", QStringLiteral("57600 bps"));
-    QSignalSpy ended(m_dialog, &qmxpick::endRequested);
+    choose("portCombo", QStringLiteral("COM2"));
+    choose("baudCombo", QStringLiteral("57600 bps"));
+    QSignalSpy ended(m_dialog, &ConnectionDialog::endRequested);
     m_dialog->search();
     QCOMPARE(ended.count(), 1);
     QCOMPARE(m_messages.size(), 1);
@@ -389,7 +389,7 @@ void tst_qmxpick::searchCannotOpenPort()
 
 // A port that another program holds open: the second line says so, with no
 // hint about the dialout group.
-void tst_qmxpick::searchPortInUse()
+void ConnectionDialogTest::searchPortInUse()
 {
     std::unique_ptr<SimHost> host = SimTest::startHost({});
     QVERIFY(host);
@@ -397,8 +397,8 @@ void tst_qmxpick::searchPortInUse()
     other.setPortName(host->devicePath());
     QVERIFY2(other.open(), qPrintable(other.errorString()));
     qputenv("QMX_COM2", host->devicePath().toLocal8Bit());
-    choose("portcombo", QStringLiteral("COM2"));
-    QSignalSpy ended(m_dialog, &qmxpick::endRequested);
+    choose("portCombo", QStringLiteral("COM2"));
+    QSignalSpy ended(m_dialog, &ConnectionDialog::endRequested);
     m_dialog->search();
     QCOMPARE(ended.count(), 1);
     QCOMPARE(m_messages.size(), 1);
@@ -411,7 +411,7 @@ void tst_qmxpick::searchPortInUse()
     QVERIFY(!m_port->isOpen());
 }
 
-void tst_qmxpick::webLink()
+void ConnectionDialogTest::webLink()
 {
     QList<QUrl> opened;
     Browser::setHook([&opened](const QUrl &url) { opened << url; });
@@ -428,7 +428,7 @@ void tst_qmxpick::webLink()
     QCOMPARE(Browser::websiteText(), QStringLiteral("qmx.example.org/support"));
 }
 
-void tst_qmxpick::aboutBox()
+void ConnectionDialogTest::aboutBox()
 {
     m_dialog->move(150, 120);
     QString title, version;
@@ -458,7 +458,7 @@ void tst_qmxpick::aboutBox()
              qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
-void tst_qmxpick::enterKey_data()
+void ConnectionDialogTest::enterKey_data()
 {
     QTest::addColumn<QString>("before"); // had the focus first
     QTest::addColumn<QString>("focus");
@@ -469,12 +469,12 @@ void tst_qmxpick::enterKey_data()
         const char *before, *focus, *pressed;
     };
     const QList<Case> cases{
-        {"", "cancelbutton", "cancelbutton"}, {"", "searchbutton", "searchbutton"},
-        {"", "rstbutton", "rstbutton"},       {"", "Command1", "Command1"},
-        {"", "openbutton", "openbutton"},     {"", "portcombo", "openbutton"},
-        {"", "baudcombo", "openbutton"},      {"", "nodecombo", "openbutton"},
-        {"cancelbutton", "nodecombo", "openbutton"},
-        {"rstbutton", "portcombo", "openbutton"},
+        {"", "cancelButton", "cancelButton"}, {"", "searchButton", "searchButton"},
+        {"", "resetButton", "resetButton"},       {"", "Command1", "Command1"},
+        {"", "openButton", "openButton"},     {"", "portCombo", "openButton"},
+        {"", "baudCombo", "openButton"},      {"", "nodeCombo", "openButton"},
+        {"cancelButton", "nodeCombo", "openButton"},
+        {"resetButton", "portCombo", "openButton"},
     };
     for (const Case &c : cases) {
         for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
@@ -489,7 +489,7 @@ void tst_qmxpick::enterKey_data()
 
 // Enter presses the button that has the focus; from a list it presses the
 // default button "&Open", also after a button had the focus.
-void tst_qmxpick::enterKey()
+void ConnectionDialogTest::enterKey()
 {
     QFETCH(QString, before);
     QFETCH(QString, focus);
@@ -519,5 +519,5 @@ void tst_qmxpick::enterKey()
     QCOMPARE(clicks, (QMap<QString, int>{{pressed, 1}}));
 }
 
-QTEST_MAIN(tst_qmxpick)
+QTEST_MAIN(ConnectionDialogTest)
 #include "tst_connectiondialog.moc"

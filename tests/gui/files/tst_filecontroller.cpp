@@ -22,7 +22,7 @@ namespace {
 
 // The main window with its file operations; the file dialogs answer from
 // `answers` (an empty text is Cancel) and record what they offered.
-struct FileFixture : ChildFixture
+struct FileFixture : MainWindowFixture
 {
     QStringList answers;
     QStringList offered; // "open|suggested" or "save|suggested"
@@ -30,7 +30,7 @@ struct FileFixture : ChildFixture
     explicit FileFixture(quint16 qmxtype = DeviceType::typelimits | DeviceType::typemulti
                                  | DeviceType::typelinear | DeviceType::typerecirc,
                          qint16 enable = 1)
-        : ChildFixture(qmxtype, enable)
+        : MainWindowFixture(qmxtype, enable)
     {
         new FileController(*child);
         FileDialogs::setHook([this](FileDialogs::Kind kind, const QString &suggested) {
@@ -47,7 +47,7 @@ struct FileFixture : ChildFixture
     {
         child->record() = record;
         session.breakpoints = table;
-        child->update();
+        child->updateBoxes();
         child->setStatus(QStringLiteral("Data Current"));
     }
     void save(const QString &path)
@@ -145,7 +145,7 @@ void FileControllerGuiTest::saveThenOpen()
     const QString path = dir.filePath(QStringLiteral("unit.qmx"));
 
     f.show(distinctRecord(), table(5, 1));
-    f.find<QLineEdit>("offsetbox")->setText(QStringLiteral("-3.125")); // an edit not yet saved
+    f.find<QLineEdit>("offsetEdit")->setText(QStringLiteral("-3.125")); // an edit not yet saved
     f.save(path);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
     QVERIFY(contents(path).contains("OFFSET = -3.125\r\n"));
@@ -164,7 +164,7 @@ void FileControllerGuiTest::saveThenOpen()
     for (int i = 0; i < 5; ++i)
         QCOMPARE(now.linpoints[size_t(i)], table(5).linpoints[size_t(i)]);
     QCOMPARE(f.status(), QStringLiteral("Data Changed"));
-    QCOMPARE(f.find<QLineEdit>("offsetbox")->text(), QStringLiteral("-3.125"));
+    QCOMPARE(f.find<QLineEdit>("offsetEdit")->text(), QStringLiteral("-3.125"));
 }
 
 // A write that fails part way (the file size limit holds even for root):
@@ -249,7 +249,7 @@ void FileControllerGuiTest::failedOpenChangesNothing()
         write(path, bytes);
     const SetupRecord before = distinctRecord();
     f.show(before, table(4, 1));
-    const QString offset = f.find<QLineEdit>("offsetbox")->text();
+    const QString offset = f.find<QLineEdit>("offsetEdit")->text();
 
     f.open(path);
 
@@ -258,7 +258,7 @@ void FileControllerGuiTest::failedOpenChangesNothing()
         QVERIFY2(f.errors().at(0).contains(path), qPrintable(f.errors().at(0)));
     QCOMPARE(describe(f.child->record()), describe(before));
     QVERIFY(sameTable(f.session.breakpoints, table(4, 1)));
-    QCOMPARE(f.find<QLineEdit>("offsetbox")->text(), offset);
+    QCOMPARE(f.find<QLineEdit>("offsetEdit")->text(), offset);
     QCOMPARE(f.status(), QStringLiteral("Data Current"));
 }
 
@@ -270,14 +270,14 @@ void FileControllerGuiTest::emptyFileRefreshesEditor()
     const QString path = dir.filePath(QStringLiteral("empty.qmx"));
     write(path, QByteArray());
     f.show(distinctRecord(), table(3, 1));
-    f.find<QLineEdit>("offsetbox")->setText(QStringLiteral("typed"));
+    f.find<QLineEdit>("offsetEdit")->setText(QStringLiteral("typed"));
 
     f.open(path);
 
     QVERIFY(f.messages.isEmpty());
     QCOMPARE(describe(f.child->record()), describe(distinctRecord()));
     QVERIFY(sameTable(f.session.breakpoints, table(3, 1)));
-    QCOMPARE(f.find<QLineEdit>("offsetbox")->text(), distinctRecord().Offset);
+    QCOMPARE(f.find<QLineEdit>("offsetEdit")->text(), distinctRecord().Offset);
     QCOMPARE(f.status(), QStringLiteral("Data Changed"));
 }
 

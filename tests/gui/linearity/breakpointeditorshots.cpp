@@ -1,6 +1,6 @@
 // Saves pictures of the breakpoint editor, for looking at its layout at
 // different screen resolutions:
-//   xvfb-run -s "-screen 0 1600x1200x24 -dpi 192" linformshots /tmp/linform-192
+//   xvfb-run -s "-screen 0 1600x1200x24 -dpi 192" linformshots /tmp/BreakpointEditor-192
 #include "link/commloghost.h"
 #include "linearity/breakpointeditor.h"
 #include "setup/mainwindow.h"
@@ -24,13 +24,13 @@ void fillTable(BreakpointTable &table)
         table.linpoints[static_cast<size_t>(table.numpts++)] = { row[0], row[1] };
 }
 
-void shoot(Child &child, int unit, const QString &file)
+void shoot(MainWindow &child, int unit, const QString &file)
 {
-    child.generalPage()->unitcombo()->setCurrentIndex(unit);
-    linform editor(child);
-    editor.findChild<QListWidget *>(QStringLiteral("points"))->item(1)->setSelected(true);
-    editor.findChild<QCheckBox *>(QStringLiteral("usecurrent"))->setChecked(true);
-    editor.findChild<QCheckBox *>(QStringLiteral("usenearest"))->setChecked(true);
+    child.generalPage()->unitCombo()->setCurrentIndex(unit);
+    BreakpointEditor editor(child);
+    editor.findChild<QListWidget *>(QStringLiteral("pointList"))->item(1)->setSelected(true);
+    editor.findChild<QCheckBox *>(QStringLiteral("useCurrentCheck"))->setChecked(true);
+    editor.findChild<QCheckBox *>(QStringLiteral("useNearestCheck"))->setChecked(true);
     editor.show();
     QApplication::processEvents();
     editor.grab().save(file);
@@ -45,9 +45,9 @@ int main(int argc, char **argv)
     fillTable(session.breakpoints);
     session.breakpoints.linearity = 0;
     CommLogHost log;
-    Child child(session, log);
+    MainWindow child(session, log);
     child.setQmxtype(0x0F);
-    child.text1()->setText(QStringLiteral("-1234.567 "));
+    child.positionReadout()->setText(QStringLiteral("-1234.567 "));
     shoot(child, 1, prefix + QStringLiteral("-mm.png"));
     shoot(child, 2, prefix + QStringLiteral("-cm.png"));
     shoot(child, 0, prefix + QStringLiteral("-in.png"));

@@ -40,13 +40,13 @@ private:
 };
 
 // A main window of a linearization unit on node 1 of a simulated unit.
-struct LinearityFixture : ChildFixture
+struct LinearityFixture : MainWindowFixture
 {
     SimChannel sim;
     ProbeChannel channel { sim };
 
     explicit LinearityFixture(const QStringList &unit = {})
-        : ChildFixture(DeviceType::typelinear | DeviceType::typelimits), sim(options(unit))
+        : MainWindowFixture(DeviceType::typelinear | DeviceType::typelimits), sim(options(unit))
     {
         session.channel = &channel;
     }

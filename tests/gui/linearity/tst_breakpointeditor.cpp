@@ -26,7 +26,7 @@ Rows rising(int count)
 }
 
 template<class T>
-T *control(const linform &editor, const char *name)
+T *control(const BreakpointEditor &editor, const char *name)
 {
     T *widget = editor.findChild<T *>(QString::fromLatin1(name));
     if (!widget)
@@ -34,20 +34,20 @@ T *control(const linform &editor, const char *name)
     return widget;
 }
 
-QStringList lines(const linform &editor)
+QStringList lines(const BreakpointEditor &editor)
 {
-    const auto *points = control<QListWidget>(editor, "points");
+    const auto *points = control<QListWidget>(editor, "pointList");
     QStringList out;
     for (int i = 0; i < points->count(); ++i)
         out << points->item(i)->text();
     return out;
 }
 
-Rows working(const linform &editor)
+Rows working(const BreakpointEditor &editor)
 {
     Rows rows;
-    for (int i = 0; i < editor.temp_numpts(); ++i) {
-        const auto &row = editor.temp_linpoints()[static_cast<size_t>(i)];
+    for (int i = 0; i < editor.editedCount(); ++i) {
+        const auto &row = editor.editedPoints()[static_cast<size_t>(i)];
         rows << qMakePair(row[0], row[1]);
     }
     return rows;
@@ -57,19 +57,19 @@ QStringList linesOf(const Rows &rows)
 {
     QStringList out;
     for (const auto &row : rows)
-        out << linform::listLine(row.first, row.second);
+        out << BreakpointEditor::listLine(row.first, row.second);
     return out;
 }
 
-void addPoint(linform &editor, const QString &raw, const QString &corrected)
+void addPoint(BreakpointEditor &editor, const QString &raw, const QString &corrected)
 {
-    control<QLineEdit>(editor, "rawposn")->setText(raw);
-    control<QLineEdit>(editor, "corrposn")->setText(corrected);
-    control<QPushButton>(editor, "addpoint")->click();
+    control<QLineEdit>(editor, "rawPositionEdit")->setText(raw);
+    control<QLineEdit>(editor, "correctedPositionEdit")->setText(corrected);
+    control<QPushButton>(editor, "addPointButton")->click();
 }
 } // namespace
 
-class TestLinform : public QObject
+class BreakpointEditorTest : public QObject
 {
     Q_OBJECT
 
@@ -102,7 +102,7 @@ private slots:
     void showlinformIsModalAndPlaced();
 };
 
-void TestLinform::listLine_data()
+void BreakpointEditorTest::listLine_data()
 {
     QTest::addColumn<double>("raw");
     QTest::addColumn<double>("corrected");
@@ -119,15 +119,15 @@ void TestLinform::listLine_data()
     QTest::newRow("tiny") << 0.000001 << 1.0 << QStringLiteral("    0.00000   -->       1.00000");
 }
 
-void TestLinform::listLine()
+void BreakpointEditorTest::listLine()
 {
     QFETCH(double, raw);
     QFETCH(double, corrected);
     QFETCH(QString, line);
-    QCOMPARE(linform::listLine(raw, corrected), line);
+    QCOMPARE(BreakpointEditor::listLine(raw, corrected), line);
 }
 
-void TestLinform::nearestWhole_data()
+void BreakpointEditorTest::nearestWhole_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("nearest");
@@ -140,14 +140,14 @@ void TestLinform::nearestWhole_data()
     QTest::newRow("leading number") << QStringLiteral(" 7.6 in") << QStringLiteral("8.00000");
 }
 
-void TestLinform::nearestWhole()
+void BreakpointEditorTest::nearestWhole()
 {
     QFETCH(QString, text);
     QFETCH(QString, nearest);
-    QCOMPARE(linform::nearestWhole(text), nearest);
+    QCOMPARE(BreakpointEditor::nearestWhole(text), nearest);
 }
 
-void TestLinform::opening_data()
+void BreakpointEditorTest::opening_data()
 {
     QTest::addColumn<int>("linearity");
     QTest::addColumn<int>("unit");     // entry shown in the main window's unit list
@@ -165,7 +165,7 @@ void TestLinform::opening_data()
 
 // Label, caption from what the unit list shows (not the record), and the
 // table as it came, in its own order.
-void TestLinform::opening()
+void BreakpointEditorTest::opening()
 {
     QFETCH(int, linearity);
     QFETCH(int, unit);
@@ -175,31 +175,31 @@ void TestLinform::opening()
     const Rows rows { { 5, 5.1 }, { -3, -2.9 }, { 4, 4 } };
     f.setTable(rows, linearity);
     f.child->record().Units = QStringLiteral("IN");
-    f.child->generalPage()->unitcombo()->setCurrentIndex(unit);
+    f.child->generalPage()->unitCombo()->setCurrentIndex(unit);
 
-    linform editor(*f.child);
-    QCOMPARE(control<QLabel>(editor, "linlabel")->text(), label);
-    QCOMPARE(control<QCheckBox>(editor, "usenearest")->text(), caption);
+    BreakpointEditor editor(*f.child);
+    QCOMPARE(control<QLabel>(editor, "linearityLabel")->text(), label);
+    QCOMPARE(control<QCheckBox>(editor, "useNearestCheck")->text(), caption);
     QCOMPARE(working(editor), rows);
     QCOMPARE(lines(editor), linesOf(rows));
-    QVERIFY(editor.timer1()->isActive());
-    QCOMPARE(editor.timer1()->interval(), 100);
+    QVERIFY(editor.positionTimer()->isActive());
+    QCOMPARE(editor.positionTimer()->interval(), 100);
 }
 
 // A count beyond the table's rows must not read past them.
-void TestLinform::openingClampsCount()
+void BreakpointEditorTest::openingClampsCount()
 {
     LinearityFixture f;
     f.setTable(rising(101), 0);
     f.session.breakpoints.numpts = 150;
-    linform editor(*f.child);
-    QCOMPARE(editor.temp_numpts(), 101);
+    BreakpointEditor editor(*f.child);
+    QCOMPARE(editor.editedCount(), 101);
     QCOMPARE(lines(editor).size(), 101);
     addPoint(editor, QStringLiteral("500"), QStringLiteral("500"));
     QCOMPARE(f.messages, QStringList { kError + QStringLiteral("You must delete a point before adding another.") });
 }
 
-void TestLinform::add_data()
+void BreakpointEditorTest::add_data()
 {
     QTest::addColumn<Rows>("start");
     QTest::addColumn<int>("linearity");
@@ -246,7 +246,7 @@ void TestLinform::add_data()
 
 // The working copy and the list stay in step; a refusal changes neither and
 // shows one box titled "Error".
-void TestLinform::add()
+void BreakpointEditorTest::add()
 {
     QFETCH(Rows, start);
     QFETCH(int, linearity);
@@ -256,7 +256,7 @@ void TestLinform::add()
     QFETCH(Rows, after);
     LinearityFixture f;
     f.setTable(start, linearity);
-    linform editor(*f.child);
+    BreakpointEditor editor(*f.child);
 
     addPoint(editor, raw, corrected);
     QCOMPARE(f.messages, message.isEmpty() ? QStringList() : QStringList { kError + message });
@@ -265,14 +265,14 @@ void TestLinform::add()
     QCOMPARE(f.table(), start); // only OK writes back
 }
 
-void TestLinform::removeAllThenAddAgain()
+void BreakpointEditorTest::removeAllThenAddAgain()
 {
     LinearityFixture f;
     f.setTable({ { 1, 1.1 }, { 3, 3.1 } }, 0);
-    linform editor(*f.child);
-    control<QPushButton>(editor, "removeallpoints")->click();
+    BreakpointEditor editor(*f.child);
+    control<QPushButton>(editor, "removeAllPointsButton")->click();
     QCOMPARE(f.messages, QStringList { QStringLiteral("Confirm|Remove all linearity points?") });
-    QCOMPARE(editor.temp_numpts(), 0);
+    QCOMPARE(editor.editedCount(), 0);
     QVERIFY(lines(editor).isEmpty());
     f.messages.clear();
     addPoint(editor, QStringLiteral("3"), QStringLiteral("3.1"));
@@ -281,21 +281,21 @@ void TestLinform::removeAllThenAddAgain()
     QCOMPARE(working(editor), (Rows { { 1, 1.1 }, { 3, 3.1 } }));
 }
 
-void TestLinform::removeAllAnsweredNo()
+void BreakpointEditorTest::removeAllAnsweredNo()
 {
     LinearityFixture f;
     const Rows rows { { 1, 1.1 }, { 3, 3.1 } };
     f.setTable(rows, 0);
-    linform editor(*f.child);
+    BreakpointEditor editor(*f.child);
     Dialogs::setHook([](Dialogs::Kind kind, const QString &, const QString &) {
         return kind != Dialogs::Kind::YesNo;
     });
-    control<QPushButton>(editor, "removeallpoints")->click();
+    control<QPushButton>(editor, "removeAllPointsButton")->click();
     QCOMPARE(working(editor), rows);
     QCOMPARE(lines(editor), linesOf(rows));
 }
 
-void TestLinform::remove_data()
+void BreakpointEditorTest::remove_data()
 {
     QTest::addColumn<Selection>("selected");
     QTest::addColumn<Rows>("after");
@@ -306,25 +306,25 @@ void TestLinform::remove_data()
     QTest::newRow("nothing") << Selection() << three;
 }
 
-void TestLinform::remove()
+void BreakpointEditorTest::remove()
 {
     QFETCH(Selection, selected);
     QFETCH(Rows, after);
     LinearityFixture f;
     f.setTable({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, 0);
-    linform editor(*f.child);
-    auto *points = control<QListWidget>(editor, "points");
+    BreakpointEditor editor(*f.child);
+    auto *points = control<QListWidget>(editor, "pointList");
     QCOMPARE(points->selectionMode(), QAbstractItemView::ExtendedSelection);
     for (int line : selected)
         points->item(line)->setSelected(true);
 
-    control<QPushButton>(editor, "removepoint")->click();
+    control<QPushButton>(editor, "removePointButton")->click();
     QCOMPARE(working(editor), after);
     QCOMPARE(lines(editor), linesOf(after));
     QVERIFY(f.messages.isEmpty());
 }
 
-void TestLinform::closingKeepsTable_data()
+void BreakpointEditorTest::closingKeepsTable_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("Cancel") << QStringLiteral("cancel");
@@ -332,22 +332,22 @@ void TestLinform::closingKeepsTable_data()
     QTest::newRow("close box") << QStringLiteral("close");
 }
 
-void TestLinform::closingKeepsTable()
+void BreakpointEditorTest::closingKeepsTable()
 {
     QFETCH(QString, how);
     LinearityFixture f;
     const Rows rows { { 1, 1 }, { 2, 2 }, { 3, 3 } };
     f.setTable(rows, 0);
     const QString status = f.status();
-    linform editor(*f.child);
+    BreakpointEditor editor(*f.child);
     editor.show();
     addPoint(editor, QStringLiteral("2.5"), QStringLiteral("2.4"));
-    control<QListWidget>(editor, "points")->item(0)->setSelected(true);
-    control<QPushButton>(editor, "removepoint")->click();
-    QCOMPARE(editor.temp_numpts(), 3);
+    control<QListWidget>(editor, "pointList")->item(0)->setSelected(true);
+    control<QPushButton>(editor, "removePointButton")->click();
+    QCOMPARE(editor.editedCount(), 3);
 
     if (how == QLatin1String("cancel"))
-        control<QPushButton>(editor, "cancelbutton")->click();
+        control<QPushButton>(editor, "cancelButton")->click();
     else if (how == QLatin1String("escape"))
         QTest::keyClick(&editor, Qt::Key_Escape);
     else
@@ -358,17 +358,17 @@ void TestLinform::closingKeepsTable()
     QCOMPARE(f.status(), status);
 }
 
-void TestLinform::okWritesBack()
+void BreakpointEditorTest::okWritesBack()
 {
     LinearityFixture f;
     f.setTable({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, 0);
     f.session.breakpoints.linpoints[3] = { 99, 99 }; // a leftover past the count
-    linform editor(*f.child);
+    BreakpointEditor editor(*f.child);
     editor.show();
-    control<QListWidget>(editor, "points")->item(1)->setSelected(true);
-    control<QPushButton>(editor, "removepoint")->click();
+    control<QListWidget>(editor, "pointList")->item(1)->setSelected(true);
+    control<QPushButton>(editor, "removePointButton")->click();
     addPoint(editor, QStringLiteral("-1"), QStringLiteral("-1.5"));
-    QTest::keyClick(control<QLineEdit>(editor, "corrposn"), Qt::Key_Return); // default button
+    QTest::keyClick(control<QLineEdit>(editor, "correctedPositionEdit"), Qt::Key_Return); // default button
 
     QVERIFY(!editor.isVisible());
     QCOMPARE(editor.result(), int(QDialog::Accepted));
@@ -376,19 +376,19 @@ void TestLinform::okWritesBack()
     QCOMPARE(f.status(), QStringLiteral("Data Changed"));
 }
 
-void TestLinform::okWithoutChangesMarksChanged()
+void BreakpointEditorTest::okWithoutChangesMarksChanged()
 {
     LinearityFixture f;
     const Rows rows { { 5, 5 }, { 3, 3 } };
     f.setTable(rows, 1);
-    linform editor(*f.child);
+    BreakpointEditor editor(*f.child);
     QCOMPARE(f.status(), QStringLiteral("No Data"));
-    control<QPushButton>(editor, "okbutton")->click();
+    control<QPushButton>(editor, "okButton")->click();
     QCOMPARE(f.table(), rows);
     QCOMPARE(f.status(), QStringLiteral("Data Changed"));
 }
 
-void TestLinform::useCurrentPosition_data()
+void BreakpointEditorTest::useCurrentPosition_data()
 {
     QTest::addColumn<QString>("readout");
     QTest::addColumn<QString>("raw");
@@ -403,93 +403,93 @@ void TestLinform::useCurrentPosition_data()
 
 // With both boxes ticked the raw position follows the read-out at each tick
 // and the corrected one is its nearest whole value.
-void TestLinform::useCurrentPosition()
+void BreakpointEditorTest::useCurrentPosition()
 {
     QFETCH(QString, readout);
     QFETCH(QString, raw);
     QFETCH(QString, corrected);
     LinearityFixture f;
-    linform editor(*f.child);
-    auto *rawposn = control<QLineEdit>(editor, "rawposn");
-    auto *usecurrent = control<QCheckBox>(editor, "usecurrent");
-    rawposn->setText(QStringLiteral("77"));
-    f.child->text1()->setText(QStringLiteral("3.25"));
-    usecurrent->click();
-    QVERIFY(rawposn->isReadOnly());
-    QCOMPARE(rawposn->text(), QStringLiteral("3.25000")); // at once
+    BreakpointEditor editor(*f.child);
+    auto *rawPositionEdit = control<QLineEdit>(editor, "rawPositionEdit");
+    auto *useCurrentCheck = control<QCheckBox>(editor, "useCurrentCheck");
+    rawPositionEdit->setText(QStringLiteral("77"));
+    f.child->positionReadout()->setText(QStringLiteral("3.25"));
+    useCurrentCheck->click();
+    QVERIFY(rawPositionEdit->isReadOnly());
+    QCOMPARE(rawPositionEdit->text(), QStringLiteral("3.25000")); // at once
 
-    f.child->text1()->setText(readout);
-    control<QCheckBox>(editor, "usenearest")->click();
+    f.child->positionReadout()->setText(readout);
+    control<QCheckBox>(editor, "useNearestCheck")->click();
     editor.tick();
-    QCOMPARE(rawposn->text(), raw);
-    QCOMPARE(control<QLineEdit>(editor, "corrposn")->text(), corrected);
+    QCOMPARE(rawPositionEdit->text(), raw);
+    QCOMPARE(control<QLineEdit>(editor, "correctedPositionEdit")->text(), corrected);
 
-    usecurrent->click();
-    QVERIFY(!rawposn->isReadOnly());
-    f.child->text1()->setText(QStringLiteral("42"));
+    useCurrentCheck->click();
+    QVERIFY(!rawPositionEdit->isReadOnly());
+    f.child->positionReadout()->setText(QStringLiteral("42"));
     editor.tick();
-    QCOMPARE(rawposn->text(), raw);
+    QCOMPARE(rawPositionEdit->text(), raw);
 }
 
-void TestLinform::correctToNearest()
+void BreakpointEditorTest::correctToNearest()
 {
     LinearityFixture f;
-    linform editor(*f.child);
-    auto *rawposn = control<QLineEdit>(editor, "rawposn");
-    auto *corrposn = control<QLineEdit>(editor, "corrposn");
-    auto *usenearest = control<QCheckBox>(editor, "usenearest");
-    rawposn->setText(QStringLiteral("12.5"));
-    corrposn->setText(QStringLiteral("1"));
-    rawposn->setText(QStringLiteral("12.4"));
-    QCOMPARE(corrposn->text(), QStringLiteral("1")); // not ticked: left alone
+    BreakpointEditor editor(*f.child);
+    auto *rawPositionEdit = control<QLineEdit>(editor, "rawPositionEdit");
+    auto *correctedPositionEdit = control<QLineEdit>(editor, "correctedPositionEdit");
+    auto *useNearestCheck = control<QCheckBox>(editor, "useNearestCheck");
+    rawPositionEdit->setText(QStringLiteral("12.5"));
+    correctedPositionEdit->setText(QStringLiteral("1"));
+    rawPositionEdit->setText(QStringLiteral("12.4"));
+    QCOMPARE(correctedPositionEdit->text(), QStringLiteral("1")); // not ticked: left alone
 
-    usenearest->click();
-    QVERIFY(corrposn->isReadOnly());
-    QCOMPARE(corrposn->text(), QStringLiteral("12.00000"));
-    QTest::keyClicks(rawposn, QStringLiteral("9")); // "12.49"
-    QCOMPARE(corrposn->text(), QStringLiteral("12.00000"));
-    rawposn->setText(QStringLiteral("-2.6"));
-    QCOMPARE(corrposn->text(), QStringLiteral("-3.00000"));
+    useNearestCheck->click();
+    QVERIFY(correctedPositionEdit->isReadOnly());
+    QCOMPARE(correctedPositionEdit->text(), QStringLiteral("12.00000"));
+    QTest::keyClicks(rawPositionEdit, QStringLiteral("9")); // "12.49"
+    QCOMPARE(correctedPositionEdit->text(), QStringLiteral("12.00000"));
+    rawPositionEdit->setText(QStringLiteral("-2.6"));
+    QCOMPARE(correctedPositionEdit->text(), QStringLiteral("-3.00000"));
 
-    usenearest->click();
-    QVERIFY(!corrposn->isReadOnly());
-    rawposn->setText(QStringLiteral("100"));
-    QCOMPARE(corrposn->text(), QStringLiteral("-3.00000"));
+    useNearestCheck->click();
+    QVERIFY(!correctedPositionEdit->isReadOnly());
+    rawPositionEdit->setText(QStringLiteral("100"));
+    QCOMPARE(correctedPositionEdit->text(), QStringLiteral("-3.00000"));
 }
 
 // Names, captions, tooltips and the window's kind.
-void TestLinform::controls()
+void BreakpointEditorTest::controls()
 {
     LinearityFixture f;
-    linform editor(*f.child);
+    BreakpointEditor editor(*f.child);
     QCOMPARE(editor.windowTitle(), QStringLiteral("QMX Tervane Breakpoints"));
     QVERIFY(!(editor.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(editor.minimumSize(), editor.maximumSize());
     QCOMPARE(editor.parentWidget(), f.child.get());
-    const QFont font = control<QListWidget>(editor, "points")->font();
+    const QFont font = control<QListWidget>(editor, "pointList")->font();
     const QFontMetrics metrics(font);
-    const QString line = linform::listLine(-1.5, 2);
+    const QString line = BreakpointEditor::listLine(-1.5, 2);
     QCOMPARE(metrics.horizontalAdvance(line),
              metrics.horizontalAdvance(QString(line.size(), QLatin1Char('0'))));
     QCOMPARE(font.pointSizeF(), 8.25);
 
     const auto button = [&](const char *name) { return control<QPushButton>(editor, name); };
-    QCOMPARE(button("addpoint")->text(), QStringLiteral("Add"));
-    QCOMPARE(button("removepoint")->toolTip(), QStringLiteral("Remove the selected point or points."));
-    QCOMPARE(button("removeallpoints")->text(), QStringLiteral("Remove All"));
-    QCOMPARE(button("linbutton")->toolTip(),
+    QCOMPARE(button("addPointButton")->text(), QStringLiteral("Add"));
+    QCOMPARE(button("removePointButton")->toolTip(), QStringLiteral("Remove the selected point or points."));
+    QCOMPARE(button("removeAllPointsButton")->text(), QStringLiteral("Remove All"));
+    QCOMPARE(button("linearityButton")->toolTip(),
              QStringLiteral("Toggle linearization. Linearization must be off before adding points."));
-    QVERIFY(button("okbutton")->isDefault());
-    QCOMPARE(button("cancelbutton")->toolTip(),
+    QVERIFY(button("okButton")->isDefault());
+    QCOMPARE(button("cancelButton")->toolTip(),
              QStringLiteral("Cancel changes to the local breakpoint table."));
     QCOMPARE(control<QLabel>(editor, "Label1")->text(), QStringLiteral("Raw Position:"));
     QCOMPARE(control<QLabel>(editor, "Label2")->text(), QStringLiteral("Corrected Position:"));
-    QCOMPARE(control<QCheckBox>(editor, "usecurrent")->text(), QStringLiteral("Use current position"));
-    QCOMPARE(control<QLineEdit>(editor, "rawposn")->toolTip(),
+    QCOMPARE(control<QCheckBox>(editor, "useCurrentCheck")->text(), QStringLiteral("Use current position"));
+    QCOMPARE(control<QLineEdit>(editor, "rawPositionEdit")->toolTip(),
              QStringLiteral("Enter the position to be corrected."));
 }
 
-void TestLinform::placement_data()
+void BreakpointEditorTest::placement_data()
 {
     QTest::addColumn<QRect>("main");
     QTest::addColumn<QSize>("editor");
@@ -503,41 +503,41 @@ void TestLinform::placement_data()
                                               << QPoint(-75, 240);
 }
 
-void TestLinform::placement()
+void BreakpointEditorTest::placement()
 {
     QFETCH(QRect, main);
     QFETCH(QSize, editor);
     QFETCH(QPoint, place);
-    QCOMPARE(linform::placement(main, editor), place);
+    QCOMPARE(BreakpointEditor::placement(main, editor), place);
 }
 
 // Opened by the main window's "Edit Breakpoints": modal, placed beside it,
 // and gone again after Cancel.
-void TestLinform::showlinformIsModalAndPlaced()
+void BreakpointEditorTest::showlinformIsModalAndPlaced()
 {
     LinearityFixture f;
     f.child->move(900, 200);
     f.child->show();
-    linform *seen = nullptr;
+    BreakpointEditor *seen = nullptr;
     QPoint place, expected;
     QTimer::singleShot(0, [&] {
         QWidget *modal = QApplication::activeModalWidget();
-        seen = qobject_cast<linform *>(modal);
+        seen = qobject_cast<BreakpointEditor *>(modal);
         if (seen) {
             place = seen->pos();
-            expected = linform::placement(f.child->frameGeometry(), seen->frameGeometry().size());
+            expected = BreakpointEditor::placement(f.child->frameGeometry(), seen->frameGeometry().size());
         }
         if (modal)
             modal->close();
     });
-    linform::showlinform(*f.child);
+    BreakpointEditor::showBreakpointEditor(*f.child);
     QVERIFY(seen);
     QCOMPARE(place, expected);
     QVERIFY(place.x() < f.child->x());
-    QVERIFY(!f.child->findChild<linform *>()); // discarded when closed
+    QVERIFY(!f.child->findChild<BreakpointEditor *>()); // discarded when closed
 }
 
-void TestLinform::enterKey_data()
+void BreakpointEditorTest::enterKey_data()
 {
     QTest::addColumn<QString>("before"); // had the focus first
     QTest::addColumn<QString>("focus");
@@ -548,13 +548,13 @@ void TestLinform::enterKey_data()
         const char *before, *focus, *pressed;
     };
     const QList<Case> cases{
-        {"", "addpoint", "addpoint"},   {"", "removepoint", "removepoint"},
-        {"", "removeallpoints", "removeallpoints"},
-        {"", "linbutton", "linbutton"}, {"", "cancelbutton", "cancelbutton"},
-        {"", "okbutton", "okbutton"},   {"", "points", "okbutton"},
-        {"", "rawposn", "okbutton"},    {"", "corrposn", "okbutton"},
-        {"", "usecurrent", "okbutton"}, {"", "usenearest", "okbutton"},
-        {"cancelbutton", "rawposn", "okbutton"},
+        {"", "addPointButton", "addPointButton"},   {"", "removePointButton", "removePointButton"},
+        {"", "removeAllPointsButton", "removeAllPointsButton"},
+        {"", "linearityButton", "linearityButton"}, {"", "cancelButton", "cancelButton"},
+        {"", "okButton", "okButton"},   {"", "pointList", "okButton"},
+        {"", "rawPositionEdit", "okButton"},    {"", "correctedPositionEdit", "okButton"},
+        {"", "useCurrentCheck", "okButton"}, {"", "useNearestCheck", "okButton"},
+        {"cancelButton", "rawPositionEdit", "okButton"},
     };
     for (const Case &c : cases) {
         for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
@@ -571,7 +571,7 @@ void TestLinform::enterKey_data()
 
 // Enter presses the button that has the focus; from any other control it
 // presses the default button OK.
-void TestLinform::enterKey()
+void BreakpointEditorTest::enterKey()
 {
     QFETCH(QString, before);
     QFETCH(QString, focus);
@@ -579,7 +579,7 @@ void TestLinform::enterKey()
     QFETCH(int, key);
     LinearityFixture f;
     f.setTable(rising(2), 0);
-    linform editor(*f.child);
+    BreakpointEditor editor(*f.child);
     editor.show();
     QApplication::setActiveWindow(&editor);
     QVERIFY(QTest::qWaitForWindowActive(&editor));
@@ -600,5 +600,5 @@ void TestLinform::enterKey()
     QCOMPARE(clicks, (QMap<QString, int>{{pressed, 1}}));
 }
 
-QTEST_MAIN(TestLinform)
+QTEST_MAIN(BreakpointEditorTest)
 #include "tst_breakpointeditor.moc"

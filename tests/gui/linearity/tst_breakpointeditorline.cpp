@@ -44,7 +44,7 @@ struct Line
     std::unique_ptr<SimHost> host;
     QtSerialPortAdapter port;
     std::unique_ptr<Exchange> exchange;
-    ChildFixture f { DeviceType::typelinear };
+    MainWindowFixture f { DeviceType::typelinear };
 
     explicit Line(const char *simArgs)
         : host(SimTest::startHost(args("--model R-LIN --enable none --baud 9600") + args(simArgs)))
@@ -74,7 +74,7 @@ struct Line
 
 } // namespace
 
-class TestLinformLine : public QObject
+class BreakpointEditorLineTest : public QObject
 {
     Q_OBJECT
 
@@ -85,17 +85,17 @@ private slots:
     void toggleGivesUpOnBusyLine();
 
 private:
-    static void checkOpenEditor(Line &line, linform &editor);
+    static void checkOpenEditor(Line &line, BreakpointEditor &editor);
 };
 
 // "Edit Breakpoints" clicked while the position timer's request waits: the
 // request ends first, the editor opens after it, and the polling goes on
 // while the editor is open.
-void TestLinformLine::openedWhilePositionWaits()
+void BreakpointEditorLineTest::openedWhilePositionWaits()
 {
     Line line("--position 5");
     QVERIFY(line.ready());
-    Child &window = *line.f.child;
+    MainWindow &window = *line.f.child;
     new LinearityController(window);
     new PositionController(window);
     window.show();
@@ -107,7 +107,7 @@ void TestLinformLine::openedWhilePositionWaits()
     QTimer watcher;
     watcher.setInterval(10);
     connect(&watcher, &QTimer::timeout, &watcher, [&] {
-        auto *editor = window.findChild<linform *>();
+        auto *editor = window.findChild<BreakpointEditor *>();
         if (!editor || !editor->isVisible())
             return;
         watcher.stop();
@@ -122,22 +122,22 @@ void TestLinformLine::openedWhilePositionWaits()
     // Runs at the first event the exchange lets through while it waits.
     QTimer::singleShot(0, &window, [&] {
         busyAtClick = line.exchange->isBusy();
-        window.linearPage()->linearedit()->click();
+        window.linearPage()->editBreakpointsButton()->click();
     });
     emit window.positionTick();
     tickOver = true;
     QVERIFY(busyAtClick);
-    QCOMPARE(window.text1()->text(), QStringLiteral("5.000 "));
+    QCOMPARE(window.positionReadout()->text(), QStringLiteral("5.000 "));
 
     QTRY_VERIFY_WITH_TIMEOUT(checked, 20000);
     QVERIFY(!openedInsideTick);
-    QTRY_VERIFY(!window.findChild<linform *>());
+    QTRY_VERIFY(!window.findChild<BreakpointEditor *>());
     QVERIFY(window.isEnabled());
-    QVERIFY(window.timer1()->isActive());
+    QVERIFY(window.positionTimer()->isActive());
 }
 
 // Runs inside the open editor.
-void TestLinformLine::checkOpenEditor(Line &line, linform &editor)
+void BreakpointEditorLineTest::checkOpenEditor(Line &line, BreakpointEditor &editor)
 {
     const QString position = QStringLiteral("$1RD");
     const int polled = line.requestCount(position);
@@ -145,13 +145,13 @@ void TestLinformLine::checkOpenEditor(Line &line, linform &editor)
 
     // "Use current position" follows the magnet.
     line.holdMagnet(7.25);
-    control<QCheckBox>(editor, "usecurrent")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(control<QLineEdit>(editor, "rawposn")->text(),
+    control<QCheckBox>(editor, "useCurrentCheck")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLineEdit>(editor, "rawPositionEdit")->text(),
                               QStringLiteral("7.25000"), 3000);
 
     // The toggle clicked while a position request waits goes out once the
     // line is free.
-    auto *linbutton = control<QPushButton>(editor, "linbutton");
+    auto *linearityButton = control<QPushButton>(editor, "linearityButton");
     bool clickedWhileBusy = false;
     QTimer clicker;
     clicker.setInterval(1);
@@ -160,40 +160,40 @@ void TestLinformLine::checkOpenEditor(Line &line, linform &editor)
             return;
         clicker.stop();
         clickedWhileBusy = true;
-        linbutton->click();
+        linearityButton->click();
     });
     clicker.start();
     QTRY_VERIFY_WITH_TIMEOUT(clickedWhileBusy, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(editor, "linlabel")->text(), QStringLiteral("On"),
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(editor, "linearityLabel")->text(), QStringLiteral("On"),
                               3000);
-    QTRY_VERIFY(linbutton->isEnabled());
+    QTRY_VERIFY(linearityButton->isEnabled());
     const QStringList requests = line.host->requests();
     const int on = requests.indexOf(QStringLiteral("$1Sl"));
     QVERIFY(on > 0 && on + 1 < requests.size());
     QCOMPARE(requests.mid(on - 1, 3), strings({ "$1WE", "$1Sl", "$1WP" }));
     QCOMPARE(line.f.session.breakpoints.linearity, 1);
-    QCOMPARE(line.f.child->linearPage()->linlabel()->text(), QStringLiteral("On"));
+    QCOMPARE(line.f.child->linearPage()->linearityLabel()->text(), QStringLiteral("On"));
     QVERIFY(line.f.messages.isEmpty());
 
     const int afterToggle = line.requestCount(position);
     QTRY_VERIFY_WITH_TIMEOUT(line.requestCount(position) >= afterToggle + 2, 3000);
 }
 
-void TestLinformLine::boxWhilePositionWaits_data()
+void BreakpointEditorLineTest::boxWhilePositionWaits_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("pointsAfter");
-    QTest::newRow("Add refused") << QStringLiteral("addpoint")
+    QTest::newRow("Add refused") << QStringLiteral("addPointButton")
                                  << QStringLiteral("Error|Raw position must not be zero.") << 1;
-    QTest::newRow("Remove All") << QStringLiteral("removeallpoints")
+    QTest::newRow("Remove All") << QStringLiteral("removeAllPointsButton")
                                 << QStringLiteral("Confirm|Remove all linearity points?") << 0;
 }
 
 // A box of the editor waits for the position request on the line: opened
 // inside its wait, it would keep that request and the polling from going on
 // until the user closed it.
-void TestLinformLine::boxWhilePositionWaits()
+void BreakpointEditorLineTest::boxWhilePositionWaits()
 {
     QFETCH(QString, button);
     QFETCH(QString, box);
@@ -202,7 +202,7 @@ void TestLinformLine::boxWhilePositionWaits()
     QVERIFY(line.ready());
     line.f.session.breakpoints.numpts = 1;
     line.f.session.breakpoints.linpoints[0] = { 1, 1.5 };
-    linform editor(*line.f.child);
+    BreakpointEditor editor(*line.f.child);
     editor.show();
     QStringList boxes;
     Dialogs::setHook([&](Dialogs::Kind, const QString &text, const QString &title) {
@@ -219,22 +219,22 @@ void TestLinformLine::boxWhilePositionWaits()
     QVERIFY(line.exchange->sendmessage(QStringLiteral("$1RD")));
     QVERIFY(busyAtClick);
     QTRY_COMPARE(boxes, QStringList(box));
-    QCOMPARE(editor.temp_numpts(), pointsAfter);
-    QCOMPARE(control<QListWidget>(editor, "points")->count(), pointsAfter);
+    QCOMPARE(editor.editedCount(), pointsAfter);
+    QCOMPARE(control<QListWidget>(editor, "pointList")->count(), pointsAfter);
     QVERIFY(!editor.isHeld());
 }
 
 // A line held longer than the exchange's time-out (a unit that talks without
 // end) does not keep the editor's toggle waiting: it gives up, says so, and
 // the editor is usable again while the line is still busy.
-void TestLinformLine::toggleGivesUpOnBusyLine()
+void BreakpointEditorLineTest::toggleGivesUpOnBusyLine()
 {
     Line line("--position 5 --runaway-after 0 --runaway-for 1500");
     QVERIFY(line.ready());
-    linform editor(*line.f.child);
+    BreakpointEditor editor(*line.f.child);
     editor.show();
-    auto *linbutton = control<QPushButton>(editor, "linbutton");
-    auto *okbutton = control<QPushButton>(editor, "okbutton");
+    auto *linearityButton = control<QPushButton>(editor, "linearityButton");
+    auto *okButton = control<QPushButton>(editor, "okButton");
 
     bool clickedWhileBusy = false;
     bool heldAfterClick = false;
@@ -243,7 +243,7 @@ void TestLinformLine::toggleGivesUpOnBusyLine()
     QTimer poll;
     poll.setInterval(1);
     connect(&poll, &QTimer::timeout, &poll, [&] {
-        if (okbutton->isEnabled()) {
+        if (okButton->isEnabled()) {
             poll.stop();
             released = true;
             busyAtRelease = line.exchange->isBusy();
@@ -251,8 +251,8 @@ void TestLinformLine::toggleGivesUpOnBusyLine()
     });
     QTimer::singleShot(0, &editor, [&] {
         clickedWhileBusy = line.exchange->isBusy();
-        linbutton->click();
-        heldAfterClick = !okbutton->isEnabled() && editor.isHeld();
+        linearityButton->click();
+        heldAfterClick = !okButton->isEnabled() && editor.isHeld();
         poll.start();
     });
     QElapsedTimer clock;
@@ -268,10 +268,10 @@ void TestLinformLine::toggleGivesUpOnBusyLine()
     QTest::qWait(100);
     QCOMPARE(line.host->requests(), strings({ "$1RD" }));
     QCOMPARE(line.f.session.breakpoints.linearity, 0);
-    QCOMPARE(control<QLabel>(editor, "linlabel")->text(), QStringLiteral("Off"));
+    QCOMPARE(control<QLabel>(editor, "linearityLabel")->text(), QStringLiteral("Off"));
     editor.reject();
     QVERIFY(!editor.isVisible());
 }
 
-QTEST_MAIN(TestLinformLine)
+QTEST_MAIN(BreakpointEditorLineTest)
 #include "tst_breakpointeditorline.moc"

@@ -37,23 +37,23 @@ struct Seen
 void watch(LinearityFixture &f, QStringList &seen)
 {
     f.channel.probe = [&f, &seen](const QString &request) {
-        const Child &w = *f.child;
+        const MainWindow &w = *f.child;
         seen << request + QLatin1Char(' ')
-                + Seen { w.isEnabled(), w.timer1()->isActive(), w.text1()->text(),
+                + Seen { w.isEnabled(), w.positionTimer()->isActive(), w.positionReadout()->text(),
                          !w.progressBar()->isHidden(), w.progressBar()->value() }
                       .toString();
     };
 }
 
-QString linlabel(const LinearityFixture &f)
+QString linearityLabel(const LinearityFixture &f)
 {
-    return f.child->linearPage()->linlabel()->text();
+    return f.child->linearPage()->linearityLabel()->text();
 }
 
 void prepare(LinearityFixture &f)
 {
     new LinearityController(*f.child);
-    f.child->text1()->setText(QStringLiteral("1.234"));
+    f.child->positionReadout()->setText(QStringLiteral("1.234"));
     f.child->startPositionTimer();
 }
 } // namespace
@@ -99,20 +99,20 @@ void TestLinearityGui::toggle()
     f.child->linearPage()->showLinearity(before == 1);
     QStringList labels;
     f.channel.probe = [&](const QString &) {
-        labels << linlabel(f);
+        labels << linearityLabel(f);
         QVERIFY(!f.child->isEnabled());
-        QVERIFY(!f.child->timer1()->isActive());
-        QVERIFY(f.child->text1()->text().isEmpty());
+        QVERIFY(!f.child->positionTimer()->isActive());
+        QVERIFY(f.child->positionReadout()->text().isEmpty());
     };
 
-    f.child->linearPage()->linbutton()->click();
+    f.child->linearPage()->linearityButton()->click();
     QCOMPARE(f.sim.requests(), framed({ QStringLiteral("WE"), code, QStringLiteral("WP") }));
     QCOMPARE(labels, QStringList(3, label));
     QCOMPARE(f.session.breakpoints.linearity, before == 1 ? 0 : 1);
-    QCOMPARE(linlabel(f), label);
+    QCOMPARE(linearityLabel(f), label);
     QCOMPARE(f.sim.line().unit(1)->breakpoints().isOn(), before == 0);
     QVERIFY(f.child->isEnabled());
-    QVERIFY(f.child->timer1()->isActive());
+    QVERIFY(f.child->positionTimer()->isActive());
     QCOMPARE(f.status(), QStringLiteral("No Data"));
 }
 
@@ -121,12 +121,12 @@ void TestLinearityGui::toggleTwice()
     LinearityFixture f(strings({ "--linearity", "on" }));
     prepare(f);
     f.setTable({}, 1);
-    f.child->linearPage()->linbutton()->click();
-    QCOMPARE(linlabel(f), QStringLiteral("Off"));
-    f.child->linearPage()->linbutton()->click();
+    f.child->linearPage()->linearityButton()->click();
+    QCOMPARE(linearityLabel(f), QStringLiteral("Off"));
+    f.child->linearPage()->linearityButton()->click();
     QCOMPARE(f.sim.requests(), framed(strings({ "WE", "St", "WP", "WE", "Sl", "WP" })));
     QCOMPARE(f.session.breakpoints.linearity, 1);
-    QCOMPARE(linlabel(f), QStringLiteral("On"));
+    QCOMPARE(linearityLabel(f), QStringLiteral("On"));
     QVERIFY(f.sim.line().unit(1)->breakpoints().isOn());
 }
 
@@ -182,10 +182,10 @@ void TestLinearityGui::download()
         QVERIFY(seen.filter(QStringLiteral(" bar ")).isEmpty());
     QVERIFY(f.child->progressBar()->isHidden());
     QVERIFY(f.child->isEnabled());
-    QVERIFY(f.child->timer1()->isActive());
+    QVERIFY(f.child->positionTimer()->isActive());
     QCOMPARE(f.table(), rows);
     QCOMPARE(f.session.breakpoints.linearity, linearity);
-    QCOMPARE(linlabel(f), linearity == 1 ? QStringLiteral("On") : QStringLiteral("Off"));
+    QCOMPARE(linearityLabel(f), linearity == 1 ? QStringLiteral("On") : QStringLiteral("Off"));
     QCOMPARE(f.status(), QStringLiteral("No Data"));
 }
 
@@ -232,14 +232,14 @@ void TestLinearityGui::editorToggle()
     prepare(f);
     f.setTable({}, before);
     f.child->linearPage()->showLinearity(before == 1);
-    linform editor(*f.child);
+    BreakpointEditor editor(*f.child);
     editor.show();
-    auto *editorLabel = editor.findChild<QLabel *>(QStringLiteral("linlabel"));
+    auto *editorLabel = editor.findChild<QLabel *>(QStringLiteral("linearityLabel"));
     const auto buttons = editor.findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 6);
     QStringList problems;
     f.channel.probe = [&](const QString &request) {
-        if (f.child->timer1()->isActive() || f.child->text1()->text() != QLatin1String("1.234"))
+        if (f.child->positionTimer()->isActive() || f.child->positionReadout()->text() != QLatin1String("1.234"))
             problems << request + QStringLiteral(": timer or read-out");
         if (!f.child->isEnabled())
             problems << request + QStringLiteral(": main window disabled");
@@ -254,22 +254,22 @@ void TestLinearityGui::editorToggle()
             problems << request + QStringLiteral(": closed");
     };
 
-    editor.findChild<QPushButton *>(QStringLiteral("linbutton"))->click();
+    editor.findChild<QPushButton *>(QStringLiteral("linearityButton"))->click();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QCOMPARE(f.sim.requests(), framed({ QStringLiteral("WE"), code, QStringLiteral("WP") }));
     QCOMPARE(editorLabel->text(), label);
-    QCOMPARE(linlabel(f), label);
+    QCOMPARE(linearityLabel(f), label);
     QCOMPARE(f.sim.line().unit(1)->breakpoints().isOn(), before == 0);
-    QVERIFY(f.child->timer1()->isActive());
+    QVERIFY(f.child->positionTimer()->isActive());
     QVERIFY(editor.isVisible());
     for (QPushButton *button : buttons)
         QVERIFY(button->isEnabled());
 
     f.channel.probe = {};
-    editor.findChild<QLineEdit *>(QStringLiteral("rawposn"))->setText(QStringLiteral("2"));
-    editor.findChild<QLineEdit *>(QStringLiteral("corrposn"))->setText(QStringLiteral("2"));
-    editor.findChild<QPushButton *>(QStringLiteral("addpoint"))->click();
-    QCOMPARE(editor.temp_numpts(), before == 1 ? 1 : 0);
+    editor.findChild<QLineEdit *>(QStringLiteral("rawPositionEdit"))->setText(QStringLiteral("2"));
+    editor.findChild<QLineEdit *>(QStringLiteral("correctedPositionEdit"))->setText(QStringLiteral("2"));
+    editor.findChild<QPushButton *>(QStringLiteral("addPointButton"))->click();
+    QCOMPARE(editor.editedCount(), before == 1 ? 1 : 0);
     QCOMPARE(f.messages.size(), before == 1 ? 0 : 1);
     editor.reject();
     QVERIFY(!editor.isVisible());
@@ -287,7 +287,7 @@ void TestLinearityGui::editorOpensFromButton()
             modal->close();
         }
     });
-    f.child->linearPage()->linearedit()->click();
+    f.child->linearPage()->editBreakpointsButton()->click();
     QCOMPARE(title, QStringLiteral("QMX Tervane Breakpoints"));
     QVERIFY(f.sim.requests().isEmpty());
 }
@@ -320,12 +320,12 @@ void TestLinearityGui::waitsForFreeLine()
     command();
     QVERIFY(f.sim.requests().isEmpty());
     QVERIFY(!f.child->isEnabled());
-    QVERIFY(!f.child->timer1()->isActive());
+    QVERIFY(!f.child->positionTimer()->isActive());
 
     f.channel.busy = false;
     QTRY_VERIFY(f.child->isEnabled());
     QCOMPARE(f.sim.requests(), framed(codes));
-    QVERIFY(f.child->timer1()->isActive());
+    QVERIFY(f.child->positionTimer()->isActive());
 }
 
 void TestLinearityGui::editorToggleWaitsForFreeLine()
@@ -333,23 +333,23 @@ void TestLinearityGui::editorToggleWaitsForFreeLine()
     LinearityFixture f(strings({ "--linearity", "on" }));
     prepare(f);
     f.setTable({}, 1);
-    linform editor(*f.child);
+    BreakpointEditor editor(*f.child);
     editor.show();
-    auto *linbutton = editor.findChild<QPushButton *>(QStringLiteral("linbutton"));
-    auto *okbutton = editor.findChild<QPushButton *>(QStringLiteral("okbutton"));
+    auto *linearityButton = editor.findChild<QPushButton *>(QStringLiteral("linearityButton"));
+    auto *okButton = editor.findChild<QPushButton *>(QStringLiteral("okButton"));
     f.channel.busy = true;
-    linbutton->click();
+    linearityButton->click();
     QVERIFY(f.sim.requests().isEmpty());
-    QVERIFY(!f.child->timer1()->isActive());
-    QVERIFY(!okbutton->isEnabled());
+    QVERIFY(!f.child->positionTimer()->isActive());
+    QVERIFY(!okButton->isEnabled());
     editor.reject();
     QVERIFY(editor.isVisible());
 
     f.channel.busy = false;
-    QTRY_VERIFY(okbutton->isEnabled());
+    QTRY_VERIFY(okButton->isEnabled());
     QCOMPARE(f.sim.requests(), framed(strings({ "WE", "St", "WP" })));
-    QCOMPARE(linlabel(f), QStringLiteral("Off"));
-    QVERIFY(f.child->timer1()->isActive());
+    QCOMPARE(linearityLabel(f), QStringLiteral("Off"));
+    QVERIFY(f.child->positionTimer()->isActive());
 }
 
 QTEST_MAIN(TestLinearityGui)

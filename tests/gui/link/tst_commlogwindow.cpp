@@ -14,7 +14,7 @@
 
 // The communications log window and the host that creates, shows, places
 // and forgets it, fed by real exchanges with the simulated unit.
-class TestComm : public QObject
+class CommLogWindowTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -39,7 +39,7 @@ private:
     std::unique_ptr<QWidget> m_main;
 };
 
-void TestComm::init()
+void CommLogWindowTest::init()
 {
     START_LINE(m_line, (QStringList{QStringLiteral("--model"), QStringLiteral("RR-LA-LIN"), QStringLiteral("--position"),
                                     QStringLiteral("2.5")}));
@@ -50,7 +50,7 @@ void TestComm::init()
     m_main->resize(Twips::size(6540, 5730));
 }
 
-void TestComm::cleanup()
+void CommLogWindowTest::cleanup()
 {
     m_main.reset();
     m_host.reset();
@@ -70,9 +70,9 @@ void checkPlace(const QWidget *control, const QRect &designed, int nextLeft)
 }
 } // namespace
 
-void TestComm::windowAsDesigned()
+void CommLogWindowTest::windowAsDesigned()
 {
-    comm window;
+    CommLogWindow window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Communications"));
     QVERIFY(!window.isVisible());
     QVERIFY(window.isWindow());
@@ -81,43 +81,43 @@ void TestComm::windowAsDesigned()
     QCOMPARE(window.size(), Twips::size(8460, 7890, &window));
     QCOMPARE(window.minimumSize(), window.maximumSize());
 
-    QCOMPARE(window.Text1->geometry(), Twips::rect(0, 0, 8415, 7455, &window));
-    QVERIFY(window.Text1->isReadOnly());
-    QVERIFY(window.Text1->toPlainText().isEmpty());
-    QCOMPARE(window.Text1->font().pointSizeF(), 9.75);
-    QVERIFY(QFontInfo(window.Text1->font()).fixedPitch()
-            || window.Text1->font().family() == QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    QCOMPARE(window.logText->geometry(), Twips::rect(0, 0, 8415, 7455, &window));
+    QVERIFY(window.logText->isReadOnly());
+    QVERIFY(window.logText->toPlainText().isEmpty());
+    QCOMPARE(window.logText->font().pointSizeF(), 9.75);
+    QVERIFY(QFontInfo(window.logText->font()).fixedPitch()
+            || window.logText->font().family() == QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 
-    QCOMPARE(window.Check1->text(), QStringLiteral("Display Position Requests"));
-    checkPlace(window.Check1, Twips::rect(120, 7560, 2175, 255, &window), Twips::toPixels(2760, &window));
-    QVERIFY(!window.Check1->isChecked());
-    QCOMPARE(window.Check2->text(), QStringLiteral("Logging"));
-    checkPlace(window.Check2, Twips::rect(2760, 7560, 1815, 255, &window), Twips::toPixels(6960, &window));
-    QVERIFY(window.Check2->isChecked());
-    QCOMPARE(window.Command1->text(), QStringLiteral("Clear"));
-    QCOMPARE(window.Command1->geometry(), Twips::rect(6960, 7560, 1335, 255, &window));
+    QCOMPARE(window.positionRequestsCheck->text(), QStringLiteral("Display Position Requests"));
+    checkPlace(window.positionRequestsCheck, Twips::rect(120, 7560, 2175, 255, &window), Twips::toPixels(2760, &window));
+    QVERIFY(!window.positionRequestsCheck->isChecked());
+    QCOMPARE(window.loggingCheck->text(), QStringLiteral("Logging"));
+    checkPlace(window.loggingCheck, Twips::rect(2760, 7560, 1815, 255, &window), Twips::toPixels(6960, &window));
+    QVERIFY(window.loggingCheck->isChecked());
+    QCOMPARE(window.clearButton->text(), QStringLiteral("Clear"));
+    QCOMPARE(window.clearButton->geometry(), Twips::rect(6960, 7560, 1335, 255, &window));
 }
 
-void TestComm::textAreaShowsOneRowPerExchange()
+void CommLogWindowTest::textAreaShowsOneRowPerExchange()
 {
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
-    comm *window = m_host->window();
+    CommLogWindow *window = m_host->window();
     QVERIFY(window);
     m_host->showBeside(m_main.get());
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
     // The text keeps the reply's own CR; the rows show each exchange once.
     QVERIFY(window->text().startsWith(QStringLiteral(" Sent: $1WE                    Recv: OK\r\r\n Sent: $1RV")));
-    QCOMPARE(window->Text1->toPlainText().count(QLatin1Char('\n')), 2);
-    QVERIFY(window->Text1->toPlainText().startsWith(QStringLiteral(" Sent: $1WE                    Recv: OK\n")));
+    QCOMPARE(window->logText->toPlainText().count(QLatin1Char('\n')), 2);
+    QVERIFY(window->logText->toPlainText().startsWith(QStringLiteral(" Sent: $1WE                    Recv: OK\n")));
 
     // A full log: the newest line, at the top, is the one in view.
     for (int i = 0; i < 40; ++i)
         QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
-    QVERIFY(window->Text1->verticalScrollBar()->maximum() > 0);
-    QCOMPARE(window->Text1->verticalScrollBar()->value(), 0);
+    QVERIFY(window->logText->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(window->logText->verticalScrollBar()->value(), 0);
 }
 
-void TestComm::rowsFollowTheTextWhenFull_data()
+void CommLogWindowTest::rowsFollowTheTextWhenFull_data()
 {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("before"); // the window's text before the lines
@@ -132,28 +132,28 @@ void TestComm::rowsFollowTheTextWhenFull_data()
 // after every line they must still be the text without its CRs. Requests of
 // changing lengths make the cut fall at changing places in a line, the CR
 // and LF among them.
-void TestComm::rowsFollowTheTextWhenFull()
+void CommLogWindowTest::rowsFollowTheTextWhenFull()
 {
     QFETCH(QString, reply);
     QFETCH(QString, before);
-    comm window;
+    CommLogWindow window;
     window.setText(before);
     window.show();
     for (int i = 0; i < 300; ++i) {
         CommLog::addLine(&window, QStringLiteral("$1SO") + QString(20 + i % 7, QLatin1Char('1')), reply);
         QString rows = window.text();
         rows.remove(QLatin1Char('\r'));
-        QCOMPARE(window.Text1->toPlainText(), rows);
+        QCOMPARE(window.logText->toPlainText(), rows);
         QVERIFY(window.text().size() <= CommLog::MaxLength);
     }
     QVERIFY(window.text().startsWith(QStringLiteral(" Sent: $1SO1111")));
-    QVERIFY(!window.Text1->document()->isUndoAvailable());
+    QVERIFY(!window.logText->document()->isUndoAvailable());
 }
 
-void TestComm::hideAndShowKeepText()
+void CommLogWindowTest::hideAndShowKeepText()
 {
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
-    comm *window = m_host->window();
+    CommLogWindow *window = m_host->window();
     QVERIFY(window && !window->isVisible());
     const QString text = window->text();
 
@@ -168,16 +168,16 @@ void TestComm::hideAndShowKeepText()
     QVERIFY(window->text().endsWith(text));
     QVERIFY(window->text().startsWith(QStringLiteral(" Sent: $1WE")));
     // The rows catch up with what was logged while hidden.
-    QVERIFY(window->Text1->toPlainText().startsWith(QStringLiteral(" Sent: $1WE")));
-    QCOMPARE(window->Text1->toPlainText().count(QLatin1Char('\n')), 2);
+    QVERIFY(window->logText->toPlainText().startsWith(QStringLiteral(" Sent: $1WE")));
+    QCOMPARE(window->logText->toPlainText().count(QLatin1Char('\n')), 2);
 }
 
-void TestComm::closeBoxDiscardsWindow()
+void CommLogWindowTest::closeBoxDiscardsWindow()
 {
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
-    QPointer<comm> window = m_host->window();
-    window->Check1->setChecked(true);
-    window->Check2->setChecked(false);
+    QPointer<CommLogWindow> window = m_host->window();
+    window->positionRequestsCheck->setChecked(true);
+    window->loggingCheck->setChecked(false);
     m_host->showBeside(m_main.get());
     QSignalSpy closed(m_host.get(), &CommLogHost::closed);
 
@@ -187,56 +187,56 @@ void TestComm::closeBoxDiscardsWindow()
     QTRY_VERIFY(window.isNull());
 
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
-    comm *again = m_host->window();
+    CommLogWindow *again = m_host->window();
     QVERIFY(again);
     QVERIFY(!again->isVisible());
-    QVERIFY(!again->Check1->isChecked());
-    QVERIFY(again->Check2->isChecked());
+    QVERIFY(!again->positionRequestsCheck->isChecked());
+    QVERIFY(again->loggingCheck->isChecked());
     QCOMPARE(again->text(), CommLog::logLine(QStringLiteral("$1WE"), QStringLiteral("OK\r")));
     m_host->hideWindow();
     QCOMPARE(closed.count(), 1); // hiding is not closing
 }
 
-void TestComm::clearThenOneExchangeLeavesOneLine()
+void CommLogWindowTest::clearThenOneExchangeLeavesOneLine()
 {
     for (int i = 0; i < 3; ++i)
         QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
-    comm *window = m_host->window();
-    window->Check1->setChecked(true);
+    CommLogWindow *window = m_host->window();
+    window->positionRequestsCheck->setChecked(true);
     m_host->showBeside(m_main.get());
 
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QTest::mouseClick(window->clearButton, Qt::LeftButton);
     QVERIFY(window->text().isEmpty());
-    QVERIFY(window->Text1->toPlainText().isEmpty());
-    QVERIFY(window->Check1->isChecked());
-    QVERIFY(window->Check2->isChecked());
+    QVERIFY(window->logText->toPlainText().isEmpty());
+    QVERIFY(window->positionRequestsCheck->isChecked());
+    QVERIFY(window->loggingCheck->isChecked());
 
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RD")));
     QCOMPARE(window->text(), CommLog::logLine(QStringLiteral("$1RD"), m_line.exchange->reply() + QLatin1Char('\r')));
 }
 
-void TestComm::checkBoxesAreTheSwitches()
+void CommLogWindowTest::checkBoxesAreTheSwitches()
 {
-    comm *window = static_cast<comm *>(m_host->sink());
+    CommLogWindow *window = static_cast<CommLogWindow *>(m_host->sink());
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RD")));
     QVERIFY(window->text().isEmpty());
 
-    window->Check1->setChecked(true);
+    window->positionRequestsCheck->setChecked(true);
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RD")));
     QVERIFY(window->text().startsWith(QStringLiteral(" Sent: $1RD")));
 
     window->setText(QString(6000, QLatin1Char('x')));
-    window->Check2->setChecked(false);
+    window->loggingCheck->setChecked(false);
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
     QCOMPARE(window->text(), QString(6000, QLatin1Char('x')));
 }
 
-void TestComm::showBesidePlacesWindow()
+void CommLogWindowTest::showBesidePlacesWindow()
 {
     m_main->move(0, 0);
     m_main->show();
     m_host->showBeside(m_main.get());
-    comm *window = m_host->window();
+    CommLogWindow *window = m_host->window();
     const QRect screen = m_main->screen()->geometry();
     QCOMPARE(window->frameGeometry().topLeft(),
              CommLogHost::placement(m_main->frameGeometry(), window->frameGeometry().size(), screen));
@@ -249,7 +249,7 @@ void TestComm::showBesidePlacesWindow()
              CommLogHost::placement(m_main->frameGeometry(), window->frameGeometry().size(), screen));
 }
 
-void TestComm::placement_data()
+void CommLogWindowTest::placement_data()
 {
     QTest::addColumn<QRect>("mainFrame");
     QTest::addColumn<QRect>("screen");
@@ -269,7 +269,7 @@ void TestComm::placement_data()
                                            << QPoint(1920, 237);
 }
 
-void TestComm::placement()
+void CommLogWindowTest::placement()
 {
     QFETCH(QRect, mainFrame);
     QFETCH(QRect, screen);
@@ -277,5 +277,5 @@ void TestComm::placement()
     QCOMPARE(CommLogHost::placement(mainFrame, QSize(570, 550), screen), expected);
 }
 
-QTEST_MAIN(TestComm)
+QTEST_MAIN(CommLogWindowTest)
 #include "tst_commlogwindow.moc"

@@ -48,7 +48,7 @@ QStringList args(const char *line)
 // A main window on a simulated unit with both controllers attached.
 struct Window
 {
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel sim;
     GuiProbeChannel probe {sim};
     QList<int> pauses;
@@ -84,7 +84,7 @@ struct Window
             list << f.child->limitIndicator(k)->color();
         return list;
     }
-    QLineEdit *offsetbox() const { return f.child->generalPage()->offsetbox(); }
+    QLineEdit *offsetEdit() const { return f.child->generalPage()->offsetEdit(); }
     QString storedOffset() { return sim.line().storedSetup(1).value(QStringLiteral("RO")); }
 };
 
@@ -121,10 +121,10 @@ void PositionGuiTest::readout()
     if (reply != Unit)
         w.probe.script(QStringLiteral("RD"), reply);
     w.f.child->record().Places = places;
-    w.f.child->generalPage()->placesbox()->setText(QStringLiteral("6"));
-    w.f.child->text1()->setText(QStringLiteral("7.000 "));
+    w.f.child->generalPage()->decimalPlacesEdit()->setText(QStringLiteral("6"));
+    w.f.child->positionReadout()->setText(QStringLiteral("7.000 "));
     w.tick();
-    QCOMPARE(w.f.child->text1()->text(), shown);
+    QCOMPARE(w.f.child->positionReadout()->text(), shown);
     QCOMPARE(w.probe.codes(), strings({"RD"}));
 }
 
@@ -140,7 +140,7 @@ void PositionGuiTest::limitOrder()
     QCOMPARE(w.probe.codes(), strings({"RD", "RL2V", "RD", "RL3V", "RD", "RL4V"}));
     // Switch 3 covers 4..6 inches.
     QCOMPARE(w.colours(), (QList<QColor>{Black, Off, On, Off, Black}));
-    QCOMPARE(w.f.child->text1()->text(), QStringLiteral("5.000 "));
+    QCOMPARE(w.f.child->positionReadout()->text(), QStringLiteral("5.000 "));
 
     w.probe.clear();
     w.f.child->chooseTab(QStringLiteral("general"));
@@ -179,7 +179,7 @@ void PositionGuiTest::tabChosenWhilePositionWaits()
     w.tick();
     QCOMPARE(w.f.child->selectedTabKey(), during);
     QCOMPARE(w.probe.codes(), codes);
-    QCOMPARE(w.f.child->text1()->text(), QStringLiteral("5.000 "));
+    QCOMPARE(w.f.child->positionReadout()->text(), QStringLiteral("5.000 "));
 }
 
 void PositionGuiTest::zero_data()
@@ -210,7 +210,7 @@ void PositionGuiTest::zero()
     if (reply != Unit)
         w.probe.script(QStringLiteral("RD"), reply);
 
-    w.f.child->zerobutton()->click();
+    w.f.child->zeroButton()->click();
     QCOMPARE(w.probe.codes(),
              QStringList({QStringLiteral("RO"), QStringLiteral("WE"), QStringLiteral("SO0.0"),
                           QStringLiteral("RD"), QStringLiteral("SO") + offset,
@@ -219,9 +219,9 @@ void PositionGuiTest::zero()
         QVERIFY2(!s.enabled && !s.timer && !s.bar, qPrintable(s.code));
     QCOMPARE(w.pauses, (QList<int>{50, 250, 20}));
     QVERIFY(w.f.child->isEnabled());
-    QVERIFY(w.f.child->timer1()->isActive());
+    QVERIFY(w.f.child->positionTimer()->isActive());
     QCOMPARE(w.f.child->record().Offset, offset);
-    QCOMPARE(w.offsetbox()->text(), offset);
+    QCOMPARE(w.offsetEdit()->text(), offset);
     QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
     QCOMPARE(w.storedOffset(), offset);
     QVERIFY(w.f.messages.isEmpty());
@@ -276,21 +276,21 @@ void PositionGuiTest::zeroFailure()
     w.store(strings({"$1WE", "$1SO2.5", "$1WP"}));
     QVERIFY(w.start());
     w.f.child->record().Offset = record;
-    w.offsetbox()->setText(record);
+    w.offsetEdit()->setText(record);
     if (offsetReply != Unit)
         w.probe.script(QStringLiteral("RO"), offsetReply);
     if (positionReply != Unit)
         w.probe.script(QStringLiteral("RD"), positionReply);
 
-    w.f.child->zerobutton()->click();
+    w.f.child->zeroButton()->click();
     QCOMPARE(w.probe.codes(), codes);
     QCOMPARE(w.f.messages, QStringList(Dialogs::applicationTitle() + QLatin1Char('|') + message));
     QCOMPARE(w.storedOffset(), QStringLiteral("2.5"));
     QCOMPARE(w.f.child->record().Offset, record);
-    QCOMPARE(w.offsetbox()->text(), record);
+    QCOMPARE(w.offsetEdit()->text(), record);
     QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
     QVERIFY(w.f.child->isEnabled());
-    QVERIFY(w.f.child->timer1()->isActive());
+    QVERIFY(w.f.child->positionTimer()->isActive());
 }
 
 // A tick never starts a second exchange: not inside its own wait, and not
@@ -308,17 +308,17 @@ void PositionGuiTest::tickWhileBusy()
 
     w.probe.clear();
     w.probe.setForcedBusy(true);
-    w.f.child->text1()->setText(QStringLiteral("7.000 "));
+    w.f.child->positionReadout()->setText(QStringLiteral("7.000 "));
     w.tick(2);
     QVERIFY(w.probe.codes().isEmpty());
     QVERIFY(w.probe.refused().isEmpty());
-    QCOMPARE(w.f.child->text1()->text(), QStringLiteral("7.000 "));
+    QCOMPARE(w.f.child->positionReadout()->text(), QStringLiteral("7.000 "));
     QCOMPARE(w.colours(), (QList<QColor>{Black, Off, Black, Black, Black}));
 
     w.probe.setForcedBusy(false);
     w.tick();
     QCOMPARE(w.probe.codes(), strings({"RD", "RL3V"}));
-    QCOMPARE(w.f.child->text1()->text(), QStringLiteral("5.000 "));
+    QCOMPARE(w.f.child->positionReadout()->text(), QStringLiteral("5.000 "));
 }
 
 // A click on the zero button while a position request waits holds the window
@@ -327,17 +327,17 @@ void PositionGuiTest::zeroWhileTickWaits()
 {
     Window w("--model R --enable none --position 5");
     QVERIFY(w.start());
-    w.probe.during(QStringLiteral("RD"), [&] { w.f.child->zerobutton()->click(); });
+    w.probe.during(QStringLiteral("RD"), [&] { w.f.child->zeroButton()->click(); });
     w.tick();
     QCOMPARE(w.probe.codes(), strings({"RD"}));
     QVERIFY(!w.f.child->isEnabled());
-    QVERIFY(!w.f.child->timer1()->isActive());
+    QVERIFY(!w.f.child->positionTimer()->isActive());
     QTRY_VERIFY(w.probe.codes().size() >= 7);
     QCOMPARE(w.probe.codes().mid(0, 7),
              strings({"RD", "RO", "WE", "SO0.0", "RD", "SO5.000", "WP"}));
     QVERIFY(w.probe.refused().isEmpty());
     QTRY_VERIFY(w.f.child->isEnabled());
-    QVERIFY(w.f.child->timer1()->isActive());
+    QVERIFY(w.f.child->positionTimer()->isActive());
     QCOMPARE(w.storedOffset(), QStringLiteral("5.000"));
 }
 

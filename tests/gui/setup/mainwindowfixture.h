@@ -60,14 +60,14 @@ inline SetupRecord fullRecord()
     return r;
 }
 
-struct ChildFixture
+struct MainWindowFixture
 {
     Session session;
     CommLogHost log;
-    std::unique_ptr<Child> child;
+    std::unique_ptr<MainWindow> child;
     QStringList messages; // "title|text" of every box
 
-    explicit ChildFixture(quint16 qmxtype = 0, qint16 enable = 1)
+    explicit MainWindowFixture(quint16 qmxtype = 0, qint16 enable = 1)
     {
         session.connection.commport = 1;
         session.connection.baudrate = 9600;
@@ -76,11 +76,11 @@ struct ChildFixture
             messages << title + QLatin1Char('|') + text;
             return true;
         });
-        child = std::make_unique<Child>(session, log);
+        child = std::make_unique<MainWindow>(session, log);
         child->setQmxtype(qmxtype);
         child->setEnable(enable);
     }
-    ~ChildFixture()
+    ~MainWindowFixture()
     {
         child.reset();
         Dialogs::setHook({});
@@ -111,7 +111,7 @@ struct ChildFixture
 
 #include <QLabel>
 
-inline QString ChildFixture::status() const
+inline QString MainWindowFixture::status() const
 {
-    return child->changedLabel()->text();
+    return child->statusLabel()->text();
 }

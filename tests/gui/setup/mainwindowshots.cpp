@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/child");
     Session session;
     CommLogHost log;
-    Child child(session, log);
+    MainWindow child(session, log);
     child.setQmxtype(0x7F);
     child.setEnable(1);
     SetupRecord &r = child.record();
@@ -34,10 +34,10 @@ int main(int argc, char **argv)
         r.LimLo[n] = QStringLiteral("-123456.789");
         r.LimHi[n] = QStringLiteral("123456.789");
     }
-    child.update();
-    child.text1()->setText(QStringLiteral("-1234.567 "));
+    child.updateBoxes();
+    child.positionReadout()->setText(QStringLiteral("-1234.567 "));
     child.show();
-    for (int page = 0; page < Child::PageCount; ++page) {
+    for (int page = 0; page < MainWindow::PageCount; ++page) {
         child.chooseTab(child.tabKeys().at(page));
         QApplication::processEvents();
         child.grab().save(QStringLiteral("%1-%2.png").arg(prefix).arg(page));

@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/readout");
     Session session;
     CommLogHost log;
-    Child child(session, log);
+    MainWindow child(session, log);
     child.setQmxtype(0x01);
     child.setEnable(1);
     SetupRecord &r = child.record();
@@ -53,14 +53,14 @@ int main(int argc, char **argv)
     r.enableflag = QStringLiteral("PANEL");
     r.RemoteZero = QStringLiteral("USER");
     r.ZeroMode = QStringLiteral("1");
-    child.update();
+    child.updateBoxes();
     // The tabs of a start/stop unit with limits, as start-up leaves them.
     for (const char *key : {"ssi", "quad"})
         child.removeTab(QString::fromLatin1(key));
-    child.text1()->setText(*PositionFormat::readout(QStringLiteral("-12345.678"), r.Places));
+    child.positionReadout()->setText(*PositionFormat::readout(QStringLiteral("-12345.678"), r.Places));
     child.show();
     QApplication::processEvents();
     child.grab().save(prefix + QStringLiteral(".png"));
-    values(child.text1()).save(prefix + QStringLiteral("-values.png"));
+    values(child.positionReadout()).save(prefix + QStringLiteral("-values.png"));
     return 0;
 }

@@ -43,17 +43,17 @@ void ChangeMarkingTest::options_data()
         QTest::newRow(tag) << QString::fromLatin1(dirsense) << QString::fromLatin1(ssitype)
                            << QString::fromLatin1(option) << marks;
     };
-    row("NEG, neg chosen", "NEG", "24B", "dirnegradio", false);
-    row("NEG, pos chosen", "NEG", "24B", "dirposradio", true);
-    row("POS, pos chosen", "POS", "24B", "dirposradio", false);
-    row("empty, pos chosen", "", "24B", "dirposradio", true);
-    row("24B, 24 chosen", "POS", "24B", "tt24radio", false);
-    row("24B, 25 chosen", "POS", "24B", "tt25radio", true);
-    row("25G, 25 chosen", "POS", "25G", "tt25radio", false);
-    row("24B, binary chosen", "POS", "24B", "ttbradio", false);
-    row("24B, gray chosen", "POS", "24B", "ttgradio", true);
-    row("24G, gray chosen", "POS", "24G", "ttgradio", false);
-    row("24, gray chosen", "POS", "24", "ttgradio", true);
+    row("NEG, neg chosen", "NEG", "24B", "directionNegativeRadio", false);
+    row("NEG, pos chosen", "NEG", "24B", "directionPositiveRadio", true);
+    row("POS, pos chosen", "POS", "24B", "directionPositiveRadio", false);
+    row("empty, pos chosen", "", "24B", "directionPositiveRadio", true);
+    row("24B, 24 chosen", "POS", "24B", "bits24Radio", false);
+    row("24B, 25 chosen", "POS", "24B", "bits25Radio", true);
+    row("25G, 25 chosen", "POS", "25G", "bits25Radio", false);
+    row("24B, binary chosen", "POS", "24B", "binaryRadio", false);
+    row("24B, gray chosen", "POS", "24B", "grayCodeRadio", true);
+    row("24G, gray chosen", "POS", "24G", "grayCodeRadio", false);
+    row("24, gray chosen", "POS", "24", "grayCodeRadio", true);
 }
 
 void ChangeMarkingTest::options()
@@ -62,7 +62,7 @@ void ChangeMarkingTest::options()
     QFETCH(QString, ssitype);
     QFETCH(QString, option);
     QFETCH(bool, marks);
-    ChildFixture f(DeviceType::typessi);
+    MainWindowFixture f(DeviceType::typessi);
     f.child->record().dirsense = dirsense;
     f.child->record().SSIType = ssitype;
     f.find<QRadioButton>(option)->click();
@@ -81,10 +81,10 @@ void ChangeMarkingTest::typedBoxes_data()
         QTest::newRow(tag) << QString::fromLatin1(box) << QString::fromLatin1(field)
                            << QString::fromLatin1(before) << QString::fromLatin1(typed) << marks;
     };
-    row("offset differs", "offsetbox", "1.5", "1.", "0", true);
-    row("offset becomes equal", "offsetbox", "1.5", "1.", "5", false);
-    row("places differs", "placesbox", "3", "", "2", true);
-    row("places equal", "placesbox", "3", "", "3", false);
+    row("offset differs", "offsetEdit", "1.5", "1.", "0", true);
+    row("offset becomes equal", "offsetEdit", "1.5", "1.", "5", false);
+    row("places differs", "decimalPlacesEdit", "3", "", "2", true);
+    row("places equal", "decimalPlacesEdit", "3", "", "3", false);
 }
 
 void ChangeMarkingTest::typedBoxes()
@@ -94,7 +94,7 @@ void ChangeMarkingTest::typedBoxes()
     QFETCH(QString, before);
     QFETCH(QString, typed);
     QFETCH(bool, marks);
-    ChildFixture f;
+    MainWindowFixture f;
     f.child->record().Offset = field;
     f.child->record().Places = field;
     auto *edit = f.find<QLineEdit>(box);
@@ -108,10 +108,10 @@ void ChangeMarkingTest::typedBoxes()
 // only a key press marks.
 void ChangeMarkingTest::typedBoxIgnoresProgram()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     f.child->record().Offset = QStringLiteral("1");
-    f.find<QLineEdit>("offsetbox")->setText(QStringLiteral("2"));
-    f.find<QLineEdit>("placesbox")->setText(QStringLiteral("2"));
+    f.find<QLineEdit>("offsetEdit")->setText(QStringLiteral("2"));
+    f.find<QLineEdit>("decimalPlacesEdit")->setText(QStringLiteral("2"));
     QCOMPARE(f.status(), noData);
 }
 
@@ -122,13 +122,13 @@ void ChangeMarkingTest::changedBoxes_data()
     const auto row = [](const char *box, int field) {
         QTest::newRow(box) << QString::fromLatin1(box) << field;
     };
-    row("scalebox", 0);
-    row("gradientbox", 1);
-    row("resolutionbox", 2);
-    row("limincbox", 3);
+    row("scaleEdit", 0);
+    row("gradientEdit", 1);
+    row("resolutionEdit", 2);
+    row("limitIncrementEdit", 3);
     for (int i = 0; i < 5; ++i) {
-        row(("limboxl" + QByteArray::number(i)).constData(), 10 + i + 1);
-        row(("limboxu" + QByteArray::number(i)).constData(), 20 + i + 1);
+        row(("lowerLimitEdit" + QByteArray::number(i)).constData(), 10 + i + 1);
+        row(("upperLimitEdit" + QByteArray::number(i)).constData(), 20 + i + 1);
     }
 }
 
@@ -138,7 +138,7 @@ void ChangeMarkingTest::changedBoxes()
 {
     QFETCH(QString, box);
     QFETCH(int, field);
-    ChildFixture f;
+    MainWindowFixture f;
     SetupRecord &r = f.child->record();
     QString *fields[] = {&r.QmxScale, &r.Gradient, &r.SSIResolution, &r.LimBoundAmount};
     QString *target = field < 10 ? fields[field]
@@ -154,25 +154,25 @@ void ChangeMarkingTest::changedBoxes()
 
 void ChangeMarkingTest::kerfAlwaysMarks()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     f.child->record().kerf = QStringLiteral("1");
-    f.find<QLineEdit>("kerfbox")->setText(QStringLiteral("1"));
+    f.find<QLineEdit>("kerfEdit")->setText(QStringLiteral("1"));
     QCOMPARE(f.status(), changed);
 }
 
 void ChangeMarkingTest::lists_data()
 {
     QTest::addColumn<QString>("list");
-    for (const char *name : {"zeroopcombo", "remzerocombo", "enablecombo", "limnumcombo",
-                             "displaymodecombo", "refmagcombo", "dispmagcombo", "gapcombo",
-                             "magnetscombo"})
+    for (const char *name : {"zeroOperationCombo", "remoteZeroCombo", "enableCombo", "limitNumberCombo",
+                             "displayModeCombo", "referenceMagnetCombo", "displayMagnetCombo", "gapCombo",
+                             "magnetCountCombo"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
 void ChangeMarkingTest::lists()
 {
     QFETCH(QString, list);
-    ChildFixture f;
+    MainWindowFixture f;
     auto *combo = f.find<QComboBox>(list);
     combo->setCurrentIndex(1);
     QCOMPARE(f.status(), changed);
@@ -180,22 +180,22 @@ void ChangeMarkingTest::lists()
 
 void ChangeMarkingTest::unmarkedControls()
 {
-    ChildFixture f;
-    f.find<QComboBox>("atypecombo")->setCurrentIndex(1);
-    for (const char *box : {"astartbox", "arangebox", "astartboxda", "arange1box", "arange2box",
-                            "recircsbox", "ModulusBox"})
+    MainWindowFixture f;
+    f.find<QComboBox>("analogTypeCombo")->setCurrentIndex(1);
+    for (const char *box : {"analogStartEdit", "analogRangeEdit", "dualAnalogStartEdit", "analogRange1Edit", "analogRange2Edit",
+                            "recirculationsEdit", "modulusEdit"})
         QTest::keyClicks(f.find<QLineEdit>(box), QStringLiteral("5"));
-    f.find<QRadioButton>("indexoffradio")->click();
-    f.find<QRadioButton>("indexzeroradio")->click();
-    f.find<QCheckBox>("b21err_check")->click();
+    f.find<QRadioButton>("indexOffRadio")->click();
+    f.find<QRadioButton>("indexZeroRadio")->click();
+    f.find<QCheckBox>("bit21ErrorCheck")->click();
     QCOMPARE(f.status(), noData);
 }
 
 void ChangeMarkingTest::markNeverCleared()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     f.child->record().Places = QStringLiteral("3");
-    auto *places = f.find<QLineEdit>("placesbox");
+    auto *places = f.find<QLineEdit>("decimalPlacesEdit");
     places->setText(QStringLiteral("3"));
     QTest::keyClick(places, Qt::Key_Backspace);
     QCOMPARE(f.status(), changed);
@@ -208,13 +208,13 @@ void ChangeMarkingTest::markNeverCleared()
 
 void ChangeMarkingTest::suspended()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     f.child->changeMarker()->suspend();
-    f.find<QComboBox>("gapcombo")->setCurrentIndex(3);
-    f.find<QLineEdit>("kerfbox")->setText(QStringLiteral("2"));
+    f.find<QComboBox>("gapCombo")->setCurrentIndex(3);
+    f.find<QLineEdit>("kerfEdit")->setText(QStringLiteral("2"));
     QCOMPARE(f.status(), noData);
     f.child->changeMarker()->resume();
-    f.find<QComboBox>("gapcombo")->setCurrentIndex(4);
+    f.find<QComboBox>("gapCombo")->setCurrentIndex(4);
     QCOMPARE(f.status(), changed);
 }
 

@@ -28,7 +28,7 @@ struct Place
 } // namespace
 Q_DECLARE_METATYPE(Place)
 
-class ChildLayoutTest : public QObject
+class MainWindowLayoutTest : public QObject
 {
     Q_OBJECT
 
@@ -55,11 +55,11 @@ private slots:
     void lineOperation();
 };
 
-void ChildLayoutTest::window()
+void MainWindowLayoutTest::window()
 {
-    ChildFixture f;
-    Child &w = *f.child;
-    QCOMPARE(w.objectName(), QStringLiteral("Child"));
+    MainWindowFixture f;
+    MainWindow &w = *f.child;
+    QCOMPARE(w.objectName(), QStringLiteral("mainWindow"));
     QCOMPARE(w.windowTitle(), QStringLiteral("QMX Tervane"));
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     // The client area, menu bar included, has the design size.
@@ -67,18 +67,18 @@ void ChildLayoutTest::window()
     QCOMPARE(w.centralWidget()->geometry().bottom(), w.height() - 1);
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(f.status(), QStringLiteral("No Data"));
-    QCOMPARE(w.changedLabel()->alignment(), Qt::AlignCenter);
+    QCOMPARE(w.statusLabel()->alignment(), Qt::AlignCenter);
     QVERIFY(w.progressBar()->isHidden());
-    QCOMPARE(w.mncurrentframe(), 0);
-    QCOMPARE(w.oldkey(), QString());
-    QCOMPARE(w.oldunits(), 0);
+    QCOMPARE(w.currentPage(), 0);
+    QCOMPARE(w.currentKey(), QString());
+    QCOMPARE(w.shownUnits(), 0);
     for (int k = 0; k < 5; ++k) {
         QCOMPARE(w.limitIndicator(k)->objectName(), QStringLiteral("limit_indicator%1").arg(k));
         QCOMPARE(w.limitIndicator(k)->color(), QColor(Qt::black));
     }
 }
 
-void ChildLayoutTest::controls_data()
+void MainWindowLayoutTest::controls_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("caption");
@@ -89,50 +89,50 @@ void ChildLayoutTest::controls_data()
         QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(caption)
                             << QString::fromLatin1(tooltip) << place;
     };
-    row("changed", "QLabel", "No Data", "", {120, 120, 1215, 255});
-    row("text1", "PositionReadout", "", "Shows the current position returned by the QMX.", {1680, -15, 3015, 600});
-    row("zerobutton", "QPushButton", "Zero Position", "Zero the display by changing the offset.", {4920, 120, 1335, 375});
-    row("ProgressBar1", "QProgressBar", "", "", {120, 4800, 6255, 255});
-    row("TabStrip1", "QTabBar", "", "", {120, 720, 6255, -1});
+    row("statusLabel", "QLabel", "No Data", "", {120, 120, 1215, 255});
+    row("positionReadout", "PositionReadout", "", "Shows the current position returned by the QMX.", {1680, -15, 3015, 600});
+    row("zeroButton", "QPushButton", "Zero Position", "Zero the display by changing the offset.", {4920, 120, 1335, 375});
+    row("progressBar", "QProgressBar", "", "", {120, 4800, 6255, 255});
+    row("tabBar", "QTabBar", "", "", {120, 720, 6255, -1});
     // General
-    row("unitlabel", "QLabel", "Units:", "", {120, 240, -1, 255});
-    row("unitcombo", "QComboBox", "", "Select the base units used for most position-based setup values.", {1440, 240, 1335, 315});
+    row("unitLabel", "QLabel", "Units:", "", {120, 240, -1, 255});
+    row("unitCombo", "QComboBox", "", "Select the base units used for most position-based setup values.", {1440, 240, 1335, 315});
     row("Label1", "QLabel", "Offset:", "", {120, 600, -1, 255});
-    row("offsetbox", "QLineEdit", "", "The offset is a value in units that is subtracted from the displayed position.", {1440, 600, 1335, 285});
+    row("offsetEdit", "QLineEdit", "", "The offset is a value in units that is subtracted from the displayed position.", {1440, 600, 1335, 285});
     row("Label4", "QLabel", "Scale:", "", {3240, 600, -1, 255});
-    row("scalebox", "QLineEdit", "", "The position returned from the transducer is multiplied by the scale.", {4560, 600, 1335, 285});
+    row("scaleEdit", "QLineEdit", "", "The position returned from the transducer is multiplied by the scale.", {4560, 600, 1335, 285});
     row("Label3", "QLabel", "Direction Sense:", "", {120, 960, -1, 255});
-    row("dirposradio", "QRadioButton", "Pos", "Select if you wish to have positions increase as the magnet is moved away from the transducer head. (Most common)", {1440, 960, 615, -1});
-    row("dirnegradio", "QRadioButton", "Neg", "Select to have positions decrease as the magnet is moved away from the transducer head.", {2160, 960, 615, -1});
+    row("directionPositiveRadio", "QRadioButton", "Pos", "Select if you wish to have positions increase as the magnet is moved away from the transducer head. (Most common)", {1440, 960, 615, -1});
+    row("directionNegativeRadio", "QRadioButton", "Neg", "Select to have positions decrease as the magnet is moved away from the transducer head.", {2160, 960, 615, -1});
     row("Label2", "QLabel", "Disp Dec Places:", "", {3240, 960, -1, 255});
-    row("placesbox", "QLineEdit", "", "Enter the number of decimal places displayed on the QMX.", {4560, 960, 1335, 285});
+    row("decimalPlacesEdit", "QLineEdit", "", "Enter the number of decimal places displayed on the QMX.", {4560, 960, 1335, 285});
     row("Label6", "QLabel", "Zero Operation:", "", {120, 1320, -1, 255});
-    row("zeroopcombo", "QComboBox", "", "See the QMX manual for more information on the Zero Operation setup item.", {1440, 1320, 1335, 315});
+    row("zeroOperationCombo", "QComboBox", "", "See the QMX manual for more information on the Zero Operation setup item.", {1440, 1320, 1335, 315});
     row("Label7", "QLabel", "Remote Zero:", "", {3240, 1320, -1, 255});
-    row("remzerocombo", "QComboBox", "", "Enter the function of the remote zero input.", {4560, 1320, 1335, 315});
+    row("remoteZeroCombo", "QComboBox", "", "Enter the function of the remote zero input.", {4560, 1320, 1335, 315});
     row("Label18", "QLabel", "Enable Flag:", "", {120, 1800, -1, 255});
-    row("enablecombo", "QComboBox", "", "Select the function of the enable input. (see the QMX manual for more information)", {1440, 1800, 1335, 315});
+    row("enableCombo", "QComboBox", "", "Select the function of the enable input. (see the QMX manual for more information)", {1440, 1800, 1335, 315});
     // Start/Stop
     row("Label5", "QLabel", "Gradient:", "", {120, 240, -1, 255});
-    row("gradientbox", "QLineEdit", "", "Enter the gradient of the transducer in microseconds per inch. This value should be printed on the can of the transducer.", {1440, 240, 1335, 285});
-    row("recircslabel", "QLabel", "Recirculations:", "", {120, 600, -1, 255});
-    row("recircsbox", "QLineEdit", "", "", {1440, 600, 1335, 285});
+    row("gradientEdit", "QLineEdit", "", "Enter the gradient of the transducer in microseconds per inch. This value should be printed on the can of the transducer.", {1440, 240, 1335, 285});
+    row("recirculationsLabel", "QLabel", "Recirculations:", "", {120, 600, -1, 255});
+    row("recirculationsEdit", "QLineEdit", "", "", {1440, 600, 1335, 285});
     // SSI
     row("Label10", "QLabel", "Resolution:", "", {120, 240, -1, 255});
-    row("resolutionbox", "QLineEdit", "", "Enter the resolution of the transducer in units.", {1440, 240, 1335, 285});
+    row("resolutionEdit", "QLineEdit", "", "Enter the resolution of the transducer in units.", {1440, 240, 1335, 285});
     row("Label19", "QLabel", "Format:", "", {120, 600, 1215, 255});
-    row("tt24radio", "QRadioButton", "24 bits", "Select if your transducer returns 24-bits of position data.", {840, 600, 855, -1});
-    row("tt25radio", "QRadioButton", "25 bits", "Select if your transducer returns 25 bits of position data.", {1800, 600, 855, -1});
+    row("bits24Radio", "QRadioButton", "24 bits", "Select if your transducer returns 24-bits of position data.", {840, 600, 855, -1});
+    row("bits25Radio", "QRadioButton", "25 bits", "Select if your transducer returns 25 bits of position data.", {1800, 600, 855, -1});
     row("Picture1", "QFrame", "", "", {3000, 600, 2295, 375});
-    row("ttbradio", "QRadioButton", "Binary", "Select if your transducer returns position data in binary format. (most common)", {120, 0, 855, -1});
-    row("ttgradio", "QRadioButton", "Graycode", "Select if your transducer returns position data in graycode format.", {1080, 0, 1095, -1});
-    row("b21err_check", "QCheckBox", "Bit 21 Indicates Error", "Select if bit 21 indicates an error. (Balluff)", {840, 840, 1935, 375});
+    row("binaryRadio", "QRadioButton", "Binary", "Select if your transducer returns position data in binary format. (most common)", {120, 0, 855, -1});
+    row("grayCodeRadio", "QRadioButton", "Graycode", "Select if your transducer returns position data in graycode format.", {1080, 0, 1095, -1});
+    row("bit21ErrorCheck", "QCheckBox", "Bit 21 Indicates Error", "Select if bit 21 indicates an error. (Balluff)", {840, 840, 1935, 375});
     // Quadrature
     row("moduluslabel", "QLabel", "Modulus:", "", {120, 240, -1, 255});
-    row("ModulusBox", "QLineEdit", "", "", {1440, 240, 1335, 285});
+    row("modulusEdit", "QLineEdit", "", "", {1440, 240, 1335, 285});
     row("Label9", "QLabel", "Index Flag:", "", {120, 600, -1, 255});
-    row("indexoffradio", "QRadioButton", "Off", "", {1440, 600, 855, -1});
-    row("indexzeroradio", "QRadioButton", "Zero", "", {2280, 600, 1215, -1});
+    row("indexOffRadio", "QRadioButton", "Off", "", {1440, 600, 855, -1});
+    row("indexZeroRadio", "QRadioButton", "Zero", "", {2280, 600, 1215, -1});
     // Limits and Analog
     row("Label11", "QLabel", "Limit Bounds:", "", {120, 240, 1095, 255});
     for (int i = 0; i < 5; ++i) {
@@ -142,53 +142,53 @@ void ChildLayoutTest::controls_data()
         const QByteArray lower = "The lower bound of limit switch " + n + " in units";
         const QByteArray upper = "The upper bound of limit switch " + n + " in units";
         row(("Label12" + QByteArray::number(i)).constData(), "QLabel", caption.constData(), "", {120, top, 1815, 255});
-        row(("limboxl" + QByteArray::number(i)).constData(), "QLineEdit", "", lower.constData(), {480, top, 1335, 285});
-        row(("limboxu" + QByteArray::number(i)).constData(), "QLineEdit", "", upper.constData(), {2040, top, 1335, 285});
+        row(("lowerLimitEdit" + QByteArray::number(i)).constData(), "QLineEdit", "", lower.constData(), {480, top, 1335, 285});
+        row(("upperLimitEdit" + QByteArray::number(i)).constData(), "QLineEdit", "", upper.constData(), {2040, top, 1335, 285});
         row(("limit_indicator" + QByteArray::number(i)).constData(), "LimitIndicator", "", "", {3480, top, 255, 255});
     }
     row("Label14", "QLabel", "Limit Number:", "", {120, 2400, 1215, 255});
-    row("limnumcombo", "QComboBox", "", "The limit switch bound to be changed via the front panel", {1200, 2400, 1335, 315});
+    row("limitNumberCombo", "QComboBox", "", "The limit switch bound to be changed via the front panel", {1200, 2400, 1335, 315});
     row("Label13", "QLabel", "Limit Increment:", "", {2880, 2400, 1215, 255});
-    row("limincbox", "QLineEdit", "", "The increment used when changing the selected limit switch via the front panel", {4200, 2400, 1335, 285});
+    row("limitIncrementEdit", "QLineEdit", "", "The increment used when changing the selected limit switch via the front panel", {4200, 2400, 1335, 285});
     row("Label15", "QLabel", "Analog Type:", "", {120, 2880, -1, 255});
-    row("atypecombo", "QComboBox", "", "Select the type of analog output desired", {1200, 2880, 1335, 315});
+    row("analogTypeCombo", "QComboBox", "", "Select the type of analog output desired", {1200, 2880, 1335, 315});
     row("Label16", "QLabel", "Analog Start:", "", {120, 3240, 1215, 255});
-    row("astartbox", "QLineEdit", "", "Enter the start of analog output in units", {1200, 3240, 1335, 285});
+    row("analogStartEdit", "QLineEdit", "", "Enter the start of analog output in units", {1200, 3240, 1335, 285});
     row("Label17", "QLabel", "Analog Range:", "", {2880, 3240, -1, 255});
-    row("arangebox", "QLineEdit", "", "Enter the range of analog output in units", {4200, 3240, 1335, 285});
+    row("analogRangeEdit", "QLineEdit", "", "Enter the range of analog output in units", {4200, 3240, 1335, 285});
     // Multimagnet
     row("Label20", "QLabel", "Display Mode:", "", {120, 240, -1, 255});
-    row("displaymodecombo", "QComboBox", "", "The display mode determines how the QMX choses the magnets used to calculate the displayed position.", {1680, 240, 1695, 315});
+    row("displayModeCombo", "QComboBox", "", "The display mode determines how the QMX choses the magnets used to calculate the displayed position.", {1680, 240, 1695, 315});
     row("Label21", "QLabel", "Reference Magnet:", "", {120, 600, -1, 255});
-    row("refmagcombo", "QComboBox", "", "The reference magnet is subtracted from the displayed magnet in relative mode.", {1680, 600, 1695, 315});
+    row("referenceMagnetCombo", "QComboBox", "", "The reference magnet is subtracted from the displayed magnet in relative mode.", {1680, 600, 1695, 315});
     row("Label22", "QLabel", "Displayed Magnet:", "", {120, 960, -1, 255});
-    row("dispmagcombo", "QComboBox", "", "The displayed magnet is the magnet which position is displayed for in absolute mode, and the position which the reference magnet is subtracted from in relative mode.", {1680, 960, 1695, 315});
+    row("displayMagnetCombo", "QComboBox", "", "The displayed magnet is the magnet which position is displayed for in absolute mode, and the position which the reference magnet is subtracted from in relative mode.", {1680, 960, 1695, 315});
     row("Label24", "QLabel", "Gap Number:", "", {120, 1320, -1, 255});
-    row("gapcombo", "QComboBox", "", "In gap mode, the difference between the two magnets selected by the gap number is displayed.", {1680, 1320, 1695, 315});
+    row("gapCombo", "QComboBox", "", "In gap mode, the difference between the two magnets selected by the gap number is displayed.", {1680, 1320, 1695, 315});
     row("Label23", "QLabel", "Number of Magnets:", "", {120, 1680, -1, 255});
-    row("magnetscombo", "QComboBox", "", "Indicates the number of magnets on the transducer. This number is used only for ease of setup using the front panel.", {1680, 1680, 1695, 315});
+    row("magnetCountCombo", "QComboBox", "", "Indicates the number of magnets on the transducer. This number is used only for ease of setup using the front panel.", {1680, 1680, 1695, 315});
     row("Label25", "QLabel", "Kerf:", "", {120, 2040, -1, 255});
-    row("kerfbox", "QLineEdit", "", "The kerf is an offset in units that is subtracted from the displayed position in relative and gap modes.", {1680, 2040, 1695, 285});
+    row("kerfEdit", "QLineEdit", "", "The kerf is an offset in units that is subtracted from the displayed position in relative and gap modes.", {1680, 2040, 1695, 285});
     // Linearization
-    row("linearedit", "QPushButton", "Edit Breakpoints", "Add or remove breakpoints.", {120, 240, 2175, 375});
-    row("linbutton", "QPushButton", "Toggle &Linearity", "Turn linearity off or on.", {2760, 240, 2175, 375});
-    row("linlabel", "QLabel", "On", "", {3240, 720, 1335, 255});
+    row("editBreakpointsButton", "QPushButton", "Edit Breakpoints", "Add or remove breakpoints.", {120, 240, 2175, 375});
+    row("linearityButton", "QPushButton", "Toggle &Linearity", "Turn linearity off or on.", {2760, 240, 2175, 375});
+    row("linearityLabel", "QLabel", "On", "", {3240, 720, 1335, 255});
     // Dual Analog
     row("Label26", "QLabel", "Analog Start:", "", {360, 360, 1215, 255});
-    row("astartboxda", "QLineEdit", "", "Enter the start of analog output in units", {1440, 360, 1335, 285});
+    row("dualAnalogStartEdit", "QLineEdit", "", "Enter the start of analog output in units", {1440, 360, 1335, 285});
     row("Label8", "QLabel", "Analog Range 1:", "", {120, 840, -1, 255});
-    row("arange1box", "QLineEdit", "", "Enter the range of analog output in units", {1440, 840, 1335, 285});
+    row("analogRange1Edit", "QLineEdit", "", "Enter the range of analog output in units", {1440, 840, 1335, 285});
     row("Label27", "QLabel", "Analog Range 2:", "", {3000, 840, -1, 255});
-    row("arange2box", "QLineEdit", "", "Enter the range of analog output in units", {4200, 840, 1335, 285});
+    row("analogRange2Edit", "QLineEdit", "", "Enter the range of analog output in units", {4200, 840, 1335, 285});
 }
 
-void ChildLayoutTest::controls()
+void MainWindowLayoutTest::controls()
 {
     QFETCH(QString, kind);
     QFETCH(QString, caption);
     QFETCH(QString, tooltip);
     QFETCH(Place, place);
-    ChildFixture f;
+    MainWindowFixture f;
     QWidget *w = f.find<QWidget>(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
     if (auto *label = qobject_cast<QLabel *>(w))
@@ -207,10 +207,10 @@ void ChildLayoutTest::controls()
 
 // Every caption can be read whole at the system font: the font is lowered
 // or narrowed where the design's sizes are too small for it.
-void ChildLayoutTest::captionsFit()
+void MainWindowLayoutTest::captionsFit()
 {
-    ChildFixture f;
-    QList<const QWidget *> ownFont {f.child->text1()};
+    MainWindowFixture f;
+    QList<const QWidget *> ownFont {f.child->positionReadout()};
     for (int i = 0; i < 5; ++i)
         ownFont << f.find<QLabel>(QStringLiteral("Label12%1").arg(i));
     QStringList clipped;
@@ -226,7 +226,7 @@ void ChildLayoutTest::captionsFit()
         const int start = label->x() + label->contentsRect().right() + 1
             - metrics.horizontalAdvance(label->text());
         QVERIFY2(start >= label->x(), qPrintable(label->objectName()));
-        QVERIFY(start + metrics.horizontalAdvance(QStringLiteral("1.")) <= f.find<QWidget>(QStringLiteral("limboxl%1").arg(i))->x());
+        QVERIFY(start + metrics.horizontalAdvance(QStringLiteral("1.")) <= f.find<QWidget>(QStringLiteral("lowerLimitEdit%1").arg(i))->x());
     }
 
     // Six tabs (the most a unit has) fit the strip without scrolling.
@@ -235,7 +235,7 @@ void ChildLayoutTest::captionsFit()
     QVERIFY(f.child->tabStrip()->sizeHint().width() <= f.child->tabStrip()->width());
 }
 
-void ChildLayoutTest::lists_data()
+void MainWindowLayoutTest::lists_data()
 {
     QTest::addColumn<QStringList>("entries");
     const auto range = [](int first, int last) {
@@ -244,21 +244,21 @@ void ChildLayoutTest::lists_data()
             list << QString::number(i);
         return list;
     };
-    QTest::newRow("unitcombo") << strings({"Inches", "Millimeters", "Centimeters"});
-    QTest::newRow("zeroopcombo") << range(0, 5);
-    QTest::newRow("remzerocombo") << strings({"None", "Offset", "User Zero"});
-    QTest::newRow("enablecombo") << strings({"Panel", "Display"});
-    QTest::newRow("limnumcombo") << range(0, 10);
-    QTest::newRow("atypecombo") << strings({"Position", "Velocity", "Forced"});
-    QTest::newRow("displaymodecombo") << strings({"Absolute", "Relative", "Gap"});
-    for (const char *name : {"refmagcombo", "dispmagcombo", "gapcombo", "magnetscombo"})
+    QTest::newRow("unitCombo") << strings({"Inches", "Millimeters", "Centimeters"});
+    QTest::newRow("zeroOperationCombo") << range(0, 5);
+    QTest::newRow("remoteZeroCombo") << strings({"None", "Offset", "User Zero"});
+    QTest::newRow("enableCombo") << strings({"Panel", "Display"});
+    QTest::newRow("limitNumberCombo") << range(0, 10);
+    QTest::newRow("analogTypeCombo") << strings({"Position", "Velocity", "Forced"});
+    QTest::newRow("displayModeCombo") << strings({"Absolute", "Relative", "Gap"});
+    for (const char *name : {"referenceMagnetCombo", "displayMagnetCombo", "gapCombo", "magnetCountCombo"})
         QTest::newRow(name) << range(1, 15);
 }
 
-void ChildLayoutTest::lists()
+void MainWindowLayoutTest::lists()
 {
     QFETCH(QStringList, entries);
-    ChildFixture f;
+    MainWindowFixture f;
     auto *list = f.find<QComboBox>(QString::fromLatin1(QTest::currentDataTag()));
     QStringList actual;
     for (int i = 0; i < list->count(); ++i)
@@ -270,10 +270,10 @@ void ChildLayoutTest::lists()
 
 // Offset, scale, gradient, resolution and modulus take 15 typed characters;
 // a longer text from the program is kept whole.
-void ChildLayoutTest::typingLimits()
+void MainWindowLayoutTest::typingLimits()
 {
-    ChildFixture f;
-    for (const char *name : {"offsetbox", "scalebox", "gradientbox", "resolutionbox", "ModulusBox"}) {
+    MainWindowFixture f;
+    for (const char *name : {"offsetEdit", "scaleEdit", "gradientEdit", "resolutionEdit", "modulusEdit"}) {
         auto *box = f.find<QLineEdit>(name);
         auto *limit = qobject_cast<const TypingLimit *>(box->validator());
         QVERIFY2(limit, name);
@@ -287,27 +287,27 @@ void ChildLayoutTest::typingLimits()
         QTest::keyClick(box, Qt::Key_1);         // lengthening does not
         QCOMPARE(box->text(), QStringLiteral("-12345678901234.00000"));
     }
-    for (const char *name : {"placesbox", "limincbox", "kerfbox", "recircsbox", "limboxl0"})
+    for (const char *name : {"decimalPlacesEdit", "limitIncrementEdit", "kerfEdit", "recirculationsEdit", "lowerLimitEdit0"})
         QVERIFY2(!f.find<QLineEdit>(name)->validator(), name);
 }
 
-void ChildLayoutTest::readout()
+void MainWindowLayoutTest::readout()
 {
-    ChildFixture f;
-    QLabel *text1 = f.child->text1();
-    QCOMPARE(text1->text(), QString());
-    QCOMPARE(text1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    QCOMPARE(text1->frameShape(), QFrame::Box);
-    QCOMPARE(text1->lineWidth(), 1);
-    QVERIFY(text1->font().bold());
-    QCOMPARE(text1->font().pointSize(), 24);
-    QVERIFY(text1->font().fixedPitch());
-    QCOMPARE(text1->palette().color(QPalette::WindowText), QColor(192, 0, 0));
-    QCOMPARE(text1->palette().color(QPalette::Window), QColor(128, 0, 0));
-    QVERIFY(text1->autoFillBackground());
+    MainWindowFixture f;
+    QLabel *positionReadout = f.child->positionReadout();
+    QCOMPARE(positionReadout->text(), QString());
+    QCOMPARE(positionReadout->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(positionReadout->frameShape(), QFrame::Box);
+    QCOMPARE(positionReadout->lineWidth(), 1);
+    QVERIFY(positionReadout->font().bold());
+    QCOMPARE(positionReadout->font().pointSize(), 24);
+    QVERIFY(positionReadout->font().fixedPitch());
+    QCOMPARE(positionReadout->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    QCOMPARE(positionReadout->palette().color(QPalette::Window), QColor(128, 0, 0));
+    QVERIFY(positionReadout->autoFillBackground());
 }
 
-void ChildLayoutTest::menus_data()
+void MainWindowLayoutTest::menus_data()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("menuTitle");
@@ -332,13 +332,13 @@ void ChildLayoutTest::menus_data()
     row("menuhelpabout", "menuhelp", "&Help", "&About QMX Tervane", QKeySequence());
 }
 
-void ChildLayoutTest::menus()
+void MainWindowLayoutTest::menus()
 {
     QFETCH(QString, menu);
     QFETCH(QString, menuTitle);
     QFETCH(QString, caption);
     QFETCH(QKeySequence, shortcut);
-    ChildFixture f;
+    MainWindowFixture f;
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     QAction *item = f.child->menuItem(name);
     QVERIFY(item);
@@ -352,9 +352,9 @@ void ChildLayoutTest::menus()
     QVERIFY(owner->actions().contains(item));
 }
 
-void ChildLayoutTest::tabs()
+void MainWindowLayoutTest::tabs()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     QTabBar *strip = f.child->tabStrip();
     const QStringList captions = strings({"&General", "&Start/Stop", "SS&I", "&Quadrature",
                                 "&Limits and Analog", "&Multimagnet", "Li&nearization",
@@ -375,11 +375,11 @@ void ChildLayoutTest::tabs()
     QCOMPARE(f.child->selectedTabKey(), QStringLiteral("general"));
 }
 
-void ChildLayoutTest::pages()
+void MainWindowLayoutTest::pages()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     const int wide[] = {6015, 5655, 6015, 5655, 5655, 5655, 6015, 5655};
-    for (int i = 0; i < Child::PageCount; ++i) {
+    for (int i = 0; i < MainWindow::PageCount; ++i) {
         SetupPage *page = f.child->frames(i);
         QCOMPARE(page->objectName(), QStringLiteral("frames%1").arg(i));
         QCOMPARE(page->geometry(), Twips::rect(240, 1080, wide[i], 3615, page));
@@ -388,25 +388,25 @@ void ChildLayoutTest::pages()
     }
 }
 
-void ChildLayoutTest::tabSwitching()
+void MainWindowLayoutTest::tabSwitching()
 {
-    ChildFixture f;
-    Child &w = *f.child;
+    MainWindowFixture f;
+    MainWindow &w = *f.child;
     const auto visiblePages = [&w] {
         QList<int> shown;
-        for (int i = 0; i < Child::PageCount; ++i)
+        for (int i = 0; i < MainWindow::PageCount; ++i)
             if (w.frames(i)->isVisibleTo(&w))
                 shown << i;
         return shown;
     };
     // The first choice of the tab already shown still takes its key.
     w.chooseTab(QStringLiteral("general"));
-    QCOMPARE(w.oldkey(), QStringLiteral("general"));
+    QCOMPARE(w.currentKey(), QStringLiteral("general"));
     QCOMPARE(visiblePages(), QList<int> {0});
 
     w.chooseTab(QStringLiteral("limits"));
-    QCOMPARE(w.mncurrentframe(), 4);
-    QCOMPARE(w.oldkey(), QStringLiteral("limits"));
+    QCOMPARE(w.currentPage(), 4);
+    QCOMPARE(w.currentKey(), QStringLiteral("limits"));
     QCOMPARE(w.selectedTabKey(), QStringLiteral("limits"));
     QCOMPARE(visiblePages(), QList<int> {4});
 
@@ -418,28 +418,28 @@ void ChildLayoutTest::tabSwitching()
     w.frames(2)->hide();
 
     w.tabStrip()->setCurrentIndex(7); // keyboard or mouse on the strip itself
-    QCOMPARE(w.mncurrentframe(), 7);
+    QCOMPARE(w.currentPage(), 7);
     QCOMPARE(visiblePages(), QList<int> {7});
 }
 
-void ChildLayoutTest::removeTabByKey()
+void MainWindowLayoutTest::removeTabByKey()
 {
-    ChildFixture f;
-    Child &w = *f.child;
+    MainWindowFixture f;
+    MainWindow &w = *f.child;
     for (const char *key : {"rpm", "quad", "dualanalog", "nosuchkey"})
         w.removeTab(QString::fromLatin1(key));
     QCOMPARE(w.tabKeys(), strings({"general", "ssi", "limits", "multi", "linear"}));
     w.chooseTab(QStringLiteral("linear"));
-    QCOMPARE(w.mncurrentframe(), 6);
+    QCOMPARE(w.currentPage(), 6);
     QCOMPARE(w.tabStrip()->tabText(w.tabStrip()->currentIndex()), QStringLiteral("Li&nearization"));
     // Removing the tab on show selects a neighbour and shows its page.
     w.removeTab(QStringLiteral("linear"));
-    QCOMPARE(w.mncurrentframe(), PageSwitcher::pageOf(w.selectedTabKey()));
-    QVERIFY(w.frames(w.mncurrentframe())->isVisibleTo(&w));
+    QCOMPARE(w.currentPage(), PageSwitcher::pageOf(w.selectedTabKey()));
+    QVERIFY(w.frames(w.currentPage())->isVisibleTo(&w));
     QVERIFY(!w.frames(6)->isVisibleTo(&w));
 }
 
-void ChildLayoutTest::commands_data()
+void MainWindowLayoutTest::commands_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QByteArray>("signal");
@@ -455,16 +455,16 @@ void ChildLayoutTest::commands_data()
     row("zudwebmenu", SIGNAL(websiteRequested()));
     row("menuhelpabout", SIGNAL(aboutRequested()));
     row("menufileexit", SIGNAL(endRequested()));
-    row("zerobutton", SIGNAL(zeroRequested()));
-    row("linearedit", SIGNAL(editBreakpointsRequested()));
-    row("linbutton", SIGNAL(toggleLinearityRequested()));
+    row("zeroButton", SIGNAL(zeroRequested()));
+    row("editBreakpointsButton", SIGNAL(editBreakpointsRequested()));
+    row("linearityButton", SIGNAL(toggleLinearityRequested()));
 }
 
-void ChildLayoutTest::commands()
+void MainWindowLayoutTest::commands()
 {
     QFETCH(QString, control);
     QFETCH(QByteArray, signal);
-    ChildFixture f;
+    MainWindowFixture f;
     QSignalSpy spy(f.child.get(), signal.constData());
     if (QAction *item = f.child->menuItem(control))
         item->trigger();
@@ -473,18 +473,18 @@ void ChildLayoutTest::commands()
     QCOMPARE(spy.count(), 1);
 }
 
-void ChildLayoutTest::endOfProgram()
+void MainWindowLayoutTest::endOfProgram()
 {
-    ChildFixture f;
-    QSignalSpy spy(f.child.get(), &Child::endRequested);
+    MainWindowFixture f;
+    QSignalSpy spy(f.child.get(), &MainWindow::endRequested);
     f.child->show();
     QVERIFY(f.child->close());
     QCOMPARE(spy.count(), 1);
 }
 
-void ChildLayoutTest::debugComm()
+void MainWindowLayoutTest::debugComm()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     QAction *item = f.child->menuItem(QStringLiteral("menucomm"));
     f.child->show();
     item->trigger();
@@ -499,36 +499,36 @@ void ChildLayoutTest::debugComm()
     QTRY_VERIFY(!item->isChecked());
 }
 
-void ChildLayoutTest::positionTimer()
+void MainWindowLayoutTest::positionTimer()
 {
-    ChildFixture f;
-    QCOMPARE(f.child->timer1()->interval(), 125);
-    QVERIFY(!f.child->timer1()->isActive());
-    QSignalSpy ticks(f.child.get(), &Child::positionTick);
+    MainWindowFixture f;
+    QCOMPARE(f.child->positionTimer()->interval(), 125);
+    QVERIFY(!f.child->positionTimer()->isActive());
+    QSignalSpy ticks(f.child.get(), &MainWindow::positionTick);
     f.child->startPositionTimer();
     QVERIFY(ticks.wait(5000));
     f.child->stopPositionTimer();
-    QVERIFY(!f.child->timer1()->isActive());
+    QVERIFY(!f.child->positionTimer()->isActive());
 }
 
-void ChildLayoutTest::lineOperation()
+void MainWindowLayoutTest::lineOperation()
 {
-    ChildFixture f;
-    Child &w = *f.child;
+    MainWindowFixture f;
+    MainWindow &w = *f.child;
     w.show();
-    w.text1()->setText(QStringLiteral("1.000 "));
+    w.positionReadout()->setText(QStringLiteral("1.000 "));
     w.startPositionTimer();
     w.beginLineOperation(false, false);
     QVERIFY(!w.isEnabled());
-    QVERIFY(!w.timer1()->isActive());
-    QCOMPARE(w.text1()->text(), QStringLiteral("1.000 "));
+    QVERIFY(!w.positionTimer()->isActive());
+    QCOMPARE(w.positionReadout()->text(), QStringLiteral("1.000 "));
     QVERIFY(w.progressBar()->isHidden());
     w.endLineOperation();
     QVERIFY(w.isEnabled());
-    QVERIFY(w.timer1()->isActive());
+    QVERIFY(w.positionTimer()->isActive());
 
     w.beginLineOperation(true, true);
-    QCOMPARE(w.text1()->text(), QString());
+    QCOMPARE(w.positionReadout()->text(), QString());
     QVERIFY(w.progressBar()->isVisible());
     w.progress()->setRange(0, 4);
     w.progress()->setValue(3);
@@ -542,5 +542,5 @@ void ChildLayoutTest::lineOperation()
     w.stopPositionTimer();
 }
 
-QTEST_MAIN(ChildLayoutTest)
+QTEST_MAIN(MainWindowLayoutTest)
 #include "tst_mainwindowlayout.moc"

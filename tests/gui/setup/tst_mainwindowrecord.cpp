@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-class ChildRecordTest : public QObject
+class MainWindowRecordTest : public QObject
 {
     Q_OBJECT
 
@@ -31,7 +31,7 @@ private slots:
     void saveboxesTrims();
 };
 
-void ChildRecordTest::roundTrip_data()
+void MainWindowRecordTest::roundTrip_data()
 {
     QTest::addColumn<quint16>("qmxtype");
     QTest::addColumn<qint16>("enable");
@@ -44,13 +44,13 @@ void ChildRecordTest::roundTrip_data()
 }
 
 // Without the dual analog bit, a record in the unit's form comes back whole.
-void ChildRecordTest::roundTrip()
+void MainWindowRecordTest::roundTrip()
 {
     QFETCH(quint16, qmxtype);
     QFETCH(qint16, enable);
     QFETCH(QString, enableflag);
-    ChildFixture f(qmxtype, enable);
-    auto *list = f.find<QComboBox>("enablecombo");
+    MainWindowFixture f(qmxtype, enable);
+    auto *list = f.find<QComboBox>("enableCombo");
     if (enable == 2) {
         list->clear();
         list->addItems(strings({"A", "B", "C", "D"}));
@@ -58,36 +58,36 @@ void ChildRecordTest::roundTrip()
     SetupRecord original = fullRecord();
     original.enableflag = enableflag;
     f.child->record() = original;
-    f.child->update();
+    f.child->updateBoxes();
     f.child->record() = SetupRecord(); // everything must come from the controls
     f.child->record().enableflag = enableflag; // enable 0: the list keeps no choice
-    f.child->saveboxes();
+    f.child->saveBoxes();
     SetupRecord expected = original;
     expected.AnalogRange2.clear(); // only dual-analog units carry it
     QCOMPARE(f.child->record(), expected);
 }
 
-void ChildRecordTest::updateFillsControls()
+void MainWindowRecordTest::updateFillsControls()
 {
-    ChildFixture f(DeviceType::typelimits);
+    MainWindowFixture f(DeviceType::typelimits);
     f.child->record() = fullRecord();
     f.child->menuItem(QStringLiteral("menufilesave"))->setEnabled(false);
     f.child->menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(false);
-    f.child->update();
-    QVERIFY(f.find<QRadioButton>("dirnegradio")->isChecked());
-    QCOMPARE(f.find<QComboBox>("unitcombo")->currentText(), QStringLiteral("Millimeters"));
-    QCOMPARE(f.child->oldunits(), 1);
-    QCOMPARE(f.find<QComboBox>("enablecombo")->currentText(), QStringLiteral("Display"));
-    QCOMPARE(f.find<QComboBox>("remzerocombo")->currentText(), QStringLiteral("Offset"));
-    QCOMPARE(f.find<QComboBox>("zeroopcombo")->currentText(), QStringLiteral("4"));
-    QCOMPARE(f.find<QComboBox>("limnumcombo")->currentText(), QStringLiteral("7"));
-    QCOMPARE(f.find<QComboBox>("atypecombo")->currentText(), QStringLiteral("Velocity"));
-    QCOMPARE(f.find<QComboBox>("displaymodecombo")->currentText(), QStringLiteral("Gap"));
-    QCOMPARE(f.find<QComboBox>("magnetscombo")->currentText(), QStringLiteral("15"));
-    QCOMPARE(f.find<QLineEdit>("limboxl0")->text(), QStringLiteral("1.25"));
-    QCOMPARE(f.find<QLineEdit>("limboxu4")->text(), QStringLiteral("50.75"));
-    QVERIFY(f.find<QCheckBox>("b21err_check")->isChecked());
-    QVERIFY(f.find<QRadioButton>("indexzeroradio")->isChecked());
+    f.child->updateBoxes();
+    QVERIFY(f.find<QRadioButton>("directionNegativeRadio")->isChecked());
+    QCOMPARE(f.find<QComboBox>("unitCombo")->currentText(), QStringLiteral("Millimeters"));
+    QCOMPARE(f.child->shownUnits(), 1);
+    QCOMPARE(f.find<QComboBox>("enableCombo")->currentText(), QStringLiteral("Display"));
+    QCOMPARE(f.find<QComboBox>("remoteZeroCombo")->currentText(), QStringLiteral("Offset"));
+    QCOMPARE(f.find<QComboBox>("zeroOperationCombo")->currentText(), QStringLiteral("4"));
+    QCOMPARE(f.find<QComboBox>("limitNumberCombo")->currentText(), QStringLiteral("7"));
+    QCOMPARE(f.find<QComboBox>("analogTypeCombo")->currentText(), QStringLiteral("Velocity"));
+    QCOMPARE(f.find<QComboBox>("displayModeCombo")->currentText(), QStringLiteral("Gap"));
+    QCOMPARE(f.find<QComboBox>("magnetCountCombo")->currentText(), QStringLiteral("15"));
+    QCOMPARE(f.find<QLineEdit>("lowerLimitEdit0")->text(), QStringLiteral("1.25"));
+    QCOMPARE(f.find<QLineEdit>("upperLimitEdit4")->text(), QStringLiteral("50.75"));
+    QVERIFY(f.find<QCheckBox>("bit21ErrorCheck")->isChecked());
+    QVERIFY(f.find<QRadioButton>("indexZeroRadio")->isChecked());
     QVERIFY(f.child->menuItem(QStringLiteral("menufilesave"))->isEnabled());
     QVERIFY(f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
     QCOMPARE(f.status(), QStringLiteral("Data Changed"));
@@ -95,9 +95,9 @@ void ChildRecordTest::updateFillsControls()
 
 // Filling the controls runs through no handler that writes the record, and
 // a second update from the same record changes no control.
-void ChildRecordTest::updateStoresNothing()
+void MainWindowRecordTest::updateStoresNothing()
 {
-    ChildFixture f(0xFFFF & ~DeviceType::typequad, 1);
+    MainWindowFixture f(0xFFFF & ~DeviceType::typequad, 1);
     SetupRecord odd;
     odd.Units = QStringLiteral("in");
     odd.Offset = QStringLiteral("  7 ");
@@ -106,32 +106,32 @@ void ChildRecordTest::updateStoresNothing()
     odd.LimLo[1] = QStringLiteral("x");
     for (const SetupRecord &record : {fullRecord(), odd}) {
         f.child->record() = record;
-        f.child->update();
+        f.child->updateBoxes();
         QCOMPARE(f.child->record(), record);
     }
 }
 
 // Choosing the unit entry must not leave converted texts behind: every box
 // the conversion covers is filled from the record.
-void ChildRecordTest::updateConvertsNothing()
+void MainWindowRecordTest::updateConvertsNothing()
 {
-    ChildFixture f(DeviceType::typelimits | DeviceType::typessi);
+    MainWindowFixture f(DeviceType::typelimits | DeviceType::typessi);
     f.child->record().Units = QStringLiteral("MM");
-    f.child->update();
+    f.child->updateBoxes();
     for (QLineEdit *box : f.child->lengthBoxes())
         box->setText(QStringLiteral("10"));
     SetupRecord r = fullRecord();
     r.Units = QStringLiteral("CM");
     f.child->record() = r;
-    f.child->update();
-    QCOMPARE(f.child->oldunits(), 2);
-    QCOMPARE(f.find<QLineEdit>("offsetbox")->text(), r.Offset);
-    QCOMPARE(f.find<QLineEdit>("resolutionbox")->text(), r.SSIResolution);
-    QCOMPARE(f.find<QLineEdit>("limincbox")->text(), r.LimBoundAmount);
-    QCOMPARE(f.find<QLineEdit>("limboxu4")->text(), r.LimHi[5]);
+    f.child->updateBoxes();
+    QCOMPARE(f.child->shownUnits(), 2);
+    QCOMPARE(f.find<QLineEdit>("offsetEdit")->text(), r.Offset);
+    QCOMPARE(f.find<QLineEdit>("resolutionEdit")->text(), r.SSIResolution);
+    QCOMPARE(f.find<QLineEdit>("limitIncrementEdit")->text(), r.LimBoundAmount);
+    QCOMPARE(f.find<QLineEdit>("upperLimitEdit4")->text(), r.LimHi[5]);
 }
 
-void ChildRecordTest::updateFallbacks_data()
+void MainWindowRecordTest::updateFallbacks_data()
 {
     QTest::addColumn<quint16>("qmxtype");
     QTest::addColumn<QString>("field");
@@ -144,52 +144,52 @@ void ChildRecordTest::updateFallbacks_data()
         QTest::newRow(tag) << type << QString::fromLatin1(field) << QString::fromLatin1(value)
                            << QString::fromLatin1(list) << entry;
     };
-    row("units IN", 0, "Units", "IN", "unitcombo", 0);
-    row("units lower-case mm", 0, "Units", "mm", "unitcombo", 2);
-    row("units empty", 0, "Units", "", "unitcombo", 2);
-    row("zero mode 2.5", 0, "ZeroMode", "2.5", "zeroopcombo", 2);
-    row("zero mode 3.5", 0, "ZeroMode", "3.5", "zeroopcombo", 4);
-    row("zero mode 5.4", 0, "ZeroMode", "5.4", "zeroopcombo", 0);
-    row("zero mode -1", 0, "ZeroMode", "-1", "zeroopcombo", 0);
-    row("zero mode word", 0, "ZeroMode", "COMMAND ERROR", "zeroopcombo", 0);
-    row("zero mode 5", 0, "ZeroMode", "5", "zeroopcombo", 5);
-    row("quad zero mode 2", quad, "ZeroMode", "2", "zeroopcombo", 2);
-    row("quad zero mode 3", quad, "ZeroMode", "3", "zeroopcombo", 0);
-    row("remote NONE", 0, "RemoteZero", "NONE", "remzerocombo", 0);
-    row("remote USER", 0, "RemoteZero", "USER", "remzerocombo", 2);
-    row("remote other", 0, "RemoteZero", "TIMEOUT ERROR", "remzerocombo", 2);
-    row("quad remote ON", quad, "RemoteZero", "ON", "remzerocombo", 1);
-    row("quad remote other", quad, "RemoteZero", "on", "remzerocombo", 0);
-    row("limit number -1", 0, "LimBoundNum", "-1", "limnumcombo", 0);
-    row("limit number 11", 0, "LimBoundNum", "11", "limnumcombo", 0);
-    row("limit number 10", 0, "LimBoundNum", "10", "limnumcombo", 10);
-    row("limit number 6.5", 0, "LimBoundNum", "6.5", "limnumcombo", 6);
-    row("analog POS", 0, "AnalogType", "POS", "atypecombo", 0);
-    row("analog other", 0, "AnalogType", "pos", "atypecombo", 2);
-    row("display rel", 0, "displaymode", "rel", "displaymodecombo", 1);
-    row("display ABS", 0, "displaymode", "ABS", "displaymodecombo", 0);
-    row("refmag 15", 0, "refmag", "15", "refmagcombo", 14);
-    row("refmag 1", 0, "refmag", "1", "refmagcombo", 0);
-    row("dispmag 2.5", 0, "dispmag", "2.5", "dispmagcombo", 2); // 1.5 to the even 2
-    row("dispmag 3.5", 0, "dispmag", "3.5", "dispmagcombo", 2); // 2.5 to the even 2
-    row("gap 15.4", 0, "gapnumber", "15.4", "gapcombo", 14);
-    row("magnets 7", 0, "nummags", "7", "magnetscombo", 6);
-    row("enable PANEL", 0, "enableflag", "PANEL", "enablecombo", 0);
+    row("units IN", 0, "Units", "IN", "unitCombo", 0);
+    row("units lower-case mm", 0, "Units", "mm", "unitCombo", 2);
+    row("units empty", 0, "Units", "", "unitCombo", 2);
+    row("zero mode 2.5", 0, "ZeroMode", "2.5", "zeroOperationCombo", 2);
+    row("zero mode 3.5", 0, "ZeroMode", "3.5", "zeroOperationCombo", 4);
+    row("zero mode 5.4", 0, "ZeroMode", "5.4", "zeroOperationCombo", 0);
+    row("zero mode -1", 0, "ZeroMode", "-1", "zeroOperationCombo", 0);
+    row("zero mode word", 0, "ZeroMode", "COMMAND ERROR", "zeroOperationCombo", 0);
+    row("zero mode 5", 0, "ZeroMode", "5", "zeroOperationCombo", 5);
+    row("quad zero mode 2", quad, "ZeroMode", "2", "zeroOperationCombo", 2);
+    row("quad zero mode 3", quad, "ZeroMode", "3", "zeroOperationCombo", 0);
+    row("remote NONE", 0, "RemoteZero", "NONE", "remoteZeroCombo", 0);
+    row("remote USER", 0, "RemoteZero", "USER", "remoteZeroCombo", 2);
+    row("remote other", 0, "RemoteZero", "TIMEOUT ERROR", "remoteZeroCombo", 2);
+    row("quad remote ON", quad, "RemoteZero", "ON", "remoteZeroCombo", 1);
+    row("quad remote other", quad, "RemoteZero", "on", "remoteZeroCombo", 0);
+    row("limit number -1", 0, "LimBoundNum", "-1", "limitNumberCombo", 0);
+    row("limit number 11", 0, "LimBoundNum", "11", "limitNumberCombo", 0);
+    row("limit number 10", 0, "LimBoundNum", "10", "limitNumberCombo", 10);
+    row("limit number 6.5", 0, "LimBoundNum", "6.5", "limitNumberCombo", 6);
+    row("analog POS", 0, "AnalogType", "POS", "analogTypeCombo", 0);
+    row("analog other", 0, "AnalogType", "pos", "analogTypeCombo", 2);
+    row("display rel", 0, "displaymode", "rel", "displayModeCombo", 1);
+    row("display ABS", 0, "displaymode", "ABS", "displayModeCombo", 0);
+    row("refmag 15", 0, "refmag", "15", "referenceMagnetCombo", 14);
+    row("refmag 1", 0, "refmag", "1", "referenceMagnetCombo", 0);
+    row("dispmag 2.5", 0, "dispmag", "2.5", "displayMagnetCombo", 2); // 1.5 to the even 2
+    row("dispmag 3.5", 0, "dispmag", "3.5", "displayMagnetCombo", 2); // 2.5 to the even 2
+    row("gap 15.4", 0, "gapnumber", "15.4", "gapCombo", 14);
+    row("magnets 7", 0, "nummags", "7", "magnetCountCombo", 6);
+    row("enable PANEL", 0, "enableflag", "PANEL", "enableCombo", 0);
 }
 
-void ChildRecordTest::updateFallbacks()
+void MainWindowRecordTest::updateFallbacks()
 {
     QFETCH(quint16, qmxtype);
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(QString, list);
     QFETCH(int, entry);
-    ChildFixture f(qmxtype, 1);
+    MainWindowFixture f(qmxtype, 1);
     if (DeviceType::has(qmxtype, DeviceType::typequad)) {
-        f.find<QComboBox>("remzerocombo")->clear();
-        f.find<QComboBox>("remzerocombo")->addItems(strings({"Off", "On"}));
-        f.find<QComboBox>("zeroopcombo")->clear();
-        f.find<QComboBox>("zeroopcombo")->addItems(strings({"0", "1", "2"}));
+        f.find<QComboBox>("remoteZeroCombo")->clear();
+        f.find<QComboBox>("remoteZeroCombo")->addItems(strings({"Off", "On"}));
+        f.find<QComboBox>("zeroOperationCombo")->clear();
+        f.find<QComboBox>("zeroOperationCombo")->addItems(strings({"0", "1", "2"}));
     }
     SetupRecord r;
     const QHash<QString, QString *> fields {
@@ -201,13 +201,13 @@ void ChildRecordTest::updateFallbacks()
         {QStringLiteral("enableflag"), &r.enableflag}};
     *fields.value(field) = value;
     f.child->record() = r;
-    f.child->update();
+    f.child->updateBoxes();
     QCOMPARE(f.find<QComboBox>(list)->currentIndex(), entry);
-    if (list == QLatin1String("unitcombo"))
-        QCOMPARE(f.child->oldunits(), entry);
+    if (list == QLatin1String("unitCombo"))
+        QCOMPARE(f.child->shownUnits(), entry);
 }
 
-void ChildRecordTest::updateLeavesUnchanged_data()
+void MainWindowRecordTest::updateLeavesUnchanged_data()
 {
     QTest::addColumn<qint16>("enable");
     QTest::addColumn<QString>("field");
@@ -218,35 +218,35 @@ void ChildRecordTest::updateLeavesUnchanged_data()
         QTest::newRow(tag) << enable << QString::fromLatin1(field) << QString::fromLatin1(value)
                            << QString::fromLatin1(list);
     };
-    row("refmag 0", 1, "refmag", "0", "refmagcombo");
-    row("refmag empty", 1, "refmag", "", "refmagcombo");
-    row("refmag 0.3", 1, "refmag", "0.3", "refmagcombo");
-    row("gap 16", 1, "gapnumber", "16", "gapcombo");
-    row("display other", 1, "displaymode", "GAPS", "displaymodecombo");
-    row("enable panel lower-case", 1, "enableflag", "panel", "enablecombo");
-    row("enable letter on panel kind", 1, "enableflag", "A", "enablecombo");
-    row("enable no input", 0, "enableflag", "PANEL", "enablecombo");
-    row("enable letter not listed", 2, "enableflag", "C", "enablecombo");
-    row("enable letters empty", 2, "enableflag", "", "enablecombo");
+    row("refmag 0", 1, "refmag", "0", "referenceMagnetCombo");
+    row("refmag empty", 1, "refmag", "", "referenceMagnetCombo");
+    row("refmag 0.3", 1, "refmag", "0.3", "referenceMagnetCombo");
+    row("gap 16", 1, "gapnumber", "16", "gapCombo");
+    row("display other", 1, "displaymode", "GAPS", "displayModeCombo");
+    row("enable panel lower-case", 1, "enableflag", "panel", "enableCombo");
+    row("enable letter on panel kind", 1, "enableflag", "A", "enableCombo");
+    row("enable no input", 0, "enableflag", "PANEL", "enableCombo");
+    row("enable letter not listed", 2, "enableflag", "C", "enableCombo");
+    row("enable letters empty", 2, "enableflag", "", "enableCombo");
     row("index other", 1, "indexflag", "zero", "");
 }
 
 // Values that name no entry leave the list (or the index pair) as it was.
-void ChildRecordTest::updateLeavesUnchanged()
+void MainWindowRecordTest::updateLeavesUnchanged()
 {
     QFETCH(qint16, enable);
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(QString, list);
-    ChildFixture f(0, enable);
+    MainWindowFixture f(0, enable);
     if (enable == 2) {
-        f.find<QComboBox>("enablecombo")->clear();
-        f.find<QComboBox>("enablecombo")->addItems(strings({"A", "B"}));
+        f.find<QComboBox>("enableCombo")->clear();
+        f.find<QComboBox>("enableCombo")->addItems(strings({"A", "B"}));
     }
     SetupRecord r = fullRecord();
     r.enableflag = enable == 2 ? QStringLiteral("B") : QStringLiteral("DISPLAY");
     f.child->record() = r;
-    f.child->update();
+    f.child->updateBoxes();
     QComboBox *combo = list.isEmpty() ? nullptr : f.find<QComboBox>(list);
     const int before = combo ? combo->currentIndex() : -1;
     QVERIFY(!combo || enable == 0 || before >= 0);
@@ -258,14 +258,14 @@ void ChildRecordTest::updateLeavesUnchanged()
                                       {QStringLiteral("indexflag"), &r.indexflag}};
     *fields.value(field) = value;
     f.child->record() = r;
-    f.child->update();
+    f.child->updateBoxes();
     if (combo)
         QCOMPARE(combo->currentIndex(), before);
     else
-        QVERIFY(f.find<QRadioButton>("indexzeroradio")->isChecked());
+        QVERIFY(f.find<QRadioButton>("indexZeroRadio")->isChecked());
 }
 
-void ChildRecordTest::updateSsiWord_data()
+void MainWindowRecordTest::updateSsiWord_data()
 {
     QTest::addColumn<QString>("ssitype");
     QTest::addColumn<QString>("bits");
@@ -274,51 +274,51 @@ void ChildRecordTest::updateSsiWord_data()
         QTest::newRow(value) << QString::fromLatin1(value) << QString::fromLatin1(bits)
                              << QString::fromLatin1(coding);
     };
-    row("24B", "tt24radio", "ttbradio");
-    row("25G", "tt25radio", "ttgradio");
-    row("24", "tt24radio", "ttgradio");
-    row("", "tt25radio", "ttgradio");
-    row("24b", "tt24radio", "ttgradio");
+    row("24B", "bits24Radio", "binaryRadio");
+    row("25G", "bits25Radio", "grayCodeRadio");
+    row("24", "bits24Radio", "grayCodeRadio");
+    row("", "bits25Radio", "grayCodeRadio");
+    row("24b", "bits24Radio", "grayCodeRadio");
 }
 
-void ChildRecordTest::updateSsiWord()
+void MainWindowRecordTest::updateSsiWord()
 {
     QFETCH(QString, ssitype);
     QFETCH(QString, bits);
     QFETCH(QString, coding);
-    ChildFixture f(DeviceType::typessi);
+    MainWindowFixture f(DeviceType::typessi);
     f.child->record().SSIType = ssitype;
-    f.child->update();
+    f.child->updateBoxes();
     QVERIFY(f.find<QRadioButton>(bits)->isChecked());
     QVERIFY(f.find<QRadioButton>(coding)->isChecked());
 }
 
-void ChildRecordTest::updateDualAnalog()
+void MainWindowRecordTest::updateDualAnalog()
 {
-    ChildFixture plain(DeviceType::typelimits);
+    MainWindowFixture plain(DeviceType::typelimits);
     plain.child->record() = fullRecord();
-    plain.child->update();
-    QCOMPARE(plain.find<QLineEdit>("arange1box")->text(), QString());
+    plain.child->updateBoxes();
+    QCOMPARE(plain.find<QLineEdit>("analogRange1Edit")->text(), QString());
 
-    ChildFixture dual(DeviceType::typelimits | DeviceType::typedualanalog);
+    MainWindowFixture dual(DeviceType::typelimits | DeviceType::typedualanalog);
     dual.child->record() = fullRecord();
-    dual.child->update();
-    QCOMPARE(dual.find<QLineEdit>("arangebox")->text(), QStringLiteral("100"));
-    QCOMPARE(dual.find<QLineEdit>("arange1box")->text(), QStringLiteral("100"));
-    QCOMPARE(dual.find<QLineEdit>("arange2box")->text(), QStringLiteral("50"));
-    QCOMPARE(dual.find<QLineEdit>("astartboxda")->text(), QStringLiteral("2.5"));
+    dual.child->updateBoxes();
+    QCOMPARE(dual.find<QLineEdit>("analogRangeEdit")->text(), QStringLiteral("100"));
+    QCOMPARE(dual.find<QLineEdit>("analogRange1Edit")->text(), QStringLiteral("100"));
+    QCOMPARE(dual.find<QLineEdit>("analogRange2Edit")->text(), QStringLiteral("50"));
+    QCOMPARE(dual.find<QLineEdit>("dualAnalogStartEdit")->text(), QStringLiteral("2.5"));
 }
 
-void ChildRecordTest::saveboxesFallbacks()
+void MainWindowRecordTest::saveboxesFallbacks()
 {
-    ChildFixture f;
-    f.find<QLineEdit>("limboxl0")->setText(QStringLiteral("first"));
-    f.find<QLineEdit>("limboxl4")->setText(QStringLiteral("last"));
-    f.find<QLineEdit>("offsetbox")->setText(QStringLiteral(" 1 "));
-    f.find<QComboBox>("enablecombo")->addItem(QStringLiteral("Z"));
-    f.find<QComboBox>("enablecombo")->setCurrentIndex(2);
+    MainWindowFixture f;
+    f.find<QLineEdit>("lowerLimitEdit0")->setText(QStringLiteral("first"));
+    f.find<QLineEdit>("lowerLimitEdit4")->setText(QStringLiteral("last"));
+    f.find<QLineEdit>("offsetEdit")->setText(QStringLiteral(" 1 "));
+    f.find<QComboBox>("enableCombo")->addItem(QStringLiteral("Z"));
+    f.find<QComboBox>("enableCombo")->setCurrentIndex(2);
     f.child->record().enableflag = QStringLiteral("PANEL");
-    f.child->saveboxes();
+    f.child->saveBoxes();
     const SetupRecord &r = f.child->record();
     QCOMPARE(r.LimLo[1], QStringLiteral("first"));
     QCOMPARE(r.LimLo[5], QStringLiteral("last"));
@@ -326,13 +326,13 @@ void ChildRecordTest::saveboxesFallbacks()
     QCOMPARE(r.enableflag, QStringLiteral("PANEL"));
 }
 
-void ChildRecordTest::saveboxesNoSelection()
+void MainWindowRecordTest::saveboxesNoSelection()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     SetupRecord &r = f.child->record();
     r.enableflag = QStringLiteral("DISPLAY");
     r.displaymode = QStringLiteral("REL");
-    f.child->saveboxes();
+    f.child->saveBoxes();
     QCOMPARE(r.dirsense, QStringLiteral("POS"));
     QCOMPARE(r.Units, QStringLiteral("CM"));
     QCOMPARE(r.enableflag, QStringLiteral("DISPLAY"));
@@ -347,31 +347,31 @@ void ChildRecordTest::saveboxesNoSelection()
     QCOMPARE(r.indexflag, QStringLiteral("OFF"));
 }
 
-void ChildRecordTest::saveboxesQuadrature()
+void MainWindowRecordTest::saveboxesQuadrature()
 {
-    ChildFixture f(DeviceType::typequad);
-    auto *remote = f.find<QComboBox>("remzerocombo");
+    MainWindowFixture f(DeviceType::typequad);
+    auto *remote = f.find<QComboBox>("remoteZeroCombo");
     remote->clear();
     remote->addItems(strings({"Off", "On"}));
     remote->setCurrentIndex(1);
-    f.child->saveboxes();
+    f.child->saveBoxes();
     QCOMPARE(f.child->record().RemoteZero, QStringLiteral("ON"));
     remote->setCurrentIndex(-1);
-    f.child->saveboxes();
+    f.child->saveBoxes();
     QCOMPARE(f.child->record().RemoteZero, QStringLiteral("OFF"));
 }
 
-void ChildRecordTest::saveboxesDualAnalog()
+void MainWindowRecordTest::saveboxesDualAnalog()
 {
     for (const bool dual : {false, true}) {
-        ChildFixture f(dual ? DeviceType::typedualanalog : 0);
-        f.find<QLineEdit>("arangebox")->setText(QStringLiteral("10"));
-        f.find<QLineEdit>("astartbox")->setText(QStringLiteral("1"));
-        f.find<QLineEdit>("arange1box")->setText(QStringLiteral("20"));
-        f.find<QLineEdit>("arange2box")->setText(QStringLiteral("30"));
-        f.find<QLineEdit>("astartboxda")->setText(QStringLiteral("2"));
+        MainWindowFixture f(dual ? DeviceType::typedualanalog : 0);
+        f.find<QLineEdit>("analogRangeEdit")->setText(QStringLiteral("10"));
+        f.find<QLineEdit>("analogStartEdit")->setText(QStringLiteral("1"));
+        f.find<QLineEdit>("analogRange1Edit")->setText(QStringLiteral("20"));
+        f.find<QLineEdit>("analogRange2Edit")->setText(QStringLiteral("30"));
+        f.find<QLineEdit>("dualAnalogStartEdit")->setText(QStringLiteral("2"));
         f.child->record().AnalogRange2 = QStringLiteral("kept");
-        f.child->saveboxes();
+        f.child->saveBoxes();
         const SetupRecord &r = f.child->record();
         QCOMPARE(r.AnalogRange, dual ? QStringLiteral("20") : QStringLiteral("10"));
         QCOMPARE(r.AnalogStart, dual ? QStringLiteral("2") : QStringLiteral("1"));
@@ -379,18 +379,18 @@ void ChildRecordTest::saveboxesDualAnalog()
     }
 }
 
-void ChildRecordTest::saveboxesTrims()
+void MainWindowRecordTest::saveboxesTrims()
 {
-    ChildFixture f;
-    f.find<QLineEdit>("kerfbox")->setText(QStringLiteral("  1.5 "));
-    f.find<QLineEdit>("recircsbox")->setText(QStringLiteral("\t2  "));
-    f.child->saveboxes();
+    MainWindowFixture f;
+    f.find<QLineEdit>("kerfEdit")->setText(QStringLiteral("  1.5 "));
+    f.find<QLineEdit>("recirculationsEdit")->setText(QStringLiteral("\t2  "));
+    f.child->saveBoxes();
     QCOMPARE(f.child->record().kerf, QStringLiteral("1.5"));
     QCOMPARE(f.child->record().Recirculations, QStringLiteral("\t2")); // blanks only
     f.child->record().kerf = QStringLiteral(" 4 ");
-    f.child->update();
-    QCOMPARE(f.find<QLineEdit>("kerfbox")->text(), QStringLiteral("4"));
+    f.child->updateBoxes();
+    QCOMPARE(f.find<QLineEdit>("kerfEdit")->text(), QStringLiteral("4"));
 }
 
-QTEST_MAIN(ChildRecordTest)
+QTEST_MAIN(MainWindowRecordTest)
 #include "tst_mainwindowrecord.moc"

@@ -68,7 +68,7 @@ struct UploadProbe
 
 } // namespace
 
-class ChildStartupTest : public QObject
+class MainWindowStartupTest : public QObject
 {
     Q_OBJECT
 
@@ -88,7 +88,7 @@ private slots:
     void portOpened();
 };
 
-void ChildStartupTest::adaptsToUnit_data()
+void MainWindowStartupTest::adaptsToUnit_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<quint16>("qmxtype");
@@ -109,23 +109,23 @@ void ChildStartupTest::adaptsToUnit_data()
                                 << strings({"Panel", "Display", "C", "D"});
 }
 
-void ChildStartupTest::adaptsToUnit()
+void MainWindowStartupTest::adaptsToUnit()
 {
     QFETCH(QString, model);
     QFETCH(quint16, qmxtype);
     QFETCH(QStringList, tabs);
     QFETCH(QStringList, enableList);
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel channel(unit(model));
     f.session.channel = &channel;
     QVERIFY(f.child->start());
-    Child &w = *f.child;
+    MainWindow &w = *f.child;
 
     QCOMPARE(w.qmxtype(), qmxtype);
     QCOMPARE(w.enable(), qint16(1));
     QCOMPARE(w.tabKeys(), tabs);
-    QCOMPARE(entries(f.find<QComboBox>("enablecombo")), enableList);
-    QCOMPARE(f.find<QComboBox>("enablecombo")->currentIndex(), -1);
+    QCOMPARE(entries(f.find<QComboBox>("enableCombo")), enableList);
+    QCOMPARE(f.find<QComboBox>("enableCombo")->currentIndex(), -1);
     QCOMPARE(w.windowTitle(), QStringLiteral("QMX Tervane - COM1: QMX-%1 12/08/04").arg(model));
     QCOMPARE(channel.writedelay(), 25);
 
@@ -135,48 +135,48 @@ void ChildStartupTest::adaptsToUnit()
         QCOMPARE(channel.requests().mid(channel.requests().indexOf(QStringLiteral("$1WE")), 2),
                  strings({"$1WE", "$1Sl"}));
     QCOMPARE(f.session.breakpoints.linearity, linear ? 1 : 0);
-    QCOMPARE(f.find<QLabel>("linlabel")->text(), linear ? QStringLiteral("On") : QStringLiteral("Off"));
+    QCOMPARE(f.find<QLabel>("linearityLabel")->text(), linear ? QStringLiteral("On") : QStringLiteral("Off"));
     QCOMPARE(w.menuItem(QStringLiteral("menulindown"))->isEnabled(), linear);
 
     const bool recirc = DeviceType::has(qmxtype, DeviceType::typerecirc);
-    QCOMPARE(f.find<QWidget>("recircsbox")->isEnabled(), recirc);
-    QCOMPARE(f.find<QWidget>("recircslabel")->isEnabled(), recirc);
-    QVERIFY(w.zerobutton()->isEnabled());
-    QVERIFY(f.find<QWidget>("unitcombo")->isEnabled());
-    QCOMPARE(entries(f.find<QComboBox>("remzerocombo")), strings({"None", "Offset", "User Zero"}));
+    QCOMPARE(f.find<QWidget>("recirculationsEdit")->isEnabled(), recirc);
+    QCOMPARE(f.find<QWidget>("recirculationsLabel")->isEnabled(), recirc);
+    QVERIFY(w.zeroButton()->isEnabled());
+    QVERIFY(f.find<QWidget>("unitCombo")->isEnabled());
+    QCOMPARE(entries(f.find<QComboBox>("remoteZeroCombo")), strings({"None", "Offset", "User Zero"}));
     QVERIFY(f.messages.isEmpty());
     QCOMPARE(f.status(), QStringLiteral("No Data")); // the upload hook did nothing
 }
 
-void ChildStartupTest::quadrature()
+void MainWindowStartupTest::quadrature()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel channel(unit(QStringLiteral("Q")));
     f.session.channel = &channel;
     QVERIFY(f.child->start());
     QCOMPARE(f.child->qmxtype(), quint16(DeviceType::typequad));
     QCOMPARE(f.child->tabKeys(), strings({"general", "quad"}));
-    QVERIFY(!f.child->zerobutton()->isEnabled());
-    QVERIFY(!f.find<QWidget>("unitlabel")->isEnabled());
-    QVERIFY(!f.find<QWidget>("unitcombo")->isEnabled());
-    QCOMPARE(entries(f.find<QComboBox>("remzerocombo")), strings({"Off", "On"}));
-    QCOMPARE(entries(f.find<QComboBox>("zeroopcombo")), strings({"0", "1", "2"}));
-    QCOMPARE(f.find<QComboBox>("remzerocombo")->currentIndex(), -1);
+    QVERIFY(!f.child->zeroButton()->isEnabled());
+    QVERIFY(!f.find<QWidget>("unitLabel")->isEnabled());
+    QVERIFY(!f.find<QWidget>("unitCombo")->isEnabled());
+    QCOMPARE(entries(f.find<QComboBox>("remoteZeroCombo")), strings({"Off", "On"}));
+    QCOMPARE(entries(f.find<QComboBox>("zeroOperationCombo")), strings({"0", "1", "2"}));
+    QCOMPARE(f.find<QComboBox>("remoteZeroCombo")->currentIndex(), -1);
     QVERIFY(!channel.requests().contains(QStringLiteral("$1Sl")));
 
     // The record then maps through the quadrature entries.
     f.child->record().RemoteZero = QStringLiteral("ON");
     f.child->record().ZeroMode = QStringLiteral("2");
-    f.child->update();
-    QCOMPARE(f.find<QComboBox>("remzerocombo")->currentText(), QStringLiteral("On"));
-    QCOMPARE(f.find<QComboBox>("zeroopcombo")->currentText(), QStringLiteral("2"));
-    f.child->saveboxes();
+    f.child->updateBoxes();
+    QCOMPARE(f.find<QComboBox>("remoteZeroCombo")->currentText(), QStringLiteral("On"));
+    QCOMPARE(f.find<QComboBox>("zeroOperationCombo")->currentText(), QStringLiteral("2"));
+    f.child->saveBoxes();
     QCOMPARE(f.child->record().RemoteZero, QStringLiteral("ON"));
 }
 
-void ChildStartupTest::unknownTokens()
+void MainWindowStartupTest::unknownTokens()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel channel(unit(QStringLiteral("R-MST-XYZ-SLV-ZRK-VESKOR-LAB-la")));
     f.session.channel = &channel;
     QVERIFY(f.child->start());
@@ -187,7 +187,7 @@ void ChildStartupTest::unknownTokens()
     QCOMPARE(f.messages, QStringList({warning, warning}));
 }
 
-void ChildStartupTest::manyUnknownTokens_data()
+void MainWindowStartupTest::manyUnknownTokens_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("last"); // the box after the three warnings, if any
@@ -197,11 +197,11 @@ void ChildStartupTest::manyUnknownTokens_data()
 }
 
 // At most three warning boxes; one more names the tokens beyond them.
-void ChildStartupTest::manyUnknownTokens()
+void MainWindowStartupTest::manyUnknownTokens()
 {
     QFETCH(QString, model);
     QFETCH(QString, last);
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel channel(unit(model));
     f.session.channel = &channel;
     QVERIFY(f.child->start());
@@ -214,7 +214,7 @@ void ChildStartupTest::manyUnknownTokens()
     QCOMPARE(f.messages, expected);
 }
 
-void ChildStartupTest::enableKinds_data()
+void MainWindowStartupTest::enableKinds_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("model");
@@ -230,17 +230,17 @@ void ChildStartupTest::enableKinds_data()
                                        << strings({"Panel", "Display", "C", "D"}) << false;
 }
 
-void ChildStartupTest::enableKinds()
+void MainWindowStartupTest::enableKinds()
 {
     QFETCH(int, kind);
     QFETCH(QString, model);
     QFETCH(QStringList, enableList);
     QFETCH(bool, enabled);
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel channel(unit(model, SimEnable(kind)));
     f.session.channel = &channel;
     QVERIFY(f.child->start());
-    auto *list = f.find<QComboBox>("enablecombo");
+    auto *list = f.find<QComboBox>("enableCombo");
     QCOMPARE(entries(list), enableList);
     QCOMPARE(list->currentIndex(), -1);
     QCOMPARE(list->isEnabled(), enabled);
@@ -250,25 +250,25 @@ void ChildStartupTest::enableKinds()
 
     if (kind == int(SimEnable::Letters)) {
         f.child->record().enableflag = QStringLiteral("b");
-        f.child->update();
+        f.child->updateBoxes();
         QCOMPARE(list->currentText(), QStringLiteral("B"));
     }
 }
 
 // Placement, the order of showing, uploading and starting the timer, and
 // what stays disabled until the record first fills the editor.
-void ChildStartupTest::sequence()
+void MainWindowStartupTest::sequence()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel channel(unit(QStringLiteral("RR-LA")));
     f.session.channel = &channel;
     f.session.breakpoints.numpts = 7;
-    Child &w = *f.child;
+    MainWindow &w = *f.child;
     UploadProbe probe;
-    QObject::connect(&w, &Child::uploadRequested, &w, [&] {
+    QObject::connect(&w, &MainWindow::uploadRequested, &w, [&] {
         ++probe.calls;
         probe.windowShown = w.isVisible();
-        probe.timerRunning = w.timer1()->isActive();
+        probe.timerRunning = w.positionTimer()->isActive();
     });
     w.chooseTab(QStringLiteral("limits"));
     w.startPositionTimer();
@@ -277,12 +277,12 @@ void ChildStartupTest::sequence()
     QCOMPARE(probe.calls, 1);
     QVERIFY(probe.windowShown);
     QVERIFY(!probe.timerRunning);
-    QVERIFY(w.timer1()->isActive());
+    QVERIFY(w.positionTimer()->isActive());
     QCOMPARE(f.session.breakpoints.numpts, 0);
     QVERIFY(!w.menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
     QVERIFY(!w.menuItem(QStringLiteral("menufilesave"))->isEnabled());
     QVERIFY(w.frames(0)->isVisible());
-    for (int i = 1; i < Child::PageCount; ++i)
+    for (int i = 1; i < MainWindow::PageCount; ++i)
         QVERIFY(!w.frames(i)->isVisible());
 
     const QRect screen = w.screen()->geometry();
@@ -291,26 +291,26 @@ void ChildStartupTest::sequence()
     QCOMPARE(channel.requests().first(), QStringLiteral("$1RV"));
 }
 
-void ChildStartupTest::noUnit()
+void MainWindowStartupTest::noUnit()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     SimOptions options = unit(QStringLiteral("R"));
     options.units[0].faults.muteAfter = 0;
     SimChannel channel(options);
     f.session.channel = &channel;
     f.session.connection.commport = 2;
-    QSignalSpy uploads(f.child.get(), &Child::uploadRequested);
+    QSignalSpy uploads(f.child.get(), &MainWindow::uploadRequested);
     QVERIFY(!f.child->start());
     QCOMPARE(f.messages, QStringList {QStringLiteral("QMX Tervane|No QMX was found on COM2")});
     QCOMPARE(f.session.connection.commport, 0);
     QCOMPARE(uploads.count(), 0);
     QVERIFY(!f.child->isVisible());
-    QVERIFY(!f.child->timer1()->isActive());
+    QVERIFY(!f.child->positionTimer()->isActive());
 }
 
-void ChildStartupTest::portRefused()
+void MainWindowStartupTest::portRefused()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     FakePort port;
     port.opens = false;
     SimChannel channel(unit(QStringLiteral("R")));
@@ -325,12 +325,12 @@ void ChildStartupTest::portRefused()
     QVERIFY(f.messages.first().startsWith(QStringLiteral("QMX Tervane|Cannot open COM3")));
     QCOMPARE(f.session.connection.commport, 0);
     QVERIFY(channel.requests().isEmpty());
-    QVERIFY(!f.child->timer1()->isActive());
+    QVERIFY(!f.child->positionTimer()->isActive());
 }
 
 // A port refused although the user may use its device is held by another
 // program; the message says so instead of pointing at the dialout group.
-void ChildStartupTest::portInUse()
+void MainWindowStartupTest::portInUse()
 {
     QTemporaryDir dir;
     const QString device = dir.filePath(QStringLiteral("ttyUSB0"));
@@ -338,7 +338,7 @@ void ChildStartupTest::portInUse()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     qputenv("QMX_COM3", device.toLocal8Bit());
-    ChildFixture f;
+    MainWindowFixture f;
     FakePort port;
     port.opens = false;
     port.kind = QSerialPort::PermissionError;
@@ -357,9 +357,9 @@ void ChildStartupTest::portInUse()
     QCOMPARE(f.session.connection.commport, 0);
 }
 
-void ChildStartupTest::portOpened()
+void MainWindowStartupTest::portOpened()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     FakePort port;
     SimChannel channel(unit(QStringLiteral("S")));
     f.session.port = &port;
@@ -371,5 +371,5 @@ void ChildStartupTest::portOpened()
     QVERIFY(f.messages.isEmpty());
 }
 
-QTEST_MAIN(ChildStartupTest)
+QTEST_MAIN(MainWindowStartupTest)
 #include "tst_mainwindowstartup.moc"

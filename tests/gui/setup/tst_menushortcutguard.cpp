@@ -53,17 +53,17 @@ const QList<MenuKey> &menuKeys()
 
 // A filled, active main window with the general page shown and every item
 // enabled; the offset box holds typed text, so it has something to undo.
-void prepare(ChildFixture &f)
+void prepare(MainWindowFixture &f)
 {
     f.child->record() = fullRecord();
-    f.child->update();
+    f.child->updateBoxes();
     f.child->chooseTab(QStringLiteral("general"));
     for (const MenuKey &k : menuKeys())
         f.child->menuItem(QLatin1String(k.item))->setEnabled(true);
     f.child->show();
     QApplication::setActiveWindow(f.child.get());
     QVERIFY(QTest::qWaitForWindowActive(f.child.get()));
-    QLineEdit *box = f.child->generalPage()->offsetbox();
+    QLineEdit *box = f.child->generalPage()->offsetEdit();
     box->setText(QStringLiteral("12.5"));
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("34"));
@@ -102,14 +102,14 @@ protected:
     }
 };
 
-QWidget *focusTarget(ChildFixture &f, const QString &kind)
+QWidget *focusTarget(MainWindowFixture &f, const QString &kind)
 {
     if (kind == QLatin1String("text box"))
-        return f.child->generalPage()->offsetbox();
+        return f.child->generalPage()->offsetEdit();
     if (kind == QLatin1String("list"))
-        return f.child->generalPage()->unitcombo();
+        return f.child->generalPage()->unitCombo();
     if (kind == QLatin1String("option"))
-        return f.child->generalPage()->dirposradio();
+        return f.child->generalPage()->directionPositiveRadio();
     return f.child->tabStrip();
 }
 
@@ -145,13 +145,13 @@ void MenuShortcutTest::keyRunsItem()
     QFETCH(QString, item);
     QFETCH(QKeyCombination, key);
     QFETCH(QString, focus);
-    ChildFixture f;
+    MainWindowFixture f;
     prepare(f);
     if (QTest::currentTestFailed())
         return;
     QSignalSpy triggered(f.child->menuItem(item), &QAction::triggered);
-    const int unit = f.child->generalPage()->unitcombo()->currentIndex();
-    const bool pos = f.child->generalPage()->dirposradio()->isChecked();
+    const int unit = f.child->generalPage()->unitCombo()->currentIndex();
+    const bool pos = f.child->generalPage()->directionPositiveRadio()->isChecked();
     QWidget *target = focusTarget(f, focus);
     auto *own = new OwnBinding(target);
 
@@ -159,9 +159,9 @@ void MenuShortcutTest::keyRunsItem()
 
     QCOMPARE(triggered.count(), 1);
     QCOMPARE(own->fired, 0);
-    QCOMPARE(f.child->generalPage()->offsetbox()->text(), QLatin1String(TypedText));
-    QCOMPARE(f.child->generalPage()->unitcombo()->currentIndex(), unit);
-    QCOMPARE(f.child->generalPage()->dirposradio()->isChecked(), pos);
+    QCOMPARE(f.child->generalPage()->offsetEdit()->text(), QLatin1String(TypedText));
+    QCOMPARE(f.child->generalPage()->unitCombo()->currentIndex(), unit);
+    QCOMPARE(f.child->generalPage()->directionPositiveRadio()->isChecked(), pos);
     QCOMPARE(f.child->selectedTabKey(), QStringLiteral("general"));
 }
 
@@ -178,14 +178,14 @@ void MenuShortcutTest::disabledItemKeyNeverReachesBox()
 {
     QFETCH(QString, item);
     QFETCH(QKeyCombination, key);
-    ChildFixture f;
+    MainWindowFixture f;
     prepare(f);
     if (QTest::currentTestFailed())
         return;
     QAction *action = f.child->menuItem(item);
     action->setEnabled(false);
     QSignalSpy triggered(action, &QAction::triggered);
-    QLineEdit *box = f.child->generalPage()->offsetbox();
+    QLineEdit *box = f.child->generalPage()->offsetEdit();
     QSignalSpy edited(box, &QLineEdit::textEdited);
     auto *own = new OwnBinding(box);
 
@@ -200,11 +200,11 @@ void MenuShortcutTest::disabledItemKeyNeverReachesBox()
 // Keys that are no menu's still work in the box: select all, then type.
 void MenuShortcutTest::boxKeepsItsOtherKeys()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     prepare(f);
     if (QTest::currentTestFailed())
         return;
-    QLineEdit *box = f.child->generalPage()->offsetbox();
+    QLineEdit *box = f.child->generalPage()->offsetEdit();
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, QStringLiteral("7"));
     QCOMPARE(box->text(), QStringLiteral("7"));
@@ -216,7 +216,7 @@ void MenuShortcutTest::boxKeepsItsOtherKeys()
 // offset into it; a value typed afterwards goes to the unit whole on Ctrl+D.
 void MenuShortcutTest::uploadAndDownloadFromBox()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel sim(SimTest::options(strings({"--model", "RR-LA", "--enable", "panel"})));
     f.session.channel = &sim;
     auto *transfers = new TransferController(*f.child);
@@ -226,7 +226,7 @@ void MenuShortcutTest::uploadAndDownloadFromBox()
     prepare(f);
     if (QTest::currentTestFailed())
         return;
-    QLineEdit *box = f.child->generalPage()->offsetbox();
+    QLineEdit *box = f.child->generalPage()->offsetEdit();
     QCOMPARE(f.status(), QStringLiteral("Data Changed"));
     auto *own = new OwnBinding(box);
 

@@ -57,7 +57,7 @@ private:
     void verifyDrawn(const QString &text, Drawn drawn);
     void verifyInk();
 
-    std::unique_ptr<ChildFixture> m_f;
+    std::unique_ptr<MainWindowFixture> m_f;
     PositionReadout *m_readout = nullptr;
 };
 
@@ -68,10 +68,10 @@ void PositionReadoutTest::initTestCase()
     if (dpi > 0)
         QCOMPARE(qApp->devicePixelRatio(), dpi / 96.0);
     qInfo("device pixel ratio %g", qApp->devicePixelRatio());
-    m_f = std::make_unique<ChildFixture>();
+    m_f = std::make_unique<MainWindowFixture>();
     m_f->child->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_f->child.get()));
-    m_readout = qobject_cast<PositionReadout *>(m_f->child->text1());
+    m_readout = qobject_cast<PositionReadout *>(m_f->child->positionReadout());
     QVERIFY(m_readout);
 }
 

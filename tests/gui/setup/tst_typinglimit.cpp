@@ -163,15 +163,15 @@ void TypingLimitTest::undoAndRedoAreNotCut()
 // user can neither type nor paste more into it, but can replace it.
 void TypingLimitTest::convertedOffset()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     SetupRecord record = fullRecord();
     record.Units = QStringLiteral("IN");
     record.Offset = QStringLiteral("123456789011.8");
     f.child->record() = record;
-    f.child->update();
-    QComboBox *units = f.child->generalPage()->unitcombo();
-    ChildFixture::choose(units, units->findText(QStringLiteral("Millimeters")));
-    QLineEdit *box = f.child->generalPage()->offsetbox();
+    f.child->updateBoxes();
+    QComboBox *units = f.child->generalPage()->unitCombo();
+    MainWindowFixture::choose(units, units->findText(QStringLiteral("Millimeters")));
+    QLineEdit *box = f.child->generalPage()->offsetEdit();
     const QString converted = box->text();
     QVERIFY2(converted.size() > 15, qPrintable(converted));
 

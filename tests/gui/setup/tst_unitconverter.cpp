@@ -59,22 +59,22 @@ void UnitConversionTest::convert()
     QFETCH(int, to);
     QFETCH(QString, before);
     QFETCH(QString, after);
-    ChildFixture f(DeviceType::typelimits | DeviceType::typessi);
+    MainWindowFixture f(DeviceType::typelimits | DeviceType::typessi);
     f.child->record().Units = QString::fromLatin1(units[from]);
-    f.child->update();
-    QCOMPARE(f.child->oldunits(), from);
+    f.child->updateBoxes();
+    QCOMPARE(f.child->shownUnits(), from);
     const QList<QLineEdit *> boxes = f.child->lengthBoxes();
     QCOMPARE(boxes.size(), 15);
     for (QLineEdit *box : boxes)
         box->setText(before);
     f.child->setStatus(QStringLiteral("Data Current"));
 
-    ChildFixture::choose(f.find<QComboBox>("unitcombo"), to);
-    QCOMPARE(f.child->oldunits(), to);
+    MainWindowFixture::choose(f.find<QComboBox>("unitCombo"), to);
+    QCOMPARE(f.child->shownUnits(), to);
     QCOMPARE(f.status(), QStringLiteral("Data Changed"));
     for (QLineEdit *box : boxes)
         QCOMPARE(box->text(), after);
-    // The record takes nothing until saveboxes.
+    // The record takes nothing until saveBoxes.
     QCOMPARE(f.child->record().Units, QString::fromLatin1(units[from]));
 }
 
@@ -82,13 +82,13 @@ void UnitConversionTest::boxesByDeviceType_data()
 {
     QTest::addColumn<quint16>("qmxtype");
     QTest::addColumn<QStringList>("converted");
-    const QStringList always = strings({"offsetbox", "astartbox", "arangebox"});
-    const QStringList ssi = strings({"resolutionbox"});
-    const QStringList limits = strings({"limincbox", "limboxl0", "limboxu0", "limboxl1",
-                                        "limboxu1", "limboxl2", "limboxu2", "limboxl3",
-                                        "limboxu3", "limboxl4", "limboxu4"});
-    const QStringList multi = strings({"kerfbox"});
-    const QStringList dual = strings({"astartboxda", "arange1box", "arange2box"});
+    const QStringList always = strings({"offsetEdit", "analogStartEdit", "analogRangeEdit"});
+    const QStringList ssi = strings({"resolutionEdit"});
+    const QStringList limits = strings({"limitIncrementEdit", "lowerLimitEdit0", "upperLimitEdit0", "lowerLimitEdit1",
+                                        "upperLimitEdit1", "lowerLimitEdit2", "upperLimitEdit2", "lowerLimitEdit3",
+                                        "upperLimitEdit3", "lowerLimitEdit4", "upperLimitEdit4"});
+    const QStringList multi = strings({"kerfEdit"});
+    const QStringList dual = strings({"dualAnalogStartEdit", "analogRange1Edit", "analogRange2Edit"});
     using namespace DeviceType;
     const auto row = [](const char *tag, int qmxtype, const QStringList &boxes) {
         QTest::newRow(tag) << quint16(qmxtype) << boxes;
@@ -110,7 +110,7 @@ void UnitConversionTest::boxesByDeviceType()
 {
     QFETCH(quint16, qmxtype);
     QFETCH(QStringList, converted);
-    ChildFixture f(qmxtype);
+    MainWindowFixture f(qmxtype);
     QStringList names;
     for (QLineEdit *box : f.child->lengthBoxes())
         names << box->objectName();
@@ -119,7 +119,7 @@ void UnitConversionTest::boxesByDeviceType()
     const auto all = f.child->findChildren<QLineEdit *>();
     for (QLineEdit *box : all)
         box->setText(QStringLiteral("1"));
-    ChildFixture::choose(f.find<QComboBox>("unitcombo"), 1);
+    MainWindowFixture::choose(f.find<QComboBox>("unitCombo"), 1);
     for (QLineEdit *box : all) {
         const bool expected = converted.contains(box->objectName());
         QCOMPARE(box->text() == QLatin1String("25.400000"), expected);
@@ -149,17 +149,17 @@ void UnitConversionTest::format()
 // converts from there.
 void UnitConversionTest::updateThenChoose()
 {
-    ChildFixture f(DeviceType::typelimits);
+    MainWindowFixture f(DeviceType::typelimits);
     SetupRecord r;
     r.Units = QStringLiteral("CM");
     r.LimBoundAmount = QStringLiteral("2.54");
     r.Offset = QStringLiteral("5.08");
     f.child->record() = r;
-    f.child->update();
-    ChildFixture::choose(f.find<QComboBox>("unitcombo"), 0);
-    QCOMPARE(f.find<QLineEdit>("limincbox")->text(), QStringLiteral("1.000000"));
-    QCOMPARE(f.find<QLineEdit>("offsetbox")->text(), QStringLiteral("2.000000"));
-    f.child->saveboxes();
+    f.child->updateBoxes();
+    MainWindowFixture::choose(f.find<QComboBox>("unitCombo"), 0);
+    QCOMPARE(f.find<QLineEdit>("limitIncrementEdit")->text(), QStringLiteral("1.000000"));
+    QCOMPARE(f.find<QLineEdit>("offsetEdit")->text(), QStringLiteral("2.000000"));
+    f.child->saveBoxes();
     QCOMPARE(f.child->record().Units, QStringLiteral("IN"));
     QCOMPARE(f.child->record().Offset, QStringLiteral("2.000000"));
 }
@@ -191,12 +191,12 @@ void UnitConversionTest::calculatorRounding()
     QFETCH(int, to);
     QFETCH(QString, before);
     QFETCH(QString, after);
-    ChildFixture f(DeviceType::typelimits | DeviceType::typemulti | DeviceType::typedualanalog);
+    MainWindowFixture f(DeviceType::typelimits | DeviceType::typemulti | DeviceType::typedualanalog);
     f.child->record().Units = QString::fromLatin1(units[from]);
-    f.child->update();
+    f.child->updateBoxes();
     for (QLineEdit *box : f.child->lengthBoxes())
         box->setText(before);
-    ChildFixture::choose(f.find<QComboBox>("unitcombo"), to);
+    MainWindowFixture::choose(f.find<QComboBox>("unitCombo"), to);
     for (QLineEdit *box : f.child->lengthBoxes())
         QCOMPARE(box->text(), after);
 }
@@ -205,7 +205,7 @@ void UnitConversionTest::calculatorRounding()
 // the download that follows gives the simulated unit one consistent setup.
 void UnitConversionTest::dualAnalogDownload()
 {
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel sim(SimTest::options(strings({"--model", "RR-LA-MM15-A16"})));
     f.session.channel = &sim;
     auto *transfers = new TransferController(*f.child);
@@ -214,12 +214,12 @@ void UnitConversionTest::dualAnalogDownload()
                                 "$1SK0.5", "$1SL1L-1.5", "$1WP"})
         sim.sendmessage(QString::fromLatin1(request));
     QVERIFY(f.child->start());
-    QCOMPARE(f.find<QLineEdit>("arange2box")->text(), QStringLiteral("4"));
+    QCOMPARE(f.find<QLineEdit>("analogRange2Edit")->text(), QStringLiteral("4"));
 
-    ChildFixture::choose(f.find<QComboBox>("unitcombo"), 1);
+    MainWindowFixture::choose(f.find<QComboBox>("unitCombo"), 1);
     const QList<QPair<const char *, const char *>> boxes {
-        {"offsetbox", "25.400000"},  {"arange1box", "254.000000"}, {"arange2box", "101.600000"},
-        {"astartboxda", "50.800000"}, {"kerfbox", "12.700000"},     {"limboxl0", "-38.100000"}};
+        {"offsetEdit", "25.400000"},  {"analogRange1Edit", "254.000000"}, {"analogRange2Edit", "101.600000"},
+        {"dualAnalogStartEdit", "50.800000"}, {"kerfEdit", "12.700000"},     {"lowerLimitEdit0", "-38.100000"}};
     for (const auto &box : boxes)
         QCOMPARE(f.find<QLineEdit>(box.first)->text(), QString::fromLatin1(box.second));
 

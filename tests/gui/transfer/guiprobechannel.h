@@ -24,15 +24,15 @@ public:
     {
         QString code;    // request without "$" and node
         bool enabled;    // the window takes input
-        bool timer;      // Timer1 runs
+        bool timer;      // the position timer runs
         bool bar;        // the progress bar is shown
         int barMax;
         int barValue;
-        QString readout; // text1
+        QString readout; // positionReadout
     };
 
     explicit GuiProbeChannel(SimChannel &sim) : m_sim(sim) {}
-    void setWindow(Child *window) { m_window = window; }
+    void setWindow(MainWindow *window) { m_window = window; }
 
     // Replies `reply` instead of the unit to requests whose code is `code`;
     // "TIMEOUT ERROR" makes the request time out.
@@ -114,13 +114,13 @@ private:
             return;
         }
         const QProgressBar *bar = m_window->progressBar();
-        m_snapshots.append({code, m_window->isEnabled(), m_window->timer1()->isActive(),
+        m_snapshots.append({code, m_window->isEnabled(), m_window->positionTimer()->isActive(),
                             !bar->isHidden(), bar->maximum(), bar->value(),
-                            m_window->text1()->text()});
+                            m_window->positionReadout()->text()});
     }
 
     SimChannel &m_sim;
-    Child *m_window = nullptr;
+    MainWindow *m_window = nullptr;
     QHash<QString, QString> m_scripted;
     QStringList m_runaway;
     QString m_duringCode;

@@ -48,7 +48,7 @@ QStringList args(const char *line)
 // as the program starts it.
 struct Window
 {
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel sim;
     GuiProbeChannel probe {sim};
     TransferController *transfers = nullptr;
@@ -71,7 +71,7 @@ struct Window
             sim.sendmessage(request);
     }
     void trigger(const char *item) { f.child->menuItem(QLatin1String(item))->trigger(); }
-    QLineEdit *offsetbox() const { return f.child->generalPage()->offsetbox(); }
+    QLineEdit *offsetEdit() const { return f.child->generalPage()->offsetEdit(); }
     // Every request waited with the window held still and the bar shown.
     void verifyHeldStill(bool blank = true) const
     {
@@ -86,8 +86,8 @@ struct Window
     void verifyLive() const
     {
         QVERIFY(f.child->isEnabled());
-        QVERIFY(f.child->timer1()->isActive());
-        QCOMPARE(f.child->timer1()->interval(), 125);
+        QVERIFY(f.child->positionTimer()->isActive());
+        QCOMPARE(f.child->positionTimer()->interval(), 125);
         QVERIFY(f.child->progressBar()->isHidden());
         QCOMPARE(f.status(), QStringLiteral("Data Current"));
     }
@@ -112,8 +112,8 @@ void TransferGuiTest::startupUpload()
         QVERIFY2(!s.timer && !s.enabled && s.bar, qPrintable(s.code));
     w.verifyLive();
     QCOMPARE(w.f.child->record().Offset, QStringLiteral("2.5"));
-    QCOMPARE(w.offsetbox()->text(), QStringLiteral("2.5"));
-    QCOMPARE(w.f.child->rpmPage()->gradientbox()->text(),
+    QCOMPARE(w.offsetEdit()->text(), QStringLiteral("2.5"));
+    QCOMPARE(w.f.child->rpmPage()->gradientEdit()->text(),
              QStringLiteral("9.5"));
     QVERIFY(w.f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
 }
@@ -155,10 +155,10 @@ void TransferGuiTest::upload()
     Window w(qPrintable(sim));
     QVERIFY(w.f.child->start());
     w.store(strings({"$1WE", "$1SO-4.25", "$1WP"}));
-    w.offsetbox()->clear();
-    QTest::keyClicks(w.offsetbox(), QStringLiteral("7"));
+    w.offsetEdit()->clear();
+    QTest::keyClicks(w.offsetEdit(), QStringLiteral("7"));
     QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
-    w.f.child->text1()->setText(QStringLiteral("3.000 "));
+    w.f.child->positionReadout()->setText(QStringLiteral("3.000 "));
     w.probe.clear();
     w.pauses.clear();
 
@@ -168,7 +168,7 @@ void TransferGuiTest::upload()
     QCOMPARE(w.pauses, pauses);
     w.verifyLive();
     QCOMPARE(w.f.child->record().Offset, QStringLiteral("-4.25"));
-    QCOMPARE(w.offsetbox()->text(), QStringLiteral("-4.25"));
+    QCOMPARE(w.offsetEdit()->text(), QStringLiteral("-4.25"));
     QCOMPARE(w.f.session.breakpoints.numpts, numpts);
     QVERIFY(w.probe.refused().isEmpty());
 }
@@ -201,10 +201,10 @@ void TransferGuiTest::download()
     Window w(qPrintable(sim));
     w.store(prepare);
     QVERIFY(w.f.child->start());
-    w.offsetbox()->clear();
-    QTest::keyClicks(w.offsetbox(), QStringLiteral("1.5"));
+    w.offsetEdit()->clear();
+    QTest::keyClicks(w.offsetEdit(), QStringLiteral("1.5"));
     QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
-    w.f.child->text1()->setText(QStringLiteral("3.000 "));
+    w.f.child->positionReadout()->setText(QStringLiteral("3.000 "));
     w.probe.clear();
     w.pauses.clear();
 
@@ -245,7 +245,7 @@ void TransferGuiTest::commandWhileTickWaits()
     emit w.f.child->positionTick();
     QCOMPARE(w.probe.codes(), strings({"RD"}));
     QVERIFY(!w.f.child->isEnabled());
-    QVERIFY(!w.f.child->timer1()->isActive());
+    QVERIFY(!w.f.child->positionTimer()->isActive());
     QTRY_VERIFY(w.probe.codes().size() >= codes.size());
     QCOMPARE(w.probe.codes().mid(0, codes.size()), codes);
     QVERIFY(w.probe.refused().isEmpty());
@@ -266,14 +266,14 @@ void TransferGuiTest::uploadWhileTickWaitsOnRealLine()
     QVERIFY(port.setSettings(QStringLiteral("57600,N,8,1")));
     QVERIFY(port.open());
     Exchange exchange(&port);
-    ChildFixture f;
+    MainWindowFixture f;
     f.session.port = &port;
     f.session.channel = &exchange;
     new TransferController(*f.child);
     new PositionController(*f.child);
     QVERIFY(f.child->start());
     host->withLine([](SimLine &line) { line.respond("$1SO2.5"); });
-    QTest::keyClicks(f.child->generalPage()->offsetbox(), QStringLiteral("7"));
+    QTest::keyClicks(f.child->generalPage()->offsetEdit(), QStringLiteral("7"));
     host->clearRequests();
 
     bool busyAtClick = false;
@@ -289,9 +289,9 @@ void TransferGuiTest::uploadWhileTickWaitsOnRealLine()
                                                  "$1RZ", "$1RO", "$1RG"}));
     QCOMPARE(f.child->record().Units, QStringLiteral("IN"));
     QCOMPARE(f.child->record().Offset, QStringLiteral("2.5"));
-    QCOMPARE(f.child->generalPage()->offsetbox()->text(), QStringLiteral("2.5"));
+    QCOMPARE(f.child->generalPage()->offsetEdit()->text(), QStringLiteral("2.5"));
     QVERIFY(f.child->isEnabled());
-    QVERIFY(f.child->timer1()->isActive());
+    QVERIFY(f.child->positionTimer()->isActive());
 }
 
 namespace {
@@ -353,10 +353,10 @@ void TransferGuiTest::uploadThatFailsSaysSo()
     QCOMPARE(w.f.messages, QStringList {uploadWarning(listed)});
     QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
     QVERIFY(w.f.child->isEnabled());
-    QVERIFY(w.f.child->timer1()->isActive());
+    QVERIFY(w.f.child->positionTimer()->isActive());
     QVERIFY(w.probe.codes().contains(QStringLiteral("RG"))); // ran to its end
     if (failing.contains(QStringLiteral("RO")))
-        QCOMPARE(w.offsetbox()->text(), reply);
+        QCOMPARE(w.offsetEdit()->text(), reply);
 }
 
 // Fields holding error words stay off the line; they and the refused
@@ -365,8 +365,8 @@ void TransferGuiTest::downloadThatFailsSaysSo()
 {
     Window w("--model R --enable none");
     QVERIFY(w.f.child->start());
-    w.offsetbox()->clear();
-    QTest::keyClicks(w.offsetbox(), QStringLiteral("TIMEOUT ERROR"));
+    w.offsetEdit()->clear();
+    QTest::keyClicks(w.offsetEdit(), QStringLiteral("TIMEOUT ERROR"));
     w.probe.script(QStringLiteral("SG9.0000"), QStringLiteral("COMMAND ERROR"));
     w.probe.clear();
     w.f.messages.clear();
@@ -438,8 +438,8 @@ void TransferGuiTest::replyWithoutEndStopsTransfer()
     QFETCH(QString, text);
     Window w("--model R-LIN --enable none");
     QVERIFY(w.f.child->start());
-    w.offsetbox()->clear();
-    QTest::keyClicks(w.offsetbox(), QStringLiteral("7"));
+    w.offsetEdit()->clear();
+    QTest::keyClicks(w.offsetEdit(), QStringLiteral("7"));
     QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
     w.probe.runaway(code);
     w.probe.clear();
@@ -449,9 +449,9 @@ void TransferGuiTest::replyWithoutEndStopsTransfer()
     QCOMPARE(w.probe.codes().last(), code);
     QCOMPARE(w.f.messages, QStringList {QStringLiteral("Error|") + text});
     QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
-    QCOMPARE(w.offsetbox()->text(), QStringLiteral("7"));
+    QCOMPARE(w.offsetEdit()->text(), QStringLiteral("7"));
     QVERIFY(w.f.child->isEnabled());
-    QVERIFY(w.f.child->timer1()->isActive());
+    QVERIFY(w.f.child->positionTimer()->isActive());
     QVERIFY(w.f.child->progressBar()->isHidden());
 }
 
@@ -468,7 +468,7 @@ void TransferGuiTest::replyWithoutEndOnRealLine()
     QVERIFY(port.setSettings(QStringLiteral("57600,N,8,1")));
     QVERIFY(port.open());
     Exchange exchange(&port);
-    ChildFixture f;
+    MainWindowFixture f;
     f.session.port = &port;
     f.session.channel = &exchange;
     new TransferController(*f.child);
