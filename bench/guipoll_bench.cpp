@@ -2,7 +2,7 @@
 // resident memory of the GUI process while it polls.
 //
 // The simulated unit runs as a separate qmx-sim process on a pseudo-terminal,
-// so the figures are the GUI's alone. The window is the real one (Child with
+// so the figures are the GUI's alone. The window is the real one (MainWindow with
 // its transfer and position controllers, the real Exchange over
 // QtSerialPortAdapter, the communications log host), shown on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise. It starts as the program
@@ -17,7 +17,7 @@
 #include "link/exchange.h"
 #include "platform/qtserialportadapter.h"
 #include "position/positioncontroller.h"
-#include "setup/child.h"
+#include "setup/mainwindow.h"
 #include "startup/session.h"
 #include "transfer/transfercontroller.h"
 
@@ -156,11 +156,11 @@ int main(int argc, char **argv)
     session.port = &port;
     session.channel = &exchange;
 
-    Child window(session, log);
+    MainWindow window(session, log);
     new TransferController(window);
     new PositionController(window);
     int ticks = 0;
-    QObject::connect(&window, &Child::positionTick, [&ticks] { ++ticks; });
+    QObject::connect(&window, &MainWindow::positionTick, [&ticks] { ++ticks; });
     if (!window.start()) {
         out << "the window did not start\n";
         return 1;
@@ -202,7 +202,7 @@ int main(int argc, char **argv)
     const double wall = cpuEnd.wall - settled.wall;
     const double cpu = cpuEnd.cpu - settled.cpu;
     out << "model " << options.model << ", page " << window.selectedTabKey() << ", log "
-        << options.log << ", read-out \"" << window.text1()->text() << "\"\n";
+        << options.log << ", read-out \"" << window.positionReadout()->text() << "\"\n";
     out << QStringLiteral("CPU window: %1 s wall, %2 ticks (%3 per s), GUI CPU %4 s = %5 % of one "
                           "core; qmx-sim CPU %6 s\n")
                .arg(wall, 0, 'f', 1)

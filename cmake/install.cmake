@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 install(TARGETS qmx-tervane qmxctl qmx-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The help pages, next to the program's other data.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/about/help/
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/gui/about/help/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/qmx-tervane/help)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/qmx-tervane.desktop

@@ -1,4 +1,4 @@
-#include "cli/clioptions.h"
+#include "clioptions.h"
 
 namespace {
 const QStringList LineOptions = {QStringLiteral("--port"), QStringLiteral("--baud"),

@@ -1,7 +1,7 @@
-#include "cli/clisession.h"
+#include "clisession.h"
 
-#include "cli/cliout.h"
-#include "cli/stderrprogress.h"
+#include "cliout.h"
+#include "stderrprogress.h"
 #include "link/exchange.h"
 #include "platform/comport.h"
 #include "platform/qtserialportadapter.h"

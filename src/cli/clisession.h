@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/clioptions.h"
-#include "cli/cliexit.h"
-#include "cli/logfilesink.h"
-#include "cli/watchedchannel.h"
+#include "clioptions.h"
+#include "cliexit.h"
+#include "logfilesink.h"
+#include "watchedchannel.h"
 #include "linearity/breakpointtable.h"
 #include "setup/setuprecord.h"
 #include "startup/identifier.h"

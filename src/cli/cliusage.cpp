@@ -1,4 +1,4 @@
-#include "cli/cliusage.h"
+#include "cliusage.h"
 
 QString CliUsage::version()
 {

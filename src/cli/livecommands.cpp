@@ -1,7 +1,7 @@
-#include "cli/livecommands.h"
+#include "livecommands.h"
 
-#include "cli/cliout.h"
-#include "cli/clisession.h"
+#include "cliout.h"
+#include "clisession.h"
 #include "platform/pause.h"
 #include "position/positionpoller.h"
 #include "position/zerooperation.h"

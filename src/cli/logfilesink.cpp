@@ -1,6 +1,6 @@
-#include "cli/logfilesink.h"
+#include "logfilesink.h"
 
-#include "cli/cliout.h"
+#include "cliout.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "cli/cliapp.h"
+#include "cliapp.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "cli/setupdiff.h"
+#include "setupdiff.h"
 
 #include "shared/numbers.h"
 #include "transfer/commandset.h"

@@ -1,4 +1,4 @@
-#include "cli/stderrprogress.h"
+#include "stderrprogress.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "cli/unitcommands.h"
+#include "unitcommands.h"
 
-#include "cli/cliout.h"
-#include "cli/clisession.h"
+#include "cliout.h"
+#include "clisession.h"
 #include "startup/nodesearch.h"
 #include "setup/devicetype.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/cliexit.h"
+#include "cliexit.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "cli/watchedchannel.h"
+#include "watchedchannel.h"
 
 #include "transfer/commandset.h"
 

@@ -1,4 +1,4 @@
-#include "../setup/childfixture.h"
+#include "../gui/setup/mainwindowfixture.h"
 
 #include "files/recordnormalizer.h"
 #include "simchannel.h"
@@ -57,7 +57,7 @@ SetupRecord errorRecord()
 Q_DECLARE_METATYPE(SetupRecord)
 
 // The record mapping without a window gives what the main window's update
-// and saveboxes give, on a window fresh from start-up and after a second
+// and saveBoxes give, on a window fresh from start-up and after a second
 // record (a file opened after the upload).
 class RecordNormalizerTest : public QObject
 {
@@ -92,17 +92,17 @@ void RecordNormalizerTest::matchesTheWindow()
     QFETCH(QStringList, unit);
     QFETCH(SetupRecord, first);
     QFETCH(SetupRecord, second);
-    ChildFixture f;
+    MainWindowFixture f;
     SimChannel channel(SimTest::options(unit));
     f.session.channel = &channel;
     // Only the start-up's adaptations; the editor must stay as start-up left it.
-    QObject::disconnect(f.child.get(), &Child::uploadRequested, nullptr, nullptr);
+    QObject::disconnect(f.child.get(), &MainWindow::uploadRequested, nullptr, nullptr);
     QVERIFY(f.child->start());
     RecordNormalizer editor(f.child->qmxtype(), f.child->enable());
 
     f.child->record() = first;
-    f.child->update();
-    f.child->saveboxes();
+    f.child->updateBoxes();
+    f.child->saveBoxes();
     editor.load(first);
     SetupRecord saved = first;
     editor.save(saved);
@@ -110,8 +110,8 @@ void RecordNormalizerTest::matchesTheWindow()
     QVERIFY(saved == RecordNormalizer::normalized(first, f.child->qmxtype(), f.child->enable()));
 
     f.child->record() = second;
-    f.child->update();
-    f.child->saveboxes();
+    f.child->updateBoxes();
+    f.child->saveBoxes();
     editor.load(second);
     saved = second;
     editor.save(saved);

@@ -1,0 +1,52 @@
+# qmx_check_widget_free(<target>)
+# Fails the configure step when a source of <target> includes a header of
+# QtWidgets or QtGui, or when the target links Qt6::Widgets or Qt6::Gui: the
+# core must build and run without a window system.
+include_guard(GLOBAL)
+
+# The names of the headers a widget-free file must not include: every header
+# of Qt's QtWidgets and QtGui include folders, and the module headers.
+function(_qmx_window_headers out)
+  set(_names QtWidgets QtGui)
+  foreach(_module Widgets Gui)
+    get_target_property(_dirs Qt6::${_module} INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(_dir IN LISTS _dirs)
+      if(_dir MATCHES "Qt${_module}$" AND IS_DIRECTORY "${_dir}")
+        file(GLOB _headers RELATIVE "${_dir}" "${_dir}/Q*")
+        list(APPEND _names ${_headers})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES _names)
+  set(${out} ${_names} PARENT_SCOPE)
+endfunction()
+
+function(qmx_check_widget_free target)
+  get_target_property(_links ${target} LINK_LIBRARIES)
+  foreach(_lib IN LISTS _links)
+    if(_lib MATCHES "^Qt6?::(Widgets|Gui)$")
+      message(FATAL_ERROR "${target} links ${_lib}; it must stay free of windows.")
+    endif()
+  endforeach()
+
+  _qmx_window_headers(_forbidden)
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  set(_offenders)
+  foreach(_source IN LISTS _sources)
+    cmake_path(ABSOLUTE_PATH _source BASE_DIRECTORY "${_dir}")
+    file(STRINGS "${_source}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+    foreach(_line IN LISTS _includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" _header "${_line}")
+      cmake_path(GET _header FILENAME _name)
+      if(_name IN_LIST _forbidden)
+        list(APPEND _offenders "  ${_source}: <${_header}>")
+      endif()
+    endforeach()
+  endforeach()
+  if(_offenders)
+    list(JOIN _offenders "\n" _text)
+    message(FATAL_ERROR "${target} must not use QtWidgets or QtGui, but these "
+        "files include their headers:\n${_text}\nMove the file to src/gui/.")
+  endif()
+endfunction()

@@ -1,0 +1,43 @@
+#include "about/helpcontroller.h"
+
+#include "about/aboutbox.h"
+#include "about/helpwindow.h"
+#include "platform/browser.h"
+#include "setup/mainwindow.h"
+
+HelpController::HelpController(MainWindow &window) : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("helpcontroller"));
+    connect(&window, &MainWindow::helpContentsRequested, this, &HelpController::showContents);
+    connect(&window, &MainWindow::websiteRequested, this, &HelpController::openWebsite);
+    connect(&window, &MainWindow::aboutRequested, this, &HelpController::showAbout);
+}
+
+HelpController::~HelpController() = default;
+
+void HelpController::showContents()
+{
+    if (!m_help) {
+        if (!HelpWindow::available())
+            return;
+        // A window of its own, not kept above the main window.
+        m_help = std::make_unique<HelpWindow>();
+        const QRect owner = m_window.frameGeometry();
+        QRect place(QPoint(), m_help->size());
+        place.moveCenter(owner.center());
+        m_help->move(place.topLeft());
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void HelpController::openWebsite()
+{
+    Browser::openWebsite();
+}
+
+void HelpController::showAbout()
+{
+    AboutBox::showOver(&m_window);
+}

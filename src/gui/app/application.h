@@ -1,0 +1,56 @@
+#pragma once
+
+#include "startup/session.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class CommLogHost;
+class Exchange;
+class QtSerialPortAdapter;
+class ConnectionDialog;
+
+// The start procedure and what lives for the whole run: the session with its
+// one serial port and the exchange over it, the communications log, the
+// connection dialog and, after Open, the main window.
+class Application : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Application(QObject *parent = nullptr);
+    ~Application() override;
+
+    // Loads the connection dialog with its defaults, places it a third of the
+    // free screen from the left and top, and shows it (not modally).
+    void start();
+    // Ends the program: releases the port, closes every window (also the
+    // hidden log) and leaves the event loop. Announced by programEnded().
+    void endProgram();
+    bool hasEnded() const { return m_ended; }
+
+    Session &session() { return m_session; }
+    CommLogHost &commLog() { return *m_commLog; }
+    ConnectionDialog *dialog() const { return m_dialog.get(); }
+    QWidget *mainWindow() const { return m_main; }
+
+signals:
+    void programEnded();
+
+private:
+    void placeDialog();
+    void onOpened();
+    bool loadMainWindow();
+    void onPortFailed(const QString &reason);
+    QWidget *messageParent() const;
+
+    Session m_session;
+    std::unique_ptr<QtSerialPortAdapter> m_port;
+    std::unique_ptr<CommLogHost> m_commLog;
+    std::unique_ptr<Exchange> m_exchange;
+    std::unique_ptr<ConnectionDialog> m_dialog;
+    QPointer<QWidget> m_main;
+    bool m_ended = false;
+    bool m_reportingFailure = false;
+};

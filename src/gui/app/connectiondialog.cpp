@@ -1,0 +1,292 @@
+#include "app/connectiondialog.h"
+
+#include "about/aboutbox.h"
+#include "link/channel.h"
+#include "platform/browser.h"
+#include "platform/comport.h"
+#include "platform/dialogs.h"
+#include "platform/serialport.h"
+#include "platform/twips.h"
+#include "startup/nodesearch.h"
+#include "startup/session.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+const QList<qint32> &speeds()
+{
+    static const QList<qint32> list{1200, 2400, 4800, 9600, 19200, 57600};
+    return list;
+}
+
+QStringList nodeItems()
+{
+    QStringList items;
+    for (int n = 0; n <= 9; ++n)
+        items << QString::number(n);
+    return items;
+}
+} // namespace
+
+ConnectionDialog::ConnectionDialog(Session &session, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("connectionDialog"));
+    setWindowTitle(tr("Open QMX Display"));
+    // The layout below is measured for an 8.25 point dialog font.
+    QFont dialogFont = font();
+    dialogFont.setPointSizeF(8.25);
+    setFont(dialogFont);
+    setFixedSize(Twips::size(7140, 1245, this));
+    buildPortFrame();
+    buildBaudFrame();
+    buildNodeFrame();
+    buildButtons();
+    loadDefaults();
+}
+
+int ConnectionDialog::portNumber(const QString &item)
+{
+    static const QStringList ports{QStringLiteral("COM1"), QStringLiteral("COM2"),
+                                   QStringLiteral("COM3"), QStringLiteral("COM4")};
+    return static_cast<int>(ports.indexOf(item)) + 1;
+}
+
+qint32 ConnectionDialog::baudRate(const QString &item)
+{
+    for (qint32 speed : speeds()) {
+        if (item == tr("%1 bps").arg(speed))
+            return speed;
+    }
+    return 0;
+}
+
+QGroupBox *ConnectionDialog::frame(const char *name, const QString &caption, const QRect &place)
+{
+    auto *box = new QGroupBox(caption, this);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(place);
+    return box;
+}
+
+QComboBox *ConnectionDialog::list(QWidget *owner, const char *name, const QStringList &items)
+{
+    auto *combo = new QComboBox(owner);
+    combo->setObjectName(QLatin1String(name));
+    combo->addItems(items);
+    combo->setGeometry(Twips::rect(120, 240, 1335, 315, this));
+    return combo;
+}
+
+QPushButton *ConnectionDialog::button(QWidget *owner, const char *name, const QString &caption,
+                             const QRect &place, const QString &tip)
+{
+    auto *push = new QPushButton(caption, owner);
+    push->setObjectName(QLatin1String(name));
+    push->setGeometry(place);
+    push->setToolTip(tip);
+    // Enter presses the button that has the focus; from any other control
+    // it presses the default button.
+    push->setAutoDefault(true);
+    return push;
+}
+
+void ConnectionDialog::buildPortFrame()
+{
+    QGroupBox *box = frame("Frame1", tr("Port"), Twips::rect(0, 0, 1575, 735, this));
+    m_portCombo = list(box, "portCombo",
+                       {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                        QStringLiteral("COM4")});
+    connect(m_portCombo, &QComboBox::currentIndexChanged, this, &ConnectionDialog::updatePortTip);
+}
+
+void ConnectionDialog::buildBaudFrame()
+{
+    QGroupBox *box = frame("Frame2", tr("Baud rate"), Twips::rect(1680, 0, 1575, 735, this));
+    QStringList items;
+    for (qint32 speed : speeds())
+        items << tr("%1 bps").arg(speed);
+    m_baudCombo = list(box, "baudCombo", items);
+}
+
+void ConnectionDialog::buildNodeFrame()
+{
+    QGroupBox *box = frame("Frame3", tr("Node ID"), Twips::rect(3360, 0, 3735, 735, this));
+    m_nodeCombo = list(box, "nodeCombo", nodeItems());
+    m_nodeCombo->setToolTip(tr("Select the Node ID of the QMX. If you have searched there may be "
+                               "limited choices; select Reset to add the missing choices."));
+    QPushButton *searchbutton =
+        button(box, "searchButton", tr("Search"), Twips::rect(1560, 240, 975, 375, this),
+               tr("Attempt to determine the Node ID of a QMX."));
+    connect(searchbutton, &QPushButton::clicked, this, &ConnectionDialog::search);
+    QPushButton *rstbutton =
+        button(box, "resetButton", tr("Reset"), Twips::rect(2640, 240, 975, 375, this),
+               tr("Reset the Node ID selections to include all choices."));
+    connect(rstbutton, &QPushButton::clicked, this, &ConnectionDialog::resetNodes);
+}
+
+void ConnectionDialog::buildButtons()
+{
+    QPushButton *openbutton =
+        button(this, "openButton", tr("&Open"), Twips::rect(480, 840, 1335, 375, this),
+               tr("Begin work with the selected settings."));
+    openbutton->setDefault(true);
+    connect(openbutton, &QPushButton::clicked, this, &ConnectionDialog::openClicked);
+    QPushButton *cancelButton =
+        button(this, "cancelButton", tr("&Cancel"), Twips::rect(1920, 840, 1335, 375, this),
+               tr("Exit QMX Tervane"));
+    connect(cancelButton, &QPushButton::clicked, this, &ConnectionDialog::reject);
+    buildWebLabel();
+    QPushButton *aboutbutton = button(this, "Command1", tr("About"),
+                                      Twips::rect(6360, 960, 735, 255, this), QString());
+    connect(aboutbutton, &QPushButton::clicked, this, &ConnectionDialog::showAbout);
+}
+
+// The maker's web address as a link: blue, underlined, a pointing hand.
+void ConnectionDialog::buildWebLabel()
+{
+    m_websiteLabel = new QLabel(Browser::websiteText(), this);
+    m_websiteLabel->setObjectName(QStringLiteral("Label1"));
+    m_websiteLabel->setGeometry(Twips::rect(4320, 960, 1815, 255, this));
+    m_websiteLabel->setAlignment(Qt::AlignCenter);
+    QFont linkFont = m_websiteLabel->font();
+    linkFont.setUnderline(true);
+    m_websiteLabel->setFont(linkFont);
+    QPalette linkPalette = m_websiteLabel->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_websiteLabel->setPalette(linkPalette);
+    m_websiteLabel->setCursor(Qt::PointingHandCursor);
+    m_websiteLabel->installEventFilter(this);
+}
+
+void ConnectionDialog::loadDefaults()
+{
+    m_portCombo->setCurrentIndex(m_portCombo->findText(QStringLiteral("COM1")));
+    m_baudCombo->setCurrentIndex(m_baudCombo->findText(tr("%1 bps").arg(9600)));
+    resetNodes();
+    updatePortTip();
+}
+
+// The port list's tip also names the device the chosen item stands for.
+void ConnectionDialog::updatePortTip()
+{
+    QString tip = tr("Select the serial port the QMX is connected to.");
+#ifndef Q_OS_WIN
+    const int n = portNumber(m_portCombo->currentText());
+    if (n > 0)
+        tip += QLatin1Char('\n') + tr("COM%1 is %2").arg(n).arg(ComPort::device(n));
+#endif
+    m_portCombo->setToolTip(tip);
+}
+
+void ConnectionDialog::takeLineSettings()
+{
+    m_session.connection.commport = portNumber(m_portCombo->currentText());
+    m_session.connection.baudrate = baudRate(m_baudCombo->currentText());
+}
+
+void ConnectionDialog::openClicked()
+{
+    ConnectionSettings &line = m_session.connection;
+    line.commport = 1;
+    line.baudrate = 9600;
+    if (const int port = portNumber(m_portCombo->currentText()))
+        line.commport = port;
+    if (const qint32 speed = baudRate(m_baudCombo->currentText()))
+        line.baudrate = speed;
+    line.nodeid = m_nodeCombo->currentText();
+    hide();
+    emit opened();
+}
+
+void ConnectionDialog::cancel()
+{
+    m_session.connection.commport = 0;
+    m_session.connection.baudrate = 0;
+    emit endRequested();
+}
+
+void ConnectionDialog::reject()
+{
+    // While the probes run the dialog is disabled; a close request waits.
+    if (m_searching)
+        return;
+    QDialog::reject();
+    cancel();
+}
+
+void ConnectionDialog::resetNodes()
+{
+    m_nodeCombo->clear();
+    m_nodeCombo->addItems(nodeItems());
+    m_nodeCombo->setCurrentIndex(1);
+}
+
+void ConnectionDialog::showAbout()
+{
+    About::showOver(this);
+}
+
+bool ConnectionDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_websiteLabel && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Browser::openWebsite();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Configures the one port for the chosen line and opens it; on failure
+// reports it and asks for the end of the program.
+bool ConnectionDialog::openPort()
+{
+    SerialPort *port = m_session.port;
+    const int n = m_session.connection.commport;
+    port->setPortName(ComPort::device(n));
+    port->setSettings(QStringLiteral("%1,N,8,1").arg(m_session.connection.baudrate));
+    if (port->open())
+        return true;
+    Dialogs::showMessage(this, ComPort::openFailureMessage(n, *port));
+    emit endRequested();
+    return false;
+}
+
+// Sends the version request to nodes 1..9; answering nodes join the list.
+int ConnectionDialog::probeNodes()
+{
+    m_nodeCombo->clear();
+    const QList<int> found = NodeSearch::run(*m_session.channel, [this](int node) {
+        m_nodeCombo->addItem(QString::number(node));
+    });
+    return int(found.size());
+}
+
+void ConnectionDialog::search()
+{
+    m_nodeCombo->setEnabled(false);
+    takeLineSettings();
+    if (!openPort())
+        return;
+    m_searching = true;
+    setEnabled(false);
+    const int found = probeNodes();
+    setEnabled(true);
+    m_searching = false;
+    if (found == 0) {
+        Dialogs::showMessage(this,
+                             tr("Cannot find a QMX on COM%1").arg(m_session.connection.commport),
+                             tr("Error"));
+        resetNodes();
+    } else {
+        m_nodeCombo->setCurrentIndex(0);
+    }
+    m_session.port->close();
+    m_nodeCombo->setEnabled(true);
+}

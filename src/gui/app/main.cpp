@@ -1,0 +1,88 @@
+#include "sim/simhost.h"
+#include "app/application.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString usage()
+{
+    return QCoreApplication::translate(
+        "main",
+        "Usage: qmx-tervane [--simulate[=MODEL]]\n"
+        "\n"
+        "  --simulate[=MODEL]  run a simulated QMX on a pseudo-terminal and point COM1\n"
+        "                      at it; MODEL as in qmx-sim --model (default: every\n"
+        "                      option, RR-LA-MM15-LIN-A16)\n"
+        "  --help              this text\n"
+        "\n"
+        "COMn is the device named by the environment variable QMX_COMn when it is set,\n"
+        "otherwise /dev/ttyS(n-1).\n");
+}
+
+// Starts the simulated unit and makes COM1 lead to it; null on failure.
+std::unique_ptr<SimHost> startSimulation(const QString &model, QString *error)
+{
+    SimOptions options;
+    QStringList args;
+    if (!model.isEmpty())
+        args << QStringLiteral("--model") << model;
+    if (!SimOptions::parse(args, &options, error))
+        return nullptr;
+    std::unique_ptr<SimHost> host = SimHost::start(options, error);
+    if (host)
+        qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
+    return host;
+}
+
+// Handles the command line. Returns -1 to go on, else the exit code.
+int handleArguments(const QStringList &args, std::unique_ptr<SimHost> *simulation)
+{
+    QTextStream err(stderr);
+    for (const QString &arg : args) {
+        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
+            QTextStream(stdout) << usage();
+            return 0;
+        }
+        if (arg != QStringLiteral("--simulate") && !arg.startsWith(QStringLiteral("--simulate="))) {
+            err << QCoreApplication::translate("main", "Unknown argument: %1\n").arg(arg) << usage();
+            return 2;
+        }
+        QString error;
+        *simulation = startSimulation(arg.section(QLatin1Char('='), 1), &error);
+        if (!*simulation) {
+            err << QCoreApplication::translate("main", "Cannot start the simulation: %1\n").arg(error);
+            return 1;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Read before the application exists, so that --help needs no display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    // The simulated unit, if any, serves until the program ends.
+    std::unique_ptr<SimHost> simulation;
+    const int code = handleArguments(args, &simulation);
+    if (code >= 0)
+        return code;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QMX Tervane"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(QMX_VERSION_MAJOR)
+                                            .arg(QMX_VERSION_MINOR)
+                                            .arg(QMX_VERSION_PATCH));
+    Application module1;
+    module1.start();
+    return app.exec();
+}

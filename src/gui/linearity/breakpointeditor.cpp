@@ -1,0 +1,438 @@
+#include "linearity/breakpointeditor.h"
+
+#include "linearity/linearityswitch.h"
+#include "link/exchange.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "setup/mainwindow.h"
+#include "setup/fontfitter.h"
+#include "setup/generalpage.h"
+#include "setup/linearpage.h"
+#include "setup/linegate.h"
+#include "shared/numbers.h"
+#include "startup/session.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int ColumnWidth = 11;
+constexpr int ButtonWidth = 1335;
+constexpr int ButtonHeight = 375;
+constexpr int LabelHeight = 255;
+constexpr int BoxHeight = 285;
+
+// True when every character a list line can hold has the same advance, so
+// that the columns line up (some monospaced fonts are not marked as such).
+bool linesUp(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const QChar c : QStringLiteral("123456789 -.>"))
+        if (metrics.horizontalAdvance(c) != advance)
+            return false;
+    return true;
+}
+
+// "Courier New" where it exists, otherwise a fixed-pitch font of the system.
+QFont listFont()
+{
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPointSizeF(8.25);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(8.25);
+    for (const QFont &font : { courier, fixed })
+        if (linesUp(font))
+            return font;
+    return courier;
+}
+} // namespace
+
+BreakpointEditor::BreakpointEditor(MainWindow &window)
+    : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("breakpointEditor"));
+    setWindowTitle(tr("QMX Tervane Breakpoints"));
+    setFixedSize(Twips::size(7035, 4800, this));
+    createEntryControls();
+    createButtons();
+    m_positionTimer = new QTimer(this);
+    m_positionTimer->setObjectName(QStringLiteral("positionTimer"));
+    m_positionTimer->setInterval(100);
+    connect(m_positionTimer, &QTimer::timeout, this, &BreakpointEditor::tick);
+    m_gate = new LineGate(
+        window, [this](bool held) { holdForLine(held); }, lineWaitLimitMs(), this);
+    load();
+    fitCaptions();
+    m_positionTimer->start();
+}
+
+// Closed some other way while waiting for the line: the main window's
+// position timer must not stay stopped.
+BreakpointEditor::~BreakpointEditor()
+{
+    if (m_gate->isWaiting())
+        holdForLine(false);
+}
+
+int BreakpointEditor::lineWaitLimitMs()
+{
+    return Exchange::MaxWaitCycles * Exchange::CycleMs;
+}
+
+void BreakpointEditor::createEntryControls()
+{
+    m_pointList = new QListWidget(this);
+    m_pointList->setObjectName(QStringLiteral("pointList"));
+    m_pointList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pointList->setFont(listFont());
+    m_pointList->setGeometry(Twips::rect(120, 120, 3735, 4470, this));
+
+    auto *label1 = new QLabel(tr("Raw Position:"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(Twips::rect(3960, 120, 975, LabelHeight, this));
+    m_rawPositionEdit = new QLineEdit(this);
+    m_rawPositionEdit->setObjectName(QStringLiteral("rawPositionEdit"));
+    m_rawPositionEdit->setToolTip(tr("Enter the position to be corrected."));
+    m_rawPositionEdit->setGeometry(Twips::rect(5400, 120, 1335, BoxHeight, this));
+    m_useCurrentCheck = new QCheckBox(tr("Use current position"), this);
+    m_useCurrentCheck->setObjectName(QStringLiteral("useCurrentCheck"));
+    m_useCurrentCheck->setToolTip(tr("Select to correct the current magnet position."));
+    m_useCurrentCheck->setGeometry(Twips::rect(4800, 480, 1935, LabelHeight, this));
+
+    auto *label2 = new QLabel(tr("Corrected Position:"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setGeometry(Twips::rect(3960, 840, 1455, LabelHeight, this));
+    m_correctedPositionEdit = new QLineEdit(this);
+    m_correctedPositionEdit->setObjectName(QStringLiteral("correctedPositionEdit"));
+    m_correctedPositionEdit->setToolTip(tr("Enter the position to correct to."));
+    m_correctedPositionEdit->setGeometry(Twips::rect(5400, 840, 1335, BoxHeight, this));
+    m_useNearestCheck = new QCheckBox(tr("Correct to nearest"), this);
+    m_useNearestCheck->setObjectName(QStringLiteral("useNearestCheck"));
+    m_useNearestCheck->setToolTip(tr("Select to correct to the nearest unit automatically."));
+    m_useNearestCheck->setGeometry(Twips::rect(4800, 1200, 2295, LabelHeight, this));
+
+    connect(m_rawPositionEdit, &QLineEdit::textChanged, this, &BreakpointEditor::rawposnChanged);
+    connect(m_useCurrentCheck, &QCheckBox::toggled, this, &BreakpointEditor::usecurrentToggled);
+    connect(m_useNearestCheck, &QCheckBox::toggled, this, &BreakpointEditor::usenearestToggled);
+}
+
+QPushButton *BreakpointEditor::addButton(const QString &name, const QString &caption, int left, int top,
+                                int width, const QString &tooltip)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setToolTip(tooltip);
+    button->setGeometry(Twips::rect(left, top, width, ButtonHeight, this));
+    return button;
+}
+
+void BreakpointEditor::createButtons()
+{
+    m_addPointButton = addButton(QStringLiteral("addPointButton"), tr("Add"), 3960, 1560, ButtonWidth,
+                           tr("Add the breakpoint to the table."));
+    m_removePointButton = addButton(QStringLiteral("removePointButton"), tr("Remove"), 3960, 2520,
+                              ButtonWidth, tr("Remove the selected point or points."));
+    m_removeAllPointsButton = addButton(QStringLiteral("removeAllPointsButton"), tr("Remove All"), 3960,
+                                  3000, ButtonWidth, tr("Remove all breakpoints from the list."));
+    m_linearityButton = addButton(QStringLiteral("linearityButton"), tr("Toggle Linearity"), 4440, 3720, 1455,
+                            tr("Toggle linearization. Linearization must be off before adding points."));
+    m_linearityLabel = new QLabel(this);
+    m_linearityLabel->setObjectName(QStringLiteral("linearityLabel"));
+    m_linearityLabel->setAlignment(Qt::AlignCenter);
+    m_linearityLabel->setGeometry(Twips::rect(5880, 3840, 495, LabelHeight, this));
+    m_okButton = addButton(QStringLiteral("okButton"), tr("OK"), 3960, 4320, ButtonWidth,
+                           tr("Confirm the changes to the local breakpoint table."));
+    m_okButton->setDefault(true);
+    m_cancelButton = addButton(QStringLiteral("cancelButton"), tr("Cancel"), 5640, 4320,
+                               ButtonWidth, tr("Cancel changes to the local breakpoint table."));
+
+    connect(m_addPointButton, &QPushButton::clicked, this, &BreakpointEditor::addpointClicked);
+    connect(m_removePointButton, &QPushButton::clicked, this, &BreakpointEditor::removepointClicked);
+    connect(m_removeAllPointsButton, &QPushButton::clicked, this, &BreakpointEditor::removeallpointsClicked);
+    connect(m_linearityButton, &QPushButton::clicked, this, &BreakpointEditor::linbuttonClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &BreakpointEditor::okbuttonClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &BreakpointEditor::reject);
+}
+
+// The captions must fit at the system font; the list keeps its own font and
+// the state label holds "Off" as well as "On".
+void BreakpointEditor::fitCaptions()
+{
+    const QString shown = m_linearityLabel->text();
+    m_linearityLabel->setText(tr("Off"));
+    FontFitter::fit(this, { m_pointList });
+    m_linearityLabel->setText(shown);
+}
+
+void BreakpointEditor::load()
+{
+    const BreakpointTable &table = m_window.session().breakpoints;
+    m_linearityLabel->setText(table.linearity == 1 ? tr("On") : tr("Off"));
+    m_useNearestCheck->setText(unitCaption());
+    // The table never holds more than its rows, whatever count it claims.
+    m_editedCount = std::clamp(table.numpts, 0, BreakpointTable::MaxPoints);
+    for (int i = 0; i < m_editedCount; ++i) {
+        const auto &row = table.linpoints[static_cast<size_t>(i)];
+        m_editedPoints[static_cast<size_t>(i)] = row;
+        m_pointList->addItem(listLine(row[0], row[1]));
+    }
+}
+
+// Follows what the main window's unit list shows now, not the record.
+QString BreakpointEditor::unitCaption() const
+{
+    const QString unit = m_window.generalPage()->unitCombo()->currentText();
+    if (unit == QCoreApplication::translate("GeneralPage", "Inches"))
+        return tr("Correct to nearest inch");
+    if (unit == QCoreApplication::translate("GeneralPage", "Millimeters"))
+        return tr("Correct to nearest millimeter");
+    return tr("Correct to nearest centimeter");
+}
+
+QString BreakpointEditor::currentPosition() const
+{
+    return Numbers::fixed(Numbers::leadingNumber(m_window.positionReadout()->text()), 5);
+}
+
+void BreakpointEditor::showBreakpointEditor(MainWindow &window)
+{
+    BreakpointEditor editor(window);
+    editor.winId(); // a native window knows its frame, which the placing counts
+    editor.move(placement(window.frameGeometry(), editor.frameGeometry().size()));
+    editor.exec();
+}
+
+QPoint BreakpointEditor::placement(const QRect &main, const QSize &editor)
+{
+    const int left = main.left() - editor.width() >= 0
+        ? main.left() - editor.width()
+        : main.left() + (main.width() - editor.width()) / 2;
+    return { left, main.top() + (main.height() - editor.height()) / 2 };
+}
+
+QString BreakpointEditor::listLine(double raw, double corrected)
+{
+    const QLatin1Char blank(' ');
+    return Numbers::fixed(raw, 5).rightJustified(ColumnWidth, blank) + QStringLiteral("   -->   ")
+        + Numbers::fixed(corrected, 5).rightJustified(ColumnWidth, blank);
+}
+
+QString BreakpointEditor::nearestWhole(const QString &text)
+{
+    return Numbers::fixed(std::floor(Numbers::leadingNumber(text) + 0.5), 5);
+}
+
+void BreakpointEditor::tick()
+{
+    if (m_useCurrentCheck->isChecked())
+        m_rawPositionEdit->setText(currentPosition());
+    if (m_useNearestCheck->isChecked())
+        m_correctedPositionEdit->setText(nearestWhole(m_rawPositionEdit->text()));
+}
+
+void BreakpointEditor::rawposnChanged()
+{
+    if (m_useNearestCheck->isChecked())
+        m_correctedPositionEdit->setText(nearestWhole(m_rawPositionEdit->text()));
+}
+
+void BreakpointEditor::usecurrentToggled(bool ticked)
+{
+    m_rawPositionEdit->setReadOnly(ticked);
+    if (ticked)
+        m_rawPositionEdit->setText(currentPosition());
+}
+
+void BreakpointEditor::usenearestToggled(bool ticked)
+{
+    m_correctedPositionEdit->setReadOnly(ticked);
+    if (ticked)
+        m_correctedPositionEdit->setText(nearestWhole(m_rawPositionEdit->text()));
+}
+
+void BreakpointEditor::addpointClicked()
+{
+    const double raw = Numbers::leadingNumber(m_rawPositionEdit->text());
+    const double corr = Numbers::leadingNumber(m_correctedPositionEdit->text());
+    const int place = insertionPlace(raw);
+    const QString message = refusal(raw, corr, place);
+    if (!message.isEmpty()) {
+        const auto refuse = [this, message] {
+            Dialogs::showMessage(this, message, QCoreApplication::translate("Dialogs", "Error"));
+        };
+        whenLineFree(refuse, refuse);
+        return;
+    }
+    for (int i = m_editedCount - 1; i >= place; --i)
+        m_editedPoints[static_cast<size_t>(i + 1)] = m_editedPoints[static_cast<size_t>(i)];
+    ++m_editedCount;
+    m_editedPoints[static_cast<size_t>(place)] = { raw, corr };
+    m_pointList->insertItem(place, listLine(raw, corr));
+}
+
+// The first rule the new point breaks, in the order the user is told; an
+// empty text when the point may be added at `place`.
+QString BreakpointEditor::refusal(double raw, double corr, int place) const
+{
+    if (m_window.session().breakpoints.linearity == 1)
+        return tr("Linearity must be disabled before adding points.");
+    if (m_editedCount >= 98)
+        return tr("You must delete a point before adding another.");
+    if (raw == 0)
+        return tr("Raw position must not be zero.");
+    if (corr == 0)
+        return tr("Corrected position must not be zero.");
+    if (place < m_editedCount && m_editedPoints[static_cast<size_t>(place)][0] == raw)
+        return tr("New points must have unique raw positions.");
+    return QString();
+}
+
+// The first row whose raw position is `raw` or more; the end when none is.
+int BreakpointEditor::insertionPlace(double raw) const
+{
+    for (int i = 0; i < m_editedCount; ++i)
+        if (m_editedPoints[static_cast<size_t>(i)][0] >= raw)
+            return i;
+    return m_editedCount;
+}
+
+void BreakpointEditor::removepointClicked()
+{
+    for (int i = 0; i < m_pointList->count();) {
+        if (m_pointList->item(i)->isSelected()) {
+            removeRow(i);
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void BreakpointEditor::removeRow(int row)
+{
+    for (int i = row + 1; i < m_editedCount; ++i)
+        m_editedPoints[static_cast<size_t>(i - 1)] = m_editedPoints[static_cast<size_t>(i)];
+    --m_editedCount;
+    delete m_pointList->takeItem(row);
+}
+
+void BreakpointEditor::removeallpointsClicked()
+{
+    whenLineFree([this] { askRemoveAll(); }, [this] { askRemoveAll(); });
+}
+
+void BreakpointEditor::askRemoveAll()
+{
+    if (!Dialogs::askYesNo(this, tr("Remove all linearity points?"),
+                           QCoreApplication::translate("Dialogs", "Confirm")))
+        return;
+    m_pointList->clear();
+    m_editedCount = 0;
+}
+
+void BreakpointEditor::okbuttonClicked()
+{
+    BreakpointTable &table = m_window.session().breakpoints;
+    table.numpts = m_editedCount;
+    std::copy_n(m_editedPoints.begin(), m_editedCount, table.linpoints.begin());
+    m_window.dataChanged();
+    accept();
+}
+
+// Waits for a position request that holds the line, but never longer than
+// the exchange's own time-out: the line would refuse the toggle's requests.
+void BreakpointEditor::linbuttonClicked()
+{
+    if (m_held)
+        return;
+    whenLineFree([this] { toggleLinearity(); },
+                 [this] {
+                     Dialogs::showMessage(this,
+                                          tr("The line to the QMX stayed busy. Linearity was "
+                                             "not changed."),
+                                          QCoreApplication::translate("Dialogs", "Warning"));
+                 });
+}
+
+// Stops only the position timer; the editor's buttons stay off until the
+// replies are in, so that no second exchange starts and the editor does not
+// close in the middle of the toggle.
+void BreakpointEditor::toggleLinearity()
+{
+    Session &session = m_window.session();
+    if (!session.channel)
+        return;
+    setHeld(true);
+    m_window.stopPositionTimer();
+    LinearitySwitch::Hooks hooks;
+    hooks.changed = [this](int linearity) {
+        m_linearityLabel->setText(linearity == 1 ? tr("On") : tr("Off"));
+    };
+    hooks.sent = [this] { m_window.linearPage()->linearityLabel()->setText(m_linearityLabel->text()); };
+    LinearitySwitch(*session.channel, session.connection.nodeid)
+        .toggle(session.breakpoints.linearity, LinearitySwitch::Place::Editor, hooks);
+    m_window.startPositionTimer();
+    setHeld(false);
+}
+
+// A modal box opened inside a position request's wait would keep that
+// request, and the polling, from going on until it closed; so the editor's
+// boxes and its toggle wait until the line is free (without a line there is
+// nothing to wait for).
+void BreakpointEditor::whenLineFree(const std::function<void()> &action,
+                           const std::function<void()> &gaveUp)
+{
+    if (m_window.session().channel)
+        m_gate->run(action, gaveUp);
+    else
+        action();
+}
+
+// While waiting for the line no tick may take it again.
+void BreakpointEditor::holdForLine(bool held)
+{
+    if (held) {
+        m_timerWasActive = m_window.positionTimer()->isActive();
+        m_window.stopPositionTimer();
+    } else if (m_timerWasActive) {
+        m_window.startPositionTimer();
+    }
+    setHeld(held);
+}
+
+void BreakpointEditor::setHeld(bool held)
+{
+    m_held = held;
+    for (QPushButton *button : { m_addPointButton, m_removePointButton, m_removeAllPointsButton, m_linearityButton,
+                                 m_okButton, m_cancelButton })
+        button->setEnabled(!held);
+}
+
+void BreakpointEditor::reject()
+{
+    if (!m_held)
+        QDialog::reject();
+}
+
+void BreakpointEditor::closeEvent(QCloseEvent *event)
+{
+    if (m_held)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "linearity/breakpointtable.h"
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <functional>
+
+class MainWindow;
+class LineGate;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+// The breakpoint editor. It works on a private copy of the session's
+// breakpoint table and writes it back only on OK; the only thing it sends to
+// the unit is its linearity toggle. Created for each showing and discarded
+// when closed.
+class BreakpointEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    // The longest the editor waits for a position request to leave the
+    // line: the exchange's own time-out.
+    static int lineWaitLimitMs();
+
+    using Rows = std::array<std::array<double, 2>, BreakpointTable::MaxPoints>;
+
+    // Loads the editor: linearity label, unit caption and working copy.
+    explicit BreakpointEditor(MainWindow &window);
+    ~BreakpointEditor() override;
+
+    // Places the editor next to the main window and shows it modally.
+    static void showBreakpointEditor(MainWindow &window);
+    // Outer top-left for an editor of outer size `editor` beside a main
+    // window with outer frame `main`: just left of it when there is room
+    // left of the main window, else centred on it; centred vertically.
+    static QPoint placement(const QRect &main, const QSize &editor);
+
+    // "####0.00000" right-aligned in 11 characters, "   -->   ", the same.
+    static QString listLine(double raw, double corrected);
+    // The largest whole number not above the text's leading number + 0.5,
+    // as "####0.00000".
+    static QString nearestWhole(const QString &text);
+
+    int editedCount() const { return m_editedCount; }
+    const Rows &editedPoints() const { return m_editedPoints; }
+    // True while the linearity toggle or a box waits for the line, and while
+    // the toggle's requests wait for the unit: the buttons are off and the
+    // editor does not close.
+    bool isHeld() const { return m_held; }
+    QTimer *positionTimer() const { return m_positionTimer; }
+
+public slots:
+    // One tick of the editor's timer: copies the read-out and the nearest
+    // whole value into the boxes that follow them.
+    void tick();
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createEntryControls();
+    void createButtons();
+    QPushButton *addButton(const QString &name, const QString &caption, int left, int top,
+                           int width, const QString &tooltip);
+    void fitCaptions();
+    void load();
+    QString unitCaption() const;
+    QString currentPosition() const;
+
+    void addpointClicked();
+    QString refusal(double raw, double corr, int place) const;
+    int insertionPlace(double raw) const;
+    void removepointClicked();
+    void removeRow(int row);
+    void removeallpointsClicked();
+    void okbuttonClicked();
+    void askRemoveAll();
+    void linbuttonClicked();
+    void toggleLinearity();
+    void whenLineFree(const std::function<void()> &action, const std::function<void()> &gaveUp);
+    void holdForLine(bool held);
+    void setHeld(bool held);
+    void usecurrentToggled(bool ticked);
+    void usenearestToggled(bool ticked);
+    void rawposnChanged();
+
+    MainWindow &m_window;
+    int m_editedCount = 0;
+    Rows m_editedPoints {};
+    LineGate *m_gate = nullptr;
+    bool m_held = false;
+    bool m_timerWasActive = false;
+
+    QListWidget *m_pointList = nullptr;
+    QLineEdit *m_rawPositionEdit = nullptr;
+    QCheckBox *m_useCurrentCheck = nullptr;
+    QLineEdit *m_correctedPositionEdit = nullptr;
+    QCheckBox *m_useNearestCheck = nullptr;
+    QPushButton *m_addPointButton = nullptr;
+    QPushButton *m_removePointButton = nullptr;
+    QPushButton *m_removeAllPointsButton = nullptr;
+    QPushButton *m_linearityButton = nullptr;
+    QLabel *m_linearityLabel = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QTimer *m_positionTimer = nullptr;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "link/logsink.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+// The communications log window: the requests sent and the replies received,
+// newest first. Its text and its two check boxes are the exchange's log sink.
+// Closing it with the close box discards it.
+class CommLogWindow : public QWidget, public LogSink
+{
+    Q_OBJECT
+public:
+    explicit CommLogWindow(QWidget *parent = nullptr);
+
+    bool logging() const override;
+    bool positionRequests() const override;
+    QString text() const override;
+    void setText(const QString &text) override;
+    void prependLine(const QString &line, int keep) override;
+
+    QPlainTextEdit *logText = nullptr;
+    QCheckBox *positionRequestsCheck = nullptr;    // "Display Position Requests"
+    QCheckBox *loggingCheck = nullptr;             // "Logging"
+    QPushButton *clearButton = nullptr;            // "Clear"
+
+signals:
+    // The user closed the window with its close box.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void layoutControls();
+    void widenToCaption(QWidget *control, int nextLeft);
+    static QFont logFont();
+    static QString shown(const QString &text);
+    void showRows();
+
+    // The log exactly as the exchange wrote it; the text area shows it with
+    // the reply's own CR left out so that every exchange takes one row.
+    QString m_text;
+    // The rows lag behind the text while the window is hidden.
+    bool m_rowsStale = false;
+};

@@ -1,0 +1,80 @@
+#include "position/positioncontroller.h"
+
+#include "link/channel.h"
+#include "platform/dialogs.h"
+#include "setup/mainwindow.h"
+#include "setup/linegate.h"
+#include "setup/generalpage.h"
+#include "setup/limitindicator.h"
+#include "startup/session.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+namespace {
+const QColor OnColor(238, 0, 0);
+const QColor OffColor(85, 0, 0);
+} // namespace
+
+PositionController::PositionController(MainWindow &window)
+    : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
+{
+    connect(&window, &MainWindow::positionTick, this, &PositionController::tick);
+    connect(&window, &MainWindow::zeroRequested, this, &PositionController::requestZero);
+}
+
+void PositionController::tick()
+{
+    Channel *channel = m_window.session().channel;
+    // A tick that falls due while this one waits for a reply is dropped; the
+    // poller also skips when any other exchange holds the line.
+    if (!channel || m_ticking)
+        return;
+    const QScopedValueRollback<bool> ticking(m_ticking, true);
+    if (!m_poller)
+        m_poller = std::make_unique<PositionPoller>(*channel, m_window.session().connection.nodeid);
+    // The tab is looked at after the position reply: a tab chosen while the
+    // request waited counts.
+    const PositionPoller::Tick result = m_poller->tick(m_window.record().Places, [this] {
+        return m_window.selectedTabKey() == QLatin1String("limits");
+    });
+    if (result.readout)
+        m_window.positionReadout()->setText(*result.readout);
+    if (result.limitindex >= 0)
+        showLimit(result.limitindex, result.limitState);
+}
+
+void PositionController::showLimit(int index, PositionPoller::LimitState state)
+{
+    if (state == PositionPoller::LimitState::On)
+        m_window.limitIndicator(index)->setColor(OnColor);
+    else if (state == PositionPoller::LimitState::Off)
+        m_window.limitIndicator(index)->setColor(OffColor);
+}
+
+// The zero starts only once the line is free of a waiting position request.
+void PositionController::requestZero()
+{
+    m_gate->run([this] { zero(); });
+}
+
+void PositionController::zero()
+{
+    Session &session = m_window.session();
+    m_window.beginLineOperation(false, false);
+    ZeroOperation operation(*session.channel, session.connection.nodeid);
+    operation.setSleep(m_sleep);
+    SetupRecord &record = m_window.record();
+    const ZeroOperation::Outcome outcome = operation.zero(record);
+    // Put there by the program: only keystrokes in the box mark a change.
+    if (outcome == ZeroOperation::Outcome::Zeroed)
+        m_window.generalPage()->offsetEdit()->setText(record.Offset);
+    m_window.endLineOperation();
+    // After the window is live again, so the box can be answered.
+    if (outcome == ZeroOperation::Outcome::PositionMissing)
+        Dialogs::showMessage(&m_window, ZeroOperation::failureMessage());
+    else if (outcome == ZeroOperation::Outcome::OffsetMissing)
+        Dialogs::showMessage(&m_window, ZeroOperation::offsetMissingMessage());
+}

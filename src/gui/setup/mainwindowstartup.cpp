@@ -1,0 +1,209 @@
+#include "setup/mainwindowstartup.h"
+
+#include "link/channel.h"
+#include "platform/comport.h"
+#include "platform/dialogs.h"
+#include "platform/serialport.h"
+#include "setup/changemarker.h"
+#include "setup/mainwindow.h"
+#include "setup/devicetype.h"
+#include "setup/generalpage.h"
+#include "setup/linearpage.h"
+#include "setup/pageswitcher.h"
+#include "setup/rpmpage.h"
+#include "startup/identifier.h"
+#include "startup/session.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+MainWindowStartup::MainWindowStartup(MainWindow &child) : m_window(child), m_session(child.session())
+{
+}
+
+bool MainWindowStartup::run()
+{
+    placeWindow();
+    m_window.pageSwitcher()->arrangePages();
+    disableUntilFilled();
+    m_session.breakpoints.numpts = 0;
+    if (!openPort())
+        return false;
+    m_window.stopPositionTimer();
+    if (!identify())
+        return false;
+    adaptEnableList();
+    adaptTabs();
+    m_window.show();
+    m_window.repaint();
+    m_window.upload();
+    m_window.startPositionTimer();
+    return true;
+}
+
+void MainWindowStartup::placeWindow()
+{
+    if (QLayout *layout = m_window.layout())
+        layout->activate();
+    const QScreen *screen = m_window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = m_window.size();
+    m_window.move(area.left() + (area.width() - size.width()) / 3,
+                 area.top() + (area.height() - size.height()) / 3);
+}
+
+void MainWindowStartup::disableUntilFilled()
+{
+    m_window.menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(false);
+    m_window.menuItem(QStringLiteral("menufilesave"))->setEnabled(false);
+}
+
+bool MainWindowStartup::openPort()
+{
+    SerialPort *port = m_session.port;
+    if (!port || port->isOpen())
+        return true;
+    const int n = m_session.connection.commport;
+    port->setPortName(ComPort::device(n));
+    port->setSettings(QString::number(m_session.connection.baudrate) + QStringLiteral(",N,8,1"));
+    if (port->open())
+        return true;
+    Dialogs::showMessage(&m_window, ComPort::openFailureMessage(n, *port));
+    m_session.connection.commport = 0;
+    m_window.stopPositionTimer();
+    return false;
+}
+
+bool MainWindowStartup::identify()
+{
+    const int n = m_session.connection.commport;
+    Identification id;
+    if (m_session.channel) {
+        id = Identifier::identify(*m_session.channel, m_session.connection.nodeid, n,
+                                  [this](const QString &token) { warnUnknownToken(token); });
+    }
+    warnRemainingTokens();
+    if (!id.found) {
+        Dialogs::showMessage(&m_window, Identifier::notFoundText(n));
+        m_session.connection.commport = 0;
+        return false;
+    }
+    m_window.setWindowTitle(id.caption);
+    m_session.channel->setWritedelay(id.writedelay);
+    m_window.setQmxtype(id.qmxtype);
+    m_window.setEnable(id.enable);
+    return true;
+}
+
+// A version text full of unknown options must not bury the user in boxes:
+// the first few get the usual warning, one more box names the rest.
+void MainWindowStartup::warnUnknownToken(const QString &token)
+{
+    m_unknownTokens << token;
+    if (m_unknownTokens.size() <= Identifier::MaxTokenWarnings)
+        Dialogs::showMessage(&m_window, Identifier::unknownTokenText(),
+                             Identifier::unknownTokenTitle());
+}
+
+void MainWindowStartup::warnRemainingTokens()
+{
+    const QString rest =
+        Identifier::moreTokensText(m_unknownTokens.mid(Identifier::MaxTokenWarnings));
+    if (!rest.isEmpty())
+        Dialogs::showMessage(&m_window, rest, Identifier::unknownTokenTitle());
+}
+
+void MainWindowStartup::adaptEnableList()
+{
+    GeneralPage *general = m_window.generalPage();
+    if (m_window.enable() == EnableKind::None) {
+        general->enableCombo()->setEnabled(false);
+        general->enableLabel()->setEnabled(false);
+    } else if (m_window.enable() == EnableKind::Letters) {
+        replaceEntries(general->enableCombo(), {QStringLiteral("A"), QStringLiteral("B")});
+    }
+}
+
+void MainWindowStartup::adaptTabs()
+{
+    m_window.removeTab(has(DeviceType::typessi) ? QStringLiteral("rpm") : QStringLiteral("ssi"));
+    adaptQuadrature();
+    if (!has(DeviceType::typelimits))
+        m_window.removeTab(QStringLiteral("limits"));
+    if (!has(DeviceType::typedualanalog))
+        m_window.removeTab(QStringLiteral("dualanalog"));
+    adaptLinearization();
+    adaptMultimagnet();
+    const bool recirculations = has(DeviceType::typerecirc);
+    m_window.rpmPage()->recirculationsLabel()->setEnabled(recirculations);
+    m_window.rpmPage()->recirculationsEdit()->setEnabled(recirculations);
+}
+
+void MainWindowStartup::adaptQuadrature()
+{
+    if (!has(DeviceType::typequad)) {
+        m_window.removeTab(QStringLiteral("quad"));
+        return;
+    }
+    GeneralPage *general = m_window.generalPage();
+    m_window.removeTab(QStringLiteral("rpm"));
+    m_window.zeroButton()->setEnabled(false);
+    general->unitLabel()->setEnabled(false);
+    general->unitCombo()->setEnabled(false);
+    replaceEntries(general->remoteZeroCombo(), GeneralPage::quadratureRemoteZero());
+    replaceEntries(general->zeroOperationCombo(),
+                   {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+}
+
+void MainWindowStartup::adaptLinearization()
+{
+    const bool linear = has(DeviceType::typelinear);
+    if (linear) {
+        send("WE");
+        send("Sl");
+    } else {
+        m_window.removeTab(QStringLiteral("linear"));
+    }
+    m_session.breakpoints.linearity = linear ? 1 : 0;
+    m_window.linearPage()->showLinearity(linear);
+    m_window.menuItem(QStringLiteral("menulindown"))->setEnabled(linear);
+}
+
+void MainWindowStartup::adaptMultimagnet()
+{
+    if (!has(DeviceType::typemulti)) {
+        m_window.removeTab(QStringLiteral("multi"));
+        return;
+    }
+    m_window.changeMarker()->suspend();
+    m_window.generalPage()->enableCombo()->addItems({QStringLiteral("C"), QStringLiteral("D")});
+    m_window.changeMarker()->resume();
+}
+
+void MainWindowStartup::send(const char *code)
+{
+    m_session.channel->sendmessage(QStringLiteral("$") + m_session.connection.nodeid
+                                   + QLatin1String(code));
+}
+
+// New entries, and no selection, as in a freshly filled list.
+void MainWindowStartup::replaceEntries(QComboBox *list, const QStringList &entries)
+{
+    m_window.changeMarker()->suspend();
+    list->clear();
+    list->addItems(entries);
+    list->setCurrentIndex(-1);
+    m_window.changeMarker()->resume();
+}
+
+bool MainWindowStartup::has(int bit) const
+{
+    return DeviceType::has(m_window.qmxtype(), static_cast<DeviceType::Bit>(bit));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QStringList>
+
+class MainWindow;
+class QComboBox;
+struct Session;
+
+// The main window's start-up: places the window and its pages, opens the
+// serial port, identifies the unit, adapts the window to its model and
+// options, shows it, uploads and starts the position timer.
+//
+// A session without a port, or with a port that is already open, is used as
+// it is: the line is then the caller's (tests drive a simulated unit so).
+class MainWindowStartup
+{
+public:
+    explicit MainWindowStartup(MainWindow &child);
+
+    // False when the program has to end; the message has been shown and the
+    // session's port number is 0.
+    bool run();
+
+private:
+    void placeWindow();
+    void disableUntilFilled();
+    bool openPort();
+    bool identify();
+    void warnUnknownToken(const QString &token);
+    void warnRemainingTokens();
+    void adaptEnableList();
+    void adaptTabs();
+    void adaptQuadrature();
+    void adaptLinearization();
+    void adaptMultimagnet();
+    void send(const char *code);
+    void replaceEntries(QComboBox *list, const QStringList &entries);
+    bool has(int bit) const;
+
+    MainWindow &m_window;
+    Session &m_session;
+    QStringList m_unknownTokens;
+};

@@ -1,0 +1,75 @@
+#include "setup/unitconverter.h"
+
+#include "setup/mainwindow.h"
+#include "setup/devicetype.h"
+#include "setup/dualanalogpage.h"
+#include "setup/generalpage.h"
+#include "setup/limitspage.h"
+#include "setup/multipage.h"
+#include "setup/ssipage.h"
+#include "shared/numbers.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+double UnitConverter::factor(int unit)
+{
+    switch (unit) {
+    case Millimeters:
+        return 25.4;
+    case Centimeters:
+        return 2.54;
+    default:
+        return 1.0;
+    }
+}
+
+QString UnitConverter::format(double value)
+{
+    return Numbers::fixed(value, 6);
+}
+
+QList<QLineEdit *> UnitConverter::lengthBoxes(const MainWindow &child)
+{
+    const quint16 type = child.qmxtype();
+    const LimitsPage *limits = child.limitsPage();
+    QList<QLineEdit *> boxes {child.generalPage()->offsetEdit(), limits->analogStartEdit(),
+                              limits->analogRangeEdit()};
+    if (DeviceType::has(type, DeviceType::typessi))
+        boxes << child.ssiPage()->resolutionEdit();
+    if (DeviceType::has(type, DeviceType::typelimits)) {
+        boxes << limits->limitIncrementEdit();
+        for (int i = 0; i < LimitsPage::Switches; ++i)
+            boxes << limits->lowerLimitEdit(i) << limits->upperLimitEdit(i);
+    }
+    if (DeviceType::has(type, DeviceType::typemulti))
+        boxes << child.multiPage()->kerfEdit();
+    if (DeviceType::has(type, DeviceType::typedualanalog)) {
+        const DualAnalogPage *dual = child.dualAnalogPage();
+        boxes << dual->dualAnalogStartEdit() << dual->analogRange1Edit() << dual->analogRange2Edit();
+    }
+    return boxes;
+}
+
+int UnitConverter::convert(const QList<QLineEdit *> &boxes, int shownUnits, const QString &choice)
+{
+    if (shownUnits == Millimeters || shownUnits == Centimeters)
+        scale(boxes, factor(shownUnits), true);
+
+    // The list shows the design captions; compare with the same translations.
+    const char *context = "GeneralPage";
+    if (choice == QCoreApplication::translate(context, "Inches"))
+        return Inches;
+    const int unit = choice == QCoreApplication::translate(context, "Millimeters") ? Millimeters
+                                                                                     : Centimeters;
+    scale(boxes, factor(unit), false);
+    return unit;
+}
+
+void UnitConverter::scale(const QList<QLineEdit *> &boxes, double factor, bool divide)
+{
+    for (QLineEdit *box : boxes) {
+        const double value = Numbers::leadingNumber(box->text());
+        box->setText(format(divide ? value / factor : value * factor));
+    }
+}

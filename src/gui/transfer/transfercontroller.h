@@ -1,0 +1,40 @@
+#pragma once
+
+#include "transfer/transferbase.h"
+
+#include <QObject>
+#include <functional>
+
+class MainWindow;
+class LineGate;
+class QWidget;
+class TransferReport;
+
+// The main window's upload and download: keeps the line and the window to the
+// transfer (timer stopped, window disabled, progress bar shown, read-out
+// blanked), runs the sequence, and shows the result: "Data Current" when
+// everything got across, otherwise "Data Incomplete" and a "Warning" box
+// naming what did not. A transfer cut short by a reply without end shows an
+// "Error" box and marks nothing.
+class TransferController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TransferController(MainWindow &window);
+
+    // The sequences' pauses; Pause::sleep unless replaced (tests record them).
+    void setSleep(TransferBase::Sleep sleep) { m_sleep = std::move(sleep); }
+
+    // The box for a transfer that did not fully work, if any: "Error" for a
+    // cut one, "Warning" listing what did not get across otherwise.
+    static void showReport(QWidget *window, const TransferReport &report);
+
+private:
+    void upload();
+    void download();
+    void markCurrent(const TransferReport &report);
+
+    MainWindow &m_window;
+    TransferBase::Sleep m_sleep;
+    LineGate *m_gate;
+};

@@ -1,0 +1,209 @@
+#include "link/channel.h"
+#include "link/commlogwindow.h"
+#include "link/commloghost.h"
+#include "platform/dialogs.h"
+#include "platform/serialport.h"
+#include "app/application.h"
+#include "app/connectiondialog.h"
+#include "support/simtest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <initializer_list>
+#include <memory>
+
+namespace {
+QStringList strings(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list << QString::fromLatin1(text);
+    return list;
+}
+
+QList<QWidget *> visibleWindows()
+{
+    QList<QWidget *> shown;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible())
+            shown << window;
+    }
+    return shown;
+}
+} // namespace
+
+// The start procedure: where the dialog appears, what Open loads, and that
+// every way out ends the program with no window left.
+class ApplicationTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startPlacesDialog();
+    void openLoadsLogAndMainWindow();
+    void cancelAfterSearchEndsProgram();
+    void searchCannotOpenPortEndsProgram();
+    void brokenLineGivesOneMessage();
+
+private:
+    void choose(const char *name, const QString &text);
+    void click(const char *name);
+
+    std::unique_ptr<Application> m_module;
+    QStringList m_messages;
+};
+
+void ApplicationTest::init()
+{
+    for (const char *name : {"QMX_COM1", "QMX_COM2"})
+        qunsetenv(name);
+    m_messages.clear();
+    Dialogs::setHook([this](Dialogs::Kind, const QString &text, const QString &) {
+        m_messages << text;
+        return true;
+    });
+    m_module = std::make_unique<Application>();
+    m_module->start();
+    QVERIFY(QTest::qWaitForWindowExposed(m_module->dialog()));
+}
+
+void ApplicationTest::cleanup()
+{
+    m_module.reset();
+    Dialogs::setHook({});
+}
+
+void ApplicationTest::choose(const char *name, const QString &text)
+{
+    auto *box = m_module->dialog()->findChild<QComboBox *>(QLatin1String(name));
+    box->setCurrentIndex(box->findText(text));
+    QCOMPARE(box->currentText(), text);
+}
+
+void ApplicationTest::click(const char *name)
+{
+    QTest::mouseClick(m_module->dialog()->findChild<QPushButton *>(QLatin1String(name)),
+                      Qt::LeftButton);
+}
+
+void ApplicationTest::startPlacesDialog()
+{
+    ConnectionDialog *dialog = m_module->dialog();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    const QRect screen = dialog->screen()->geometry();
+    const QRect frame = dialog->frameGeometry();
+    QCOMPARE(frame.left(), screen.left() + (screen.width() - frame.width()) / 3);
+    QCOMPARE(frame.top(), screen.top() + (screen.height() - frame.height()) / 3);
+    QCOMPARE(visibleWindows(), QList<QWidget *>{dialog});
+    QVERIFY(!m_module->mainWindow());
+    QVERIFY(!m_module->commLog().window()); // no log before Open or a search
+}
+
+void ApplicationTest::openLoadsLogAndMainWindow()
+{
+    std::unique_ptr<SimHost> host = SimTest::startHost(strings({"--baud", "19200", "--node", "4"}));
+    QVERIFY(host);
+    qputenv("QMX_COM2", host->devicePath().toLocal8Bit());
+    choose("portCombo", QStringLiteral("COM2"));
+    choose("baudCombo", QStringLiteral("19200 bps"));
+    choose("nodeCombo", QStringLiteral("4"));
+    QSignalSpy ended(m_module.get(), &Application::programEnded);
+    click("openButton");
+
+    const ConnectionSettings &line = m_module->session().connection;
+    QCOMPARE(line.commport, 2);
+    QCOMPARE(line.baudrate, 19200);
+    QCOMPARE(line.nodeid, QStringLiteral("4"));
+    QVERIFY(!m_module->dialog()->isVisible());
+    QVERIFY(m_module->commLog().window());
+    QVERIFY(!m_module->commLog().window()->isVisible());
+    QVERIFY(m_module->mainWindow());
+    QCOMPARE(visibleWindows(), QList<QWidget *>{m_module->mainWindow()});
+    QVERIFY2(m_module->mainWindow()->windowTitle().startsWith(QStringLiteral("QMX Tervane - COM2: ")),
+             qPrintable(m_module->mainWindow()->windowTitle()));
+    QVERIFY(host->requests().contains(QStringLiteral("$4RV")));
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(ended.count(), 0);
+
+    // Closing the main window ends the program; the hidden log goes too.
+    QPointer<QWidget> log = m_module->commLog().window();
+    m_module->mainWindow()->close();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(visibleWindows().isEmpty());
+    QTRY_VERIFY(!log);
+}
+
+void ApplicationTest::cancelAfterSearchEndsProgram()
+{
+    std::unique_ptr<SimHost> host = SimTest::startHost(
+        strings({"--node", "1", "--node", "2", "--node", "3", "--node", "4", "--node", "5",
+                 "--node", "6", "--node", "7", "--node", "8", "--node", "9"}));
+    QVERIFY(host);
+    qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
+    click("searchButton");
+    QVERIFY(m_messages.isEmpty());
+    // The search logged into the communications window, created hidden.
+    QPointer<CommLogWindow> log = m_module->commLog().window();
+    QVERIFY(log);
+    QVERIFY(!log->isVisible());
+    QVERIFY(log->text().contains(QStringLiteral(" Sent: $9RV")));
+    QVERIFY(!m_module->session().port->isOpen());
+
+    QSignalSpy ended(m_module.get(), &Application::programEnded);
+    click("cancelButton");
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(m_module->hasEnded());
+    QVERIFY(visibleWindows().isEmpty());
+    QTRY_VERIFY(!log); // the hidden log is closed and gone too
+    QCOMPARE(m_module->session().connection.commport, 0);
+    QCOMPARE(m_module->session().connection.baudrate, 0);
+}
+
+void ApplicationTest::searchCannotOpenPortEndsProgram()
+{
+    qputenv("QMX_COM2", "/nonexistent");
+    choose("portCombo", QStringLiteral("COM2"));
+    QSignalSpy ended(m_module.get(), &Application::programEnded);
+    click("searchButton");
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.at(0).section(QLatin1Char('\n'), 0, 0), QStringLiteral("Cannot open COM2"));
+    QVERIFY(visibleWindows().isEmpty());
+}
+
+// A line that breaks while open is reported once; later requests time out
+// quietly and nothing crashes.
+void ApplicationTest::brokenLineGivesOneMessage()
+{
+    std::unique_ptr<SimHost> host = SimTest::startHost({});
+    QVERIFY(host);
+    Session &session = m_module->session();
+    session.connection.commport = 1;
+    qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
+    session.port->setPortName(host->devicePath());
+    QVERIFY(session.port->setSettings(QStringLiteral("9600,N,8,1")));
+    QVERIFY(session.port->open());
+    QVERIFY(session.channel->sendmessage(QStringLiteral("$1RV")));
+
+    host->closeLine();
+    for (int i = 0; i < 3; ++i)
+        session.channel->sendmessage(QStringLiteral("$1RV"));
+    QTRY_COMPARE(m_messages.size(), 1);
+    session.channel->sendmessage(QStringLiteral("$1RV"));
+    QTest::qWait(50);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.at(0).contains(QStringLiteral("COM1")), qPrintable(m_messages.at(0)));
+    QCOMPARE(session.channel->reply(), QStringLiteral("TIMEOUT ERROR"));
+    QVERIFY(!m_module->hasEnded());
+}
+
+QTEST_MAIN(ApplicationTest)
+#include "tst_application.moc"

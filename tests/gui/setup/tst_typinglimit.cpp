@@ -1,0 +1,189 @@
+#include "mainwindowfixture.h"
+
+#include "setup/generalpage.h"
+#include "setup/typinglimit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+
+// What the user types or pastes into a limited box never makes its text
+// longer than 15 characters or than it already is; the program's own texts
+// are kept whole.
+class TypingLimitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void edit_data();
+    void edit();
+    void programTextsNeverCut();
+    void undoAndRedoAreNotCut();
+    void convertedOffset();
+};
+
+namespace {
+
+const QString LongText = QStringLiteral("3135802440904.80000077"); // 22 characters
+
+// A box limited to 15 typed characters, holding `start` as the program set it.
+struct LimitedBox
+{
+    QLineEdit box;
+    explicit LimitedBox(const QString &start)
+    {
+        box.setValidator(new TypingLimit(15, &box));
+        box.setText(start);
+    }
+};
+
+// Puts `text` in the way `how` names: typed key by key, pasted with the
+// paste key or the paste command, or committed by an input method.
+void enter(QLineEdit *box, const QString &how, const QString &text)
+{
+    if (how == QLatin1String("type")) {
+        QTest::keyClicks(box, text);
+    } else if (how == QLatin1String("input method")) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(box, &event);
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        if (how == QLatin1String("paste key"))
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        else
+            box->paste();
+    }
+}
+
+} // namespace
+
+void TypingLimitTest::edit_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("from");   // selection or cursor; -1: the end
+    QTest::addColumn<int>("length"); // of the selection
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    const QString digits = QStringLiteral("1234567890");
+    const QString full = QStringLiteral("123456789012345");
+    const auto row = [](const char *tag, const QString &start, int from, int length,
+                        const char *how, const char *input, const QString &expected) {
+        QTest::newRow(tag) << start << from << length << QString::fromLatin1(how)
+                           << QString::fromLatin1(input) << expected;
+    };
+    row("empty box: typing stops at 15", QString(), -1, 0, "type", "12345678901234567890", full);
+    row("paste at the end is cut", digits, -1, 0, "paste", "abcdefghij",
+        QStringLiteral("1234567890abcde"));
+    row("paste key at the end is cut", digits, -1, 0, "paste key", "abcdefghij",
+        QStringLiteral("1234567890abcde"));
+    row("paste in the middle is cut", digits, 5, 0, "paste", "abcdefghij",
+        QStringLiteral("12345abcde67890"));
+    row("paste over a selection is cut", full, 3, 3, "paste", "abcdef",
+        QStringLiteral("123abc789012345"));
+    row("input method commit is cut", QStringLiteral("1234567890123"), -1, 0, "input method",
+        "abcde", QStringLiteral("1234567890123ab"));
+    row("full box refuses typing", full, 4, 0, "type", "9", full);
+    row("short paste fits whole", digits, 0, 0, "paste", "-0", QStringLiteral("-01234567890"));
+    row("long text: typing at the end", LongText, -1, 0, "type", "1", LongText);
+    row("long text: typing in the middle", LongText, 3, 0, "type", "99", LongText);
+    row("long text: paste", LongText, -1, 0, "paste", "99", LongText);
+    row("long text: paste key", LongText, 0, 0, "paste key", "99", LongText);
+    row("long text: input method", LongText, -1, 0, "input method", "7", LongText);
+    row("long text: paste over a selection is cut", LongText, 0, 3, "paste", "abcdef",
+        QStringLiteral("abc5802440904.80000077"));
+    // The first key replaces the selection; the text is then 20 long.
+    row("long text: typing over a selection", LongText, 0, 3, "type", "12345",
+        QStringLiteral("15802440904.80000077"));
+    row("long text: paste over all of it", LongText, 0, 22, "paste", "12345678901234567890123",
+        QStringLiteral("1234567890123456789012"));
+}
+
+void TypingLimitTest::edit()
+{
+    QFETCH(QString, start);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    LimitedBox limited(start);
+    QLineEdit *box = &limited.box;
+    if (from < 0)
+        box->end(false);
+    else
+        box->setSelection(from, length);
+
+    enter(box, how, input);
+
+    QCOMPARE(box->text(), expected);
+    QVERIFY(box->text().size() <= std::max<qsizetype>(15, start.size()));
+}
+
+// Texts set by the program stay whole, also after the user has typed.
+void TypingLimitTest::programTextsNeverCut()
+{
+    LimitedBox limited(QStringLiteral("12.5"));
+    QLineEdit *box = &limited.box;
+    QTest::keyClicks(box, QStringLiteral("25"));
+    QVERIFY(box->isUndoAvailable());
+    const QString longer = LongText + LongText;
+    box->setText(longer);
+    QCOMPARE(box->text(), longer);
+    box->insert(QStringLiteral("1")); // what the user types goes through insert
+    QCOMPARE(box->text(), longer);
+    box->setText(LongText);
+    QCOMPARE(box->text(), LongText);
+    QTest::keyClicks(box, QStringLiteral("1"));
+    QCOMPARE(box->text(), LongText);
+}
+
+// Undoing a deletion brings the program's long text back whole; typing after
+// that is limited again.
+void TypingLimitTest::undoAndRedoAreNotCut()
+{
+    LimitedBox limited(LongText);
+    QLineEdit *box = &limited.box;
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), LongText.chopped(2));
+    box->undo();
+    QCOMPARE(box->text(), LongText);
+    box->redo();
+    QCOMPARE(box->text(), LongText.chopped(2));
+    box->undo();
+    QCOMPARE(box->text(), LongText);
+    QTest::keyClicks(box, QStringLiteral("12"));
+    QCOMPARE(box->text(), LongText);
+}
+
+// A large offset converted to millimetres is longer than 15 characters; the
+// user can neither type nor paste more into it, but can replace it.
+void TypingLimitTest::convertedOffset()
+{
+    MainWindowFixture f;
+    SetupRecord record = fullRecord();
+    record.Units = QStringLiteral("IN");
+    record.Offset = QStringLiteral("123456789011.8");
+    f.child->record() = record;
+    f.child->updateBoxes();
+    QComboBox *units = f.child->generalPage()->unitCombo();
+    MainWindowFixture::choose(units, units->findText(QStringLiteral("Millimeters")));
+    QLineEdit *box = f.child->generalPage()->offsetEdit();
+    const QString converted = box->text();
+    QVERIFY2(converted.size() > 15, qPrintable(converted));
+
+    QTest::keyClicks(box, QStringLiteral("1"));
+    QCOMPARE(box->text(), converted);
+    QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+    box->paste();
+    QCOMPARE(box->text(), converted);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("12345678901234567"));
+    QCOMPARE(box->text(), QStringLiteral("123456789012345"));
+}
+
+QTEST_MAIN(TypingLimitTest)
+#include "tst_typinglimit.moc"

@@ -1,0 +1,486 @@
+#include "guiprobechannel.h"
+#include "setup/mainwindowfixture.h"
+#include "simtest.h"
+
+#include "linearity/linearitycontroller.h"
+#include "link/exchange.h"
+#include "platform/qtserialportadapter.h"
+#include "position/positioncontroller.h"
+#include "setup/generalpage.h"
+#include "setup/rpmpage.h"
+#include "transfer/transfercontroller.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+// The upload and the download through the main window against a simulated
+// unit: what goes on the line, and how the window looks while it does.
+class TransferGuiTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startupUpload();
+    void upload_data();
+    void upload();
+    void download_data();
+    void download();
+    void commandWhileTickWaits_data();
+    void commandWhileTickWaits();
+    void uploadWhileTickWaitsOnRealLine();
+    void uploadThatFailsSaysSo_data();
+    void uploadThatFailsSaysSo();
+    void downloadThatFailsSaysSo();
+    void linearityDownloadThatFailsSaysSo();
+    void replyWithoutEndStopsTransfer_data();
+    void replyWithoutEndStopsTransfer();
+    void replyWithoutEndOnRealLine();
+};
+
+namespace {
+
+QStringList args(const char *line)
+{
+    return QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A main window on a simulated unit with both controllers attached, started
+// as the program starts it.
+struct Window
+{
+    MainWindowFixture f;
+    SimChannel sim;
+    GuiProbeChannel probe {sim};
+    TransferController *transfers = nullptr;
+    QList<int> pauses;
+
+    explicit Window(const char *simArgs) : sim(SimTest::options(args(simArgs)))
+    {
+        f.session.channel = &probe;
+        probe.setWindow(f.child.get());
+        transfers = new TransferController(*f.child);
+        transfers->setSleep([this](int ms) { pauses << ms; });
+        auto *position = new PositionController(*f.child);
+        position->setSleep([](int) {});
+        new LinearityController(*f.child);
+    }
+    // Sets values in the unit behind the window's back.
+    void store(const QStringList &requests)
+    {
+        for (const QString &request : requests)
+            sim.sendmessage(request);
+    }
+    void trigger(const char *item) { f.child->menuItem(QLatin1String(item))->trigger(); }
+    QLineEdit *offsetEdit() const { return f.child->generalPage()->offsetEdit(); }
+    // Every request waited with the window held still and the bar shown.
+    void verifyHeldStill(bool blank = true) const
+    {
+        for (const GuiProbeChannel::Snapshot &s : probe.snapshots()) {
+            QVERIFY2(!s.enabled, qPrintable(s.code));
+            QVERIFY2(!s.timer, qPrintable(s.code));
+            QVERIFY2(s.bar, qPrintable(s.code));
+            if (blank)
+                QVERIFY2(s.readout.isEmpty(), qPrintable(s.code));
+        }
+    }
+    void verifyLive() const
+    {
+        QVERIFY(f.child->isEnabled());
+        QVERIFY(f.child->positionTimer()->isActive());
+        QCOMPARE(f.child->positionTimer()->interval(), 125);
+        QVERIFY(f.child->progressBar()->isHidden());
+        QCOMPARE(f.status(), QStringLiteral("Data Current"));
+    }
+};
+
+} // namespace
+
+// Start-up uploads once, with the timer stopped, and ends with the timer
+// running and the editor filled.
+void TransferGuiTest::startupUpload()
+{
+    Window w("--model RR-LA --enable panel");
+    w.store(strings({"$1WE", "$1SO2.5", "$1SG9.5", "$1WP"}));
+    QVERIFY(w.f.child->start());
+    const QStringList codes = w.probe.codes();
+    const int first = codes.indexOf(QStringLiteral("Rd"));
+    QVERIFY(first > 0);
+    QCOMPARE(codes.mid(first, 8),
+             strings({"Rd", "Ru", "RP", "RS", "Rz", "RZ", "RO", "RE"}));
+    QCOMPARE(codes.count(QStringLiteral("Rd")), 1);
+    for (const GuiProbeChannel::Snapshot &s : w.probe.snapshots().mid(first))
+        QVERIFY2(!s.timer && !s.enabled && s.bar, qPrintable(s.code));
+    w.verifyLive();
+    QCOMPARE(w.f.child->record().Offset, QStringLiteral("2.5"));
+    QCOMPARE(w.offsetEdit()->text(), QStringLiteral("2.5"));
+    QCOMPARE(w.f.child->rpmPage()->gradientEdit()->text(),
+             QStringLiteral("9.5"));
+    QVERIFY(w.f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
+}
+
+void TransferGuiTest::upload_data()
+{
+    QTest::addColumn<QString>("sim");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("pauses");
+    QTest::addColumn<int>("numpts");
+
+    const QStringList general =
+        strings({"Rd@0/2", "Ru@0/2", "RP@0/2", "RS@0/2", "Rz@0/2", "RZ@0/2", "RO@0/2"});
+    QStringList limits = strings({"RA@1/2", "Rr@1/2", "Rs@1/2"});
+    for (int n = 1; n <= 5; ++n)
+        limits << QStringLiteral("RL%1L@1/2").arg(n) << QStringLiteral("RL%1U@1/2").arg(n);
+    limits << strings({"RI@1/2", "RN@1/2"});
+    QTest::newRow("start/stop, limits, recirculations, enable input")
+        << QStringLiteral("--model RR-LA --enable panel")
+        << general + strings({"RE@0/2", "RG@1/2", "Rm@1/2"}) + limits << QList<int>{50} << 0;
+    // The count reply "5" gives three breakpoints: the bar steps 1, 2, 3 of 3.
+    QTest::newRow("linearization, three breakpoints")
+        << QStringLiteral("--model R-LIN --enable none --breakpoints 1,1.1;2,2.2;3,3.3")
+        << general + strings({"RG@1/2", "RB@2/2", "RB2@1/3", "RB3@2/3", "RB4@3/3"})
+        << QList<int>{50, 200} << 3;
+    QTest::newRow("linearization, no breakpoints")
+        << QStringLiteral("--model R-LIN --enable none") << general + strings({"RG@1/2", "RB@2/2"})
+        << QList<int>{50} << 0;
+}
+
+// "&Upload from QMX" after the user has typed in the editor: the unit's setup
+// comes back into record and editor, and the window comes back live.
+void TransferGuiTest::upload()
+{
+    QFETCH(QString, sim);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, pauses);
+    QFETCH(int, numpts);
+    Window w(qPrintable(sim));
+    QVERIFY(w.f.child->start());
+    w.store(strings({"$1WE", "$1SO-4.25", "$1WP"}));
+    w.offsetEdit()->clear();
+    QTest::keyClicks(w.offsetEdit(), QStringLiteral("7"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    w.f.child->positionReadout()->setText(QStringLiteral("3.000 "));
+    w.probe.clear();
+    w.pauses.clear();
+
+    w.trigger("menudisplayupload");
+    QCOMPARE(w.probe.barSteps(), steps);
+    w.verifyHeldStill();
+    QCOMPARE(w.pauses, pauses);
+    w.verifyLive();
+    QCOMPARE(w.f.child->record().Offset, QStringLiteral("-4.25"));
+    QCOMPARE(w.offsetEdit()->text(), QStringLiteral("-4.25"));
+    QCOMPARE(w.f.session.breakpoints.numpts, numpts);
+    QVERIFY(w.probe.refused().isEmpty());
+}
+
+void TransferGuiTest::download_data()
+{
+    QTest::addColumn<QString>("sim");
+    QTest::addColumn<QStringList>("prepare");
+    QTest::addColumn<QStringList>("steps");
+
+    // The SSI example: node 1, millimetres, direction positive, no enable input.
+    QTest::newRow("SSI")
+        << QStringLiteral("--model S --enable none") << strings({"$1WE", "$1SuMM", "$1WP"})
+        << strings({"WE@0/2", "SuMM@0/2", "SdPOS@0/2", "SP3@0/2", "SS1.0@0/2", "SzNONE@0/2",
+                    "SZ0@0/2", "SO1.5@0/2", "SR5.0@1/2", "ST24B@1/2", "SeOFF@1/2", "WP@1/2"});
+    // The enable input goes after the bar has moved to 1.
+    QTest::newRow("start/stop with an enable input")
+        << QStringLiteral("--model R --enable panel") << QStringList()
+        << strings({"WE@0/2", "SuIN@0/2", "SdPOS@0/2", "SP3@0/2", "SS1.0@0/2", "SzNONE@0/2",
+                    "SZ0@0/2", "SO1.5@0/2", "SEPANEL@1/2", "SG9.0000@1/2", "WP@1/2"});
+}
+
+// "&Download Setup Data to QMX" sends what the editor shows, typed edits
+// included, and marks it current.
+void TransferGuiTest::download()
+{
+    QFETCH(QString, sim);
+    QFETCH(QStringList, prepare);
+    QFETCH(QStringList, steps);
+    Window w(qPrintable(sim));
+    w.store(prepare);
+    QVERIFY(w.f.child->start());
+    w.offsetEdit()->clear();
+    QTest::keyClicks(w.offsetEdit(), QStringLiteral("1.5"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    w.f.child->positionReadout()->setText(QStringLiteral("3.000 "));
+    w.probe.clear();
+    w.pauses.clear();
+
+    w.trigger("menudisplaydownload");
+    QCOMPARE(w.probe.barSteps(), steps);
+    w.verifyHeldStill();
+    QCOMPARE(w.f.child->progressBar()->value(), 2);
+    QCOMPARE(w.pauses, (QList<int>{50, 50}));
+    w.verifyLive();
+    QCOMPARE(w.f.child->record().Offset, QStringLiteral("1.5"));
+    QCOMPARE(w.sim.line().storedSetup(1).value(QStringLiteral("RO")), QStringLiteral("1.5"));
+    QVERIFY(w.probe.refused().isEmpty());
+}
+
+void TransferGuiTest::commandWhileTickWaits_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("upload") << QStringLiteral("menudisplayupload")
+                            << strings({"RD", "Rd", "Ru", "RP", "RS", "Rz", "RZ", "RO", "RG"});
+    QTest::newRow("download") << QStringLiteral("menudisplaydownload")
+                              << strings({"RD", "WE", "SuIN", "SdPOS", "SP3", "SS1.0", "SzNONE",
+                                          "SZ0", "SO0.0", "SG9.0000", "WP"});
+}
+
+// A menu command chosen while a position request waits for its reply holds
+// the window at once and runs when the line is free, instead of having every
+// request refused by the busy line.
+void TransferGuiTest::commandWhileTickWaits()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, codes);
+    Window w("--model R --enable none --position 5");
+    QVERIFY(w.f.child->start());
+    w.probe.clear();
+    w.probe.during(QStringLiteral("RD"), [&] { w.f.child->menuItem(item)->trigger(); });
+
+    emit w.f.child->positionTick();
+    QCOMPARE(w.probe.codes(), strings({"RD"}));
+    QVERIFY(!w.f.child->isEnabled());
+    QVERIFY(!w.f.child->positionTimer()->isActive());
+    QTRY_VERIFY(w.probe.codes().size() >= codes.size());
+    QCOMPARE(w.probe.codes().mid(0, codes.size()), codes);
+    QVERIFY(w.probe.refused().isEmpty());
+    QTRY_VERIFY(w.f.child->isEnabled());
+    w.verifyLive();
+}
+
+// The same through the real exchange and a pseudo-terminal: the upload
+// chosen while the position request waits reads the unit's setup, not the
+// position reply that a refused request would leave behind.
+void TransferGuiTest::uploadWhileTickWaitsOnRealLine()
+{
+    const std::unique_ptr<SimHost> host =
+        SimTest::startHost(args("--model R --enable none --baud 57600 --position 5"));
+    QVERIFY(host);
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    QVERIFY(port.setSettings(QStringLiteral("57600,N,8,1")));
+    QVERIFY(port.open());
+    Exchange exchange(&port);
+    MainWindowFixture f;
+    f.session.port = &port;
+    f.session.channel = &exchange;
+    new TransferController(*f.child);
+    new PositionController(*f.child);
+    QVERIFY(f.child->start());
+    host->withLine([](SimLine &line) { line.respond("$1SO2.5"); });
+    QTest::keyClicks(f.child->generalPage()->offsetEdit(), QStringLiteral("7"));
+    host->clearRequests();
+
+    bool busyAtClick = false;
+    // Runs at the first event the exchange lets through while it waits.
+    QTimer::singleShot(0, f.child.get(), [&] {
+        busyAtClick = exchange.isBusy();
+        f.child->menuItem(QStringLiteral("menudisplayupload"))->trigger();
+    });
+    emit f.child->positionTick();
+    QVERIFY(busyAtClick);
+    QTRY_COMPARE(f.status(), QStringLiteral("Data Current"));
+    QCOMPARE(host->requests().mid(0, 9), strings({"$1RD", "$1Rd", "$1Ru", "$1RP", "$1RS", "$1Rz",
+                                                 "$1RZ", "$1RO", "$1RG"}));
+    QCOMPARE(f.child->record().Units, QStringLiteral("IN"));
+    QCOMPARE(f.child->record().Offset, QStringLiteral("2.5"));
+    QCOMPARE(f.child->generalPage()->offsetEdit()->text(), QStringLiteral("2.5"));
+    QVERIFY(f.child->isEnabled());
+    QVERIFY(f.child->positionTimer()->isActive());
+}
+
+namespace {
+
+const QString warningTitle = QStringLiteral("Warning|");
+
+QString uploadWarning(const QStringList &lines)
+{
+    return warningTitle
+        + (QStringList {QStringLiteral("The upload from the QMX is incomplete. These values "
+                                       "are not the unit's:")}
+           + lines)
+              .join(u'\n');
+}
+
+} // namespace
+
+void TransferGuiTest::uploadThatFailsSaysSo_data()
+{
+    QTest::addColumn<QString>("sim");
+    QTest::addColumn<QStringList>("failing"); // codes answered "reply" below
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("a value timed out")
+        << QStringLiteral("--model R --enable none") << strings({"RS"})
+        << QStringLiteral("TIMEOUT ERROR") << strings({"SCALE (RS): no reply"});
+    QTest::newRow("a value refused")
+        << QStringLiteral("--model R --enable none") << strings({"RO"})
+        << QStringLiteral("COMMAND ERROR") << strings({"OFFSET (RO): refused (COMMAND ERROR)"});
+    QStringList limits;
+    QStringList listed;
+    for (int n = 1; n <= 5; ++n) {
+        limits << QStringLiteral("RL%1L").arg(n) << QStringLiteral("RL%1U").arg(n);
+        listed << QStringLiteral("LIMIT LO %1 (RL%1L): no reply").arg(n)
+               << QStringLiteral("LIMIT HI %1 (RL%1U): no reply").arg(n);
+    }
+    QTest::newRow("twelve values: ten listed")
+        << QStringLiteral("--model R-LA --enable none") << strings({"RA", "RI"}) + limits
+        << QStringLiteral("TIMEOUT ERROR")
+        << strings({"ANALOG MODE (RA): no reply"}) + listed.mid(0, 9) + strings({"and 2 more"});
+}
+
+// The upload still runs to its end and shows what came back, but says it is
+// not the unit's whole setup.
+void TransferGuiTest::uploadThatFailsSaysSo()
+{
+    QFETCH(QString, sim);
+    QFETCH(QStringList, failing);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, listed);
+    Window w(qPrintable(sim));
+    QVERIFY(w.f.child->start());
+    for (const QString &code : failing)
+        w.probe.script(code, reply);
+    w.probe.clear();
+    w.f.messages.clear();
+
+    w.trigger("menudisplayupload");
+    QCOMPARE(w.f.messages, QStringList {uploadWarning(listed)});
+    QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
+    QVERIFY(w.f.child->isEnabled());
+    QVERIFY(w.f.child->positionTimer()->isActive());
+    QVERIFY(w.probe.codes().contains(QStringLiteral("RG"))); // ran to its end
+    if (failing.contains(QStringLiteral("RO")))
+        QCOMPARE(w.offsetEdit()->text(), reply);
+}
+
+// Fields holding error words stay off the line; they and the refused
+// values are named, and the record is not called current.
+void TransferGuiTest::downloadThatFailsSaysSo()
+{
+    Window w("--model R --enable none");
+    QVERIFY(w.f.child->start());
+    w.offsetEdit()->clear();
+    QTest::keyClicks(w.offsetEdit(), QStringLiteral("TIMEOUT ERROR"));
+    w.probe.script(QStringLiteral("SG9.0000"), QStringLiteral("COMMAND ERROR"));
+    w.probe.clear();
+    w.f.messages.clear();
+
+    w.trigger("menudisplaydownload");
+    QCOMPARE(w.probe.codes().filter(QRegularExpression(QStringLiteral("^SO"))), QStringList());
+    QCOMPARE(w.probe.codes().last(), QStringLiteral("WP"));
+    QCOMPARE(w.f.messages,
+             QStringList {warningTitle
+                          + strings({"The download to the QMX is incomplete. The unit did not "
+                                     "take these values:",
+                                     "OFFSET (SO): not sent, it holds \"TIMEOUT ERROR\"",
+                                     "GRADIENT (SG): refused (COMMAND ERROR)"})
+                                .join(u'\n')});
+    QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
+    QVERIFY(w.f.child->isEnabled());
+}
+
+// The linearity download names what the unit did not take; the status label
+// is the setup's and stays as it was.
+void TransferGuiTest::linearityDownloadThatFailsSaysSo()
+{
+    Window w("--model R-LIN --enable none");
+    QVERIFY(w.f.child->start());
+    BreakpointTable &table = w.f.session.breakpoints;
+    table.numpts = 2;
+    table.linpoints[0] = {1, 1.5};
+    table.linpoints[1] = {2, 2.5};
+    w.probe.script(QStringLiteral("SB1,1.5"), QStringLiteral("TIMEOUT ERROR"));
+    w.probe.script(QStringLiteral("Sb"), QStringLiteral("COMMAND ERROR"));
+    w.probe.clear();
+    w.f.messages.clear();
+
+    w.trigger("menulindown");
+    QCOMPARE(w.probe.codes(), strings({"WE", "St", "SB1,1.5", "SB2,2.5", "Sb", "Sl", "WP"}));
+    QCOMPARE(w.f.messages,
+             QStringList {warningTitle
+                          + strings({"The linearity download to the QMX is incomplete. The unit "
+                                     "did not take these requests:",
+                                     "LINEARITY POINT 1 (SB): no reply",
+                                     "Sb: refused (COMMAND ERROR)"})
+                                .join(u'\n')});
+    QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
+    QVERIFY(w.f.child->isEnabled());
+}
+
+void TransferGuiTest::replyWithoutEndStopsTransfer_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("upload") << QStringLiteral("menudisplayupload") << QStringLiteral("RP")
+                            << QStringLiteral("The reply to $1RP did not end. The upload was stopped.");
+    QTest::newRow("download") << QStringLiteral("menudisplaydownload") << QStringLiteral("SP3")
+                              << QStringLiteral("The reply to $1SP3 did not end. The download was "
+                                                "stopped.");
+    QTest::newRow("linearity download")
+        << QStringLiteral("menulindown") << QStringLiteral("St")
+        << QStringLiteral("The reply to $1St did not end. The linearity download was stopped.");
+}
+
+// A unit that sends without end stops the transfer at that request, with an
+// "Error" box naming it; nothing is marked current and the editor keeps what
+// the user typed.
+void TransferGuiTest::replyWithoutEndStopsTransfer()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    Window w("--model R-LIN --enable none");
+    QVERIFY(w.f.child->start());
+    w.offsetEdit()->clear();
+    QTest::keyClicks(w.offsetEdit(), QStringLiteral("7"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    w.probe.runaway(code);
+    w.probe.clear();
+    w.f.messages.clear();
+
+    w.f.child->menuItem(item)->trigger();
+    QCOMPARE(w.probe.codes().last(), code);
+    QCOMPARE(w.f.messages, QStringList {QStringLiteral("Error|") + text});
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    QCOMPARE(w.offsetEdit()->text(), QStringLiteral("7"));
+    QVERIFY(w.f.child->isEnabled());
+    QVERIFY(w.f.child->positionTimer()->isActive());
+    QVERIFY(w.f.child->progressBar()->isHidden());
+}
+
+// The same through the real exchange: a unit that starts sending without end
+// during the start-up's upload. The reply is cut at the exchange's cap and
+// the upload goes no further.
+void TransferGuiTest::replyWithoutEndOnRealLine()
+{
+    const std::unique_ptr<SimHost> host = SimTest::startHost(
+        args("--model R --enable none --baud 57600 --runaway-after 5 --runaway-for 3000"));
+    QVERIFY(host);
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    QVERIFY(port.setSettings(QStringLiteral("57600,N,8,1")));
+    QVERIFY(port.open());
+    Exchange exchange(&port);
+    MainWindowFixture f;
+    f.session.port = &port;
+    f.session.channel = &exchange;
+    new TransferController(*f.child);
+    new PositionController(*f.child);
+    QVERIFY(f.child->start());
+    QCOMPARE(f.messages,
+             strings({"Error|The reply to $1RS did not end. The upload was stopped."}));
+    QCOMPARE(host->requests().mid(0, 6), strings({"$1RV", "$1RE", "$1Rd", "$1Ru", "$1RP", "$1RS"}));
+    QVERIFY(!host->requests().contains(QStringLiteral("$1Rz")));
+    QVERIFY(f.status() != QStringLiteral("Data Current"));
+    QVERIFY(!f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
+}
+
+QTEST_MAIN(TransferGuiTest)
+#include "tst_transfercontroller.moc"

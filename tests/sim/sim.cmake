@@ -1,5 +1,0 @@
-qmx_add_test(NAME tst_simoptions SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_simoptions.cpp LIBS qmxsim)
-qmx_add_test(NAME tst_simline SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_simline.cpp LIBS qmxtestsupport)
-qmx_add_test(NAME tst_simhost SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_simhost.cpp LIBS qmxtestsupport Qt6::SerialPort)
-target_compile_definitions(tst_simhost PRIVATE QMX_SIM_PATH="$<TARGET_FILE:qmx-sim>")
-add_dependencies(tst_simhost qmx-sim)

@@ -1,2 +1,0 @@
-qmx_add_test(NAME identifiertest SOURCES ${CMAKE_CURRENT_LIST_DIR}/identifiertest.cpp
-    LIBS qmxcore qmxtestsupport)
