@@ -30,6 +30,13 @@ int tickSeconds(int span)
     return 600;
 }
 
+QPen thinPen(const QColor &colour)
+{
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 // Lane of switch index + 1, counted from the bottom: switch 1 on top.
 double laneBottom(int index)
 {
@@ -230,8 +237,13 @@ void PositionTrendPlot::changeEvent(QEvent *event)
 void PositionTrendPlot::applyPalette()
 {
     const QPalette colours = palette();
-    QColor grid = colours.color(QPalette::Text);
-    grid.setAlpha(48);
+    // The grid a fifth of the way from the background to the text, opaque:
+    // painting it then needs no blending.
+    const QColor text = colours.color(QPalette::Text);
+    const QColor base = colours.color(QPalette::Base);
+    const QColor grid = QColor::fromRgbF(base.redF() + (text.redF() - base.redF()) / 5,
+                                         base.greenF() + (text.greenF() - base.greenF()) / 5,
+                                         base.blueF() + (text.blueF() - base.blueF()) / 5);
     for (QChartView *view : {m_positionView, m_limitView})
         view->setBackgroundBrush(colours.base());
     for (QChart *chart : {m_positionChart, m_limitChart}) {
@@ -242,8 +254,9 @@ void PositionTrendPlot::applyPalette()
             axis->setLabelsFont(font());
             axis->setTitleBrush(colours.text());
             axis->setTitleFont(font());
-            axis->setLinePenColor(colours.color(QPalette::Text));
-            axis->setGridLineColor(grid);
+            // Cosmetic pens of one pixel take the painter's fast path.
+            axis->setLinePen(thinPen(colours.color(QPalette::Text)));
+            axis->setGridLinePen(thinPen(grid));
         }
     }
     for (QGraphicsSimpleTextItem *name : qAsConst(m_laneNames)) {
@@ -252,6 +265,7 @@ void PositionTrendPlot::applyPalette()
     }
     alignLimitChart();
     QPen pen(colours.color(QPalette::Highlight));
-    pen.setWidthF(qMax(1.5, fontMetrics().height() / 10.0));
+    // One pixel at 96 dpi, which the painter draws on its fast path.
+    pen.setWidthF(qMax(1, qRound(fontMetrics().height() / 16.0)));
     m_line->setPen(pen);
 }

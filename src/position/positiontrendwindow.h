@@ -31,7 +31,7 @@ public:
     static constexpr int DefaultSpanSeconds = 60;
     static constexpr int MinSpanSeconds = 10;
     static constexpr int MaxSpanSeconds = 600;
-    static constexpr int RedrawIntervalMs = 250;
+    static constexpr int RedrawIntervalMs = 500;
 
     // A window of its own even with a parent, which only owns it; hidden
     // until open().

@@ -291,12 +291,19 @@ void PositionTrendWindowTest::exportPng()
     QVERIFY(!image.isNull());
     const qreal ratio = m_window->devicePixelRatioF();
     QCOMPARE(image.size(), m_window->plot()->size() * ratio);
-    // The curve is there: the series colour appears in the picture.
+    // What the plot shows, pixel for pixel, with the curve in it: a pixel
+    // close to the curve's colour (drawn smoothed, so rarely exactly it).
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+             m_window->plot()->grab().toImage().convertToFormat(QImage::Format_RGB32));
     const QColor curve = m_window->plot()->positionSeries()->pen().color();
+    const auto near = [&curve](const QColor &c) {
+        return qAbs(c.red() - curve.red()) + qAbs(c.green() - curve.green())
+            + qAbs(c.blue() - curve.blue()) < 60;
+    };
     bool found = false;
     for (int y = 0; y < image.height() && !found; ++y) {
         for (int x = 0; x < image.width() && !found; ++x)
-            found = image.pixelColor(x, y) == curve;
+            found = near(image.pixelColor(x, y));
     }
     QVERIFY(found);
 }
