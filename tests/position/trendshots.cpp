@@ -2,6 +2,7 @@
 // over 80 s, the limit switches polled during the last 50 s, for looking at
 // it at different resolutions:
 //   QT_QPA_PLATFORM=offscreen QT_FONT_DPI=192 trendshots docs/trend-192dpi.png
+// A second argument "dark" shows it with a dark palette.
 #include "position/positiontrendwindow.h"
 
 #include <QApplication>
@@ -12,6 +13,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : QStringLiteral("/tmp/trend.png");
+    if (argc > 2 && QByteArray(argv[2]) == "dark") {
+        QPalette dark(QColor(53, 53, 53));
+        dark.setColor(QPalette::Base, QColor(35, 35, 35));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Highlight, QColor(90, 170, 255));
+        QApplication::setPalette(dark);
+    }
     PositionTrendWindow window;
     window.setUnitText(QStringLiteral("Inches"));
     int limitindex = 0;
