@@ -1,0 +1,91 @@
+#include "position/positioncsv.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+namespace PositionCsv {
+namespace {
+
+// A header field in double quotes when it holds a comma or a quote.
+QString field(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QByteArray header(const QString &unit)
+{
+    QString line = QStringLiteral("Time (s),")
+        + field(unit.isEmpty() ? QStringLiteral("Position")
+                               : QStringLiteral("Position (%1)").arg(unit));
+    for (int k = 1; k <= PositionHistory::LimitCount; ++k)
+        line += QStringLiteral(",Limit %1").arg(k);
+    return line.toUtf8() + '\n';
+}
+
+// Whole milliseconds as seconds with three decimals, without going through
+// a floating-point number.
+QByteArray seconds(qint64 ms)
+{
+    const QByteArray sign = ms < 0 ? QByteArray("-") : QByteArray();
+    const qint64 magnitude = ms < 0 ? -ms : ms;
+    return sign + QByteArray::number(magnitude / 1000) + '.'
+        + QByteArray::number(magnitude % 1000).rightJustified(3, '0');
+}
+
+QByteArray limit(PositionHistory::Limit state)
+{
+    switch (state) {
+    case PositionHistory::Limit::On:
+        return "ON";
+    case PositionHistory::Limit::Off:
+        return "OFF";
+    case PositionHistory::Limit::Unknown:
+        break;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+QByteArray text(const std::vector<PositionHistory::Sample> &samples, const QString &unit)
+{
+    QByteArray out = header(unit);
+    out.reserve(out.size() + int(samples.size()) * 48);
+    for (const PositionHistory::Sample &sample : samples) {
+        // QByteArray::number never uses the locale; 0 instead of -0.
+        out += seconds(sample.ms) + ','
+            + QByteArray::number(sample.position == 0 ? 0.0 : sample.position, 'g', 15);
+        for (PositionHistory::Limit state : sample.limits)
+            out += ',' + limit(state);
+        out += '\n';
+    }
+    return out;
+}
+
+bool saveAtomically(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    QSaveFile file(path);
+    // Unbuffered, and every step checked before commit(): a short write shows
+    // only in the returned count.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (ok && (file.write(bytes) != bytes.size() || !file.flush()))
+        ok = false;
+    if (ok)
+        ok = file.error() == QFileDevice::NoError && file.commit();
+    if (ok)
+        return true;
+    if (reason) {
+        *reason = file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : QCoreApplication::translate("PositionCsv",
+                                          "not all of it could be written (is the disk full?)");
+    }
+    file.cancelWriting();
+    return false;
+}
+
+} // namespace PositionCsv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "position/positionhistory.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// Samples of the position as a table of comma-separated values: a header
+// line, then one line per sample with the time in seconds since the start of
+// the recording (to the millisecond), the position (up to 15 significant
+// digits), and the state of limit switches 1 to 5 as "ON", "OFF" or nothing
+// when unknown. Numbers always have "." as decimal point, whatever the
+// locale; lines end with a line feed. The header is not translated, so that
+// scripts can rely on it.
+namespace PositionCsv {
+
+// `unit` (such as "Inches") is named in the position's header when given.
+QByteArray text(const std::vector<PositionHistory::Sample> &samples, const QString &unit);
+
+// Replaces `path` with `bytes` all at once: a reader sees the old file or
+// the whole new one. On failure returns false with the reason in `reason`.
+bool saveAtomically(const QString &path, const QByteArray &bytes, QString *reason);
+
+} // namespace PositionCsv
