@@ -2,13 +2,16 @@
 
 #include "link/channel.h"
 #include "platform/dialogs.h"
+#include "position/positiontrendwindow.h"
 #include "setup/mainwindow.h"
 #include "setup/linegate.h"
 #include "setup/generalpage.h"
 #include "setup/limitindicator.h"
 #include "startup/session.h"
 
+#include <QAction>
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -19,10 +22,23 @@ const QColor OffColor(85, 0, 0);
 } // namespace
 
 PositionController::PositionController(MainWindow &window)
-    : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
+    : QObject(&window), m_window(window), m_gate(new LineGate(window, this)),
+      m_trend(new PositionTrendWindow(&window))
 {
     connect(&window, &MainWindow::positionTick, this, &PositionController::tick);
     connect(&window, &MainWindow::zeroRequested, this, &PositionController::requestZero);
+    attachTrend();
+}
+
+// The trend's unit is the one chosen on the general page: by the user, by an
+// upload or by an opened file, all of which set the list.
+void PositionController::attachTrend()
+{
+    QComboBox *unit = m_window.generalPage()->unitCombo();
+    m_trend->setUnitText(unit->currentText());
+    connect(unit, &QComboBox::currentTextChanged, m_trend, &PositionTrendWindow::setUnitText);
+    connect(m_window.menuItem(QStringLiteral("menutrend")), &QAction::triggered, m_trend,
+            &PositionTrendWindow::open);
 }
 
 void PositionController::tick()
@@ -44,6 +60,7 @@ void PositionController::tick()
         m_window.positionReadout()->setText(*result.readout);
     if (result.limitindex >= 0)
         showLimit(result.limitindex, result.limitState);
+    m_trend->takeTick(result);
 }
 
 void PositionController::showLimit(int index, PositionPoller::LimitState state)

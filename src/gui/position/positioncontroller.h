@@ -8,9 +8,12 @@
 
 class MainWindow;
 class LineGate;
+class PositionTrendWindow;
 
 // The main window's live position: on each tick of the position timer the
 // read-out and, on the "limits" tab, one limit indicator; and the zero button.
+// Every tick's answers also go to the position trend window, which records
+// from the start whether shown or not ("Position &Trend" shows it).
 class PositionController : public QObject
 {
     Q_OBJECT
@@ -19,10 +22,12 @@ public:
 
     // The zero operation's pauses; Pause::sleep unless replaced (tests).
     void setSleep(ZeroOperation::Sleep sleep) { m_sleep = std::move(sleep); }
+    PositionTrendWindow *trendWindow() const { return m_trend; }
 
 private:
     void tick();
     void showLimit(int index, PositionPoller::LimitState state);
+    void attachTrend();
     void requestZero();
     void zero();
 
@@ -33,4 +38,5 @@ private:
     ZeroOperation::Sleep m_sleep;
     bool m_ticking = false;
     LineGate *m_gate;
+    PositionTrendWindow *m_trend;
 };

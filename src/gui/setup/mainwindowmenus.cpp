@@ -26,6 +26,7 @@ MainWindowMenus::MainWindowMenus(QMainWindow *window) : QObject(window), m_windo
     QMenu *view = addMenu(QStringLiteral("menuview"), tr("&View"));
     addItem(view, QStringLiteral("menucomm"), tr("Debug &Comm"), QKeySequence(Qt::CTRL | Qt::Key_Z))
         ->setCheckable(true);
+    addItem(view, QStringLiteral("menutrend"), tr("Position &Trend"));
 
     QMenu *help = addMenu(QStringLiteral("menuhelp"), tr("&Help"));
     addItem(help, QStringLiteral("menuhelpreadme"), tr("&Contents"), QKeySequence(Qt::Key_F1));

@@ -1,0 +1,181 @@
+#include "setup/mainwindowfixture.h"
+#include "simtest.h"
+#include "transfer/guiprobechannel.h"
+
+#include "position/positioncontroller.h"
+#include "position/positionhistory.h"
+#include "position/positiontrendwindow.h"
+#include "setup/generalpage.h"
+#include "transfer/transfercontroller.h"
+
+#include <QMenu>
+
+// The position trend window inside the main window: opened from the View
+// menu, fed by the window's own position polling against a simulated unit,
+// in the setup's unit.
+class PositionTrendWiringTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menuItemOpensWindow();
+    void recordsFromPolling_data();
+    void recordsFromPolling();
+    void unitFollowsSetup_data();
+    void unitFollowsSetup();
+    void limitStates();
+};
+
+namespace {
+
+using Limit = PositionHistory::Limit;
+
+// A main window on a simulated unit with its transfer and position
+// controllers, as the program attaches them.
+struct Window
+{
+    MainWindowFixture f;
+    SimChannel sim;
+    GuiProbeChannel probe {sim};
+    PositionController *position;
+
+    explicit Window(const char *simArgs)
+        : sim(SimTest::options(QString::fromLatin1(simArgs).split(QLatin1Char(' '))))
+    {
+        f.session.channel = &probe;
+        probe.setWindow(f.child.get());
+        (new TransferController(*f.child))->setSleep([](int) {});
+        position = new PositionController(*f.child);
+    }
+    bool start()
+    {
+        const bool started = f.child->start();
+        probe.clear();
+        return started;
+    }
+    PositionTrendWindow *trend() const
+    {
+        // The one the controller made, and a child of the main window.
+        auto *found = f.child->findChild<PositionTrendWindow *>();
+        if (!found || found != position->trendWindow())
+            qFatal("no trend window of the main window");
+        return found;
+    }
+    void tick(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            emit f.child->positionTick();
+    }
+};
+
+} // namespace
+
+// "Position &Trend" ends the View menu and shows the window, which exists
+// hidden from the start.
+void PositionTrendWiringTest::menuItemOpensWindow()
+{
+    Window w("--model R-LA --enable none --position 5");
+    QVERIFY(w.start());
+    QAction *item = w.f.child->menuItem(QStringLiteral("menutrend"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Position &Trend"));
+    const QList<QAction *> view = w.f.find<QMenu>("menuview")->actions();
+    QCOMPARE(view.last(), item);
+    QCOMPARE(view.first(), w.f.child->menuItem(QStringLiteral("menucomm")));
+
+    PositionTrendWindow *trend = w.trend();
+    QVERIFY(!trend->isVisible());
+    item->trigger();
+    QVERIFY(trend->isVisible());
+    QVERIFY(trend->isWindow());
+    QCOMPARE(trend->windowTitle(), QStringLiteral("Position Trend"));
+    QVERIFY(w.f.messages.isEmpty());
+}
+
+void PositionTrendWiringTest::recordsFromPolling_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::newRow("window hidden") << false;
+    QTest::newRow("window open") << true;
+}
+
+// The position timer's own requests feed the window: one sample per position
+// reply, and not one request more whether the window is shown or not.
+void PositionTrendWiringTest::recordsFromPolling()
+{
+    QFETCH(bool, open);
+    Window w("--model R-LA --enable none --position 5");
+    QVERIFY(w.start());
+    QVERIFY(w.f.child->positionTimer()->isActive());
+    if (open)
+        w.f.child->menuItem(QStringLiteral("menutrend"))->trigger();
+    const int before = w.trend()->history().size();
+    QTRY_VERIFY_WITH_TIMEOUT(w.trend()->history().size() - before >= 4, 5000);
+    w.f.child->stopPositionTimer();
+
+    const PositionHistory &history = w.trend()->history();
+    const int samples = history.size() - before;
+    QCOMPARE(w.probe.codes(), QStringList(samples, QStringLiteral("RD")));
+    QVERIFY(w.probe.refused().isEmpty());
+    for (int i = before; i < history.size(); ++i)
+        QCOMPARE(history.at(i).position, 5.0);
+    QVERIFY(history.latest().ms > history.at(before).ms);
+}
+
+void PositionTrendWiringTest::unitFollowsSetup_data()
+{
+    QTest::addColumn<QString>("stored"); // the unit's Units before the upload
+    QTest::addColumn<int>("chosen"); // entry chosen afterwards; -1 none
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("inches from the unit") << "IN" << -1 << "Inches";
+    QTest::newRow("millimeters from the unit") << "MM" << -1 << "Millimeters";
+    QTest::newRow("centimeters from the unit") << "CM" << -1 << "Centimeters";
+    QTest::newRow("millimeters chosen") << "IN" << 1 << "Millimeters";
+    QTest::newRow("centimeters chosen") << "MM" << 2 << "Centimeters";
+    QTest::newRow("inches chosen") << "CM" << 0 << "Inches";
+}
+
+// The unit on the axis and in the table is the setup's: after the start-up
+// upload, after "&Upload from QMX" and when the user picks another.
+void PositionTrendWiringTest::unitFollowsSetup()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, chosen);
+    QFETCH(QString, unit);
+    Window w("--model R --enable none --position 5");
+    for (const QString &request : {QStringLiteral("$1WE"), QStringLiteral("$1Su") + stored,
+                                   QStringLiteral("$1WP")})
+        w.sim.sendmessage(request);
+    QVERIFY(w.start());
+    if (chosen >= 0)
+        MainWindowFixture::choose(w.f.child->generalPage()->unitCombo(), chosen);
+    QCOMPARE(w.trend()->unitText(), unit);
+
+    // A later upload brings back the unit's own.
+    w.f.child->upload();
+    QCOMPARE(w.f.child->record().Units, stored);
+    QCOMPARE(w.trend()->unitText(), w.f.child->generalPage()->unitCombo()->currentText());
+}
+
+// On the limits page each tick's switch answer reaches the trend, and the
+// samples after it carry the states (switch 3 covers 4..6 inches).
+void PositionTrendWiringTest::limitStates()
+{
+    Window w("--model R-LA --enable none --position 5");
+    QVERIFY(w.start());
+    w.f.child->stopPositionTimer();
+    w.f.child->chooseTab(QStringLiteral("limits"));
+    const int before = w.trend()->history().size();
+    w.tick(4);
+    QCOMPARE(w.probe.codes(), strings({"RD", "RL2V", "RD", "RL3V", "RD", "RL4V", "RD", "RL5V"}));
+    const PositionHistory &history = w.trend()->history();
+    QCOMPARE(history.size(), before + 4);
+    const PositionHistory::Limits none {};
+    QCOMPARE(history.at(before).limits, none);
+    const PositionHistory::Limits known {Limit::Unknown, Limit::Off, Limit::On, Limit::Off,
+                                         Limit::Unknown};
+    QCOMPARE(history.latest().limits, known);
+}
+
+QTEST_MAIN(PositionTrendWiringTest)
+#include "tst_positiontrendwiring.moc"
