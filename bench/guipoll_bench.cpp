@@ -11,12 +11,16 @@
 // ever does.
 //
 // Reported: CPU time (user + system, getrusage) over the CPU window as a share
-// of one core; VmRSS one minute into polling and at the end.
+// of one core; VmRSS one minute into polling and at the end. The position
+// trend window records all along; --trend open shows it as "Position &Trend"
+// does. Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only
+// the CPU window is counted.
 
 #include "link/commloghost.h"
 #include "link/exchange.h"
 #include "platform/qtserialportadapter.h"
 #include "position/positioncontroller.h"
+#include "position/positiontrendwindow.h"
 #include "setup/mainwindow.h"
 #include "startup/session.h"
 #include "transfer/transfercontroller.h"
@@ -32,6 +36,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 namespace {
 
 struct Options
@@ -45,6 +56,8 @@ struct Options
     // "window": the communications log window, as in the program; "memory":
     // a log without a window, to tell the window's share.
     QString log = QStringLiteral("window");
+    // "open": the position trend window shown; "hidden": recording only.
+    QString trend = QStringLiteral("hidden");
 };
 
 double cpuSeconds()
@@ -97,6 +110,8 @@ bool parse(const QStringList &args, Options *options)
             options->page = value;
         else if (key == QStringLiteral("--log"))
             options->log = value;
+        else if (key == QStringLiteral("--trend"))
+            options->trend = value;
         else
             return false;
     }
@@ -133,7 +148,7 @@ int main(int argc, char **argv)
     Options options;
     if (!parse(app.arguments(), &options)) {
         out << "usage: gui_poll_bench [--cpu-seconds 60] [--rss-minutes 10] [--model TEXT]"
-               " [--page KEY] [--log window|memory] [--sim PATH]\n";
+               " [--page KEY] [--log window|memory] [--trend hidden|open] [--sim PATH]\n";
         return 2;
     }
     QProcess sim;
@@ -158,7 +173,7 @@ int main(int argc, char **argv)
 
     MainWindow window(session, log);
     new TransferController(window);
-    new PositionController(window);
+    auto *position = new PositionController(window);
     int ticks = 0;
     QObject::connect(&window, &MainWindow::positionTick, [&ticks] { ++ticks; });
     if (!window.start()) {
@@ -166,6 +181,8 @@ int main(int argc, char **argv)
         return 1;
     }
     window.chooseTab(options.page);
+    if (options.trend == QStringLiteral("open"))
+        position->trendWindow()->open();
 
     QElapsedTimer clock;
     clock.start();
@@ -175,12 +192,16 @@ int main(int argc, char **argv)
     };
     Sample settled, cpuEnd;
     const int settleMs = options.settleSeconds * 1000;
-    QTimer::singleShot(settleMs, [&] { settled = sample(); });
+    QTimer::singleShot(settleMs, [&] {
+        settled = sample();
+        CALLGRIND_START_INSTRUMENTATION;
+    });
     // VmRSS once a minute; the run ends with the last sample or the CPU
     // window, whichever comes later.
     QList<long> rss;
     bool cpuDone = false;
     QTimer::singleShot(settleMs + options.cpuSeconds * 1000, [&] {
+        CALLGRIND_STOP_INSTRUMENTATION;
         cpuEnd = sample();
         cpuDone = true;
         if (rss.size() >= options.rssMinutes)
@@ -202,7 +223,9 @@ int main(int argc, char **argv)
     const double wall = cpuEnd.wall - settled.wall;
     const double cpu = cpuEnd.cpu - settled.cpu;
     out << "model " << options.model << ", page " << window.selectedTabKey() << ", log "
-        << options.log << ", read-out \"" << window.positionReadout()->text() << "\"\n";
+        << options.log << ", trend window " << options.trend << " ("
+        << position->trendWindow()->history().size() << " samples), read-out \""
+        << window.positionReadout()->text() << "\"\n";
     out << QStringLiteral("CPU window: %1 s wall, %2 ticks (%3 per s), GUI CPU %4 s = %5 % of one "
                           "core; qmx-sim CPU %6 s\n")
                .arg(wall, 0, 'f', 1)
