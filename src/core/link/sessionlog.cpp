@@ -94,8 +94,9 @@ bool SessionLog::saveTo(const QString &path, QString *error)
 {
     QSaveFile file(path);
     QString reason;
+    // commit() does not notice a failure of the last flush, so flush first.
     bool ok = file.open(QIODevice::WriteOnly) && copySpill(&file, &reason)
-        && file.write(m_memory) == m_memory.size() && file.commit();
+        && file.write(m_memory) == m_memory.size() && file.flush() && file.commit();
     if (ok)
         return true;
     if (reason.isEmpty())

@@ -193,10 +193,13 @@ void TestSessionLog::failedSaveLeavesTheFileIntact_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("threshold");
     QTest::addColumn<int>("sizeLimit"); // 0: none
+    QTest::addColumn<int>("lines");
 
-    QTest::newRow("folder missing") << QStringLiteral("missing/session.log") << qint64(1 << 20) << 0;
-    QTest::newRow("write fails, record in memory") << QStringLiteral("kept.log") << qint64(1 << 20) << 4096;
-    QTest::newRow("write fails, record spilled") << QStringLiteral("kept.log") << qint64(1000) << 4096;
+    QTest::newRow("folder missing") << QStringLiteral("missing/session.log") << qint64(1 << 20) << 0 << 300;
+    QTest::newRow("write fails, record in memory") << QStringLiteral("kept.log") << qint64(1 << 20) << 4096 << 300;
+    QTest::newRow("write fails, record spilled") << QStringLiteral("kept.log") << qint64(1000) << 4096 << 300;
+    // Small enough to sit in the file's write buffer: only the last flush fails.
+    QTest::newRow("write fails at the last flush") << QStringLiteral("kept.log") << qint64(1 << 20) << 4096 << 100;
 }
 
 void TestSessionLog::failedSaveLeavesTheFileIntact()
@@ -204,6 +207,7 @@ void TestSessionLog::failedSaveLeavesTheFileIntact()
     QFETCH(QString, name);
     QFETCH(qint64, threshold);
     QFETCH(int, sizeLimit);
+    QFETCH(int, lines);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
@@ -212,8 +216,9 @@ void TestSessionLog::failedSaveLeavesTheFileIntact()
         writeFile(path, before);
     SessionLog log;
     log.setSpillThreshold(threshold);
-    for (int n = 0; n < 300; ++n)
+    for (int n = 0; n < lines; ++n)
         log.record(nthLine(n));
+    QVERIFY(log.size() > sizeLimit);
     QCOMPARE(log.spilled(), threshold < log.size());
 
     QString error;
