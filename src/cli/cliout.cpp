@@ -1,5 +1,7 @@
 #include "cliout.h"
 
+#include "link/sessionlog.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -44,28 +46,14 @@ bool stdoutFailed()
     return g_failed;
 }
 
-QString escaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code < 0x20 || code == 0x7f)
-            out += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
-}
-
 QString forStdout(const QString &text)
 {
-    return isTerminal(stdout) ? escaped(text) : text;
+    return isTerminal(stdout) ? SessionLog::escaped(text) : text;
 }
 
 QString forStderr(const QString &text)
 {
-    return isTerminal(stderr) ? escaped(text) : text;
+    return isTerminal(stderr) ? SessionLog::escaped(text) : text;
 }
 
 } // namespace CliOut

@@ -11,11 +11,10 @@ void bytes(const QByteArray &data);          // stdout, unchanged
 void error(const QString &text);             // stderr: "qmxctl: " + text
 bool stdoutFailed();                         // a write to stdout went wrong
 
-// Control characters (below 0x20, and 0x7F) written as \xHH, so that a
-// unit's reply cannot move the cursor, clear the screen or end a line.
-QString escaped(const QString &text);
 // A reply text for a line of stdout or stderr: escaped when that stream is
-// a terminal, unchanged for a pipe or a file.
+// a terminal (control characters as \xHH, as SessionLog::escaped writes
+// them, so that a reply cannot move the cursor, clear the screen or end a
+// line), unchanged for a pipe or a file.
 QString forStdout(const QString &text);
 QString forStderr(const QString &text);
 } // namespace CliOut

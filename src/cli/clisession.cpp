@@ -42,7 +42,7 @@ bool CliSession::prepare(CliFailure *failure)
             failure->code = CliExit::FileError;
             return false;
         }
-        m_exchange->setLogSinkProvider([this] { return &m_log; });
+        m_exchange->setRecorder(&m_log);
     }
     if (!m_options.simulate)
         return true;

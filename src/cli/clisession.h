@@ -2,7 +2,7 @@
 
 #include "clioptions.h"
 #include "cliexit.h"
-#include "logfilesink.h"
+#include "logfile.h"
 #include "watchedchannel.h"
 #include "linearity/breakpointtable.h"
 #include "setup/setuprecord.h"
@@ -67,9 +67,9 @@ private:
     CliOptions m_options;
     std::unique_ptr<SimHost> m_simulation;
     std::unique_ptr<QtSerialPortAdapter> m_port;
+    LogFile m_log; // the exchange's recorder: outlives it
     std::unique_ptr<Exchange> m_exchange;
     std::unique_ptr<WatchedChannel> m_channel;
-    LogFileSink m_log;
     bool m_logging = false;
     Identification m_unit;
 };

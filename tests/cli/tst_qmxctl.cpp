@@ -3,6 +3,7 @@
 #include "sim/simhost.h"
 #include "simtest.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -480,6 +481,13 @@ void QmxctlTest::controlBytesAreEscaped()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray logged = file.readAll();
     QVERIFY2(logged.endsWith(" Recv: \\x1b[2J\\x7f\\x01\\x0aIN\r\r\n"), logged.constData());
+    // Stamped to the millisecond with the local time, as the program's
+    // session log writes its lines.
+    const QDateTime stamp = QDateTime::fromString(QString::fromLatin1(logged.left(23)),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    QVERIFY2(stamp.isValid(), logged.constData());
+    QVERIFY2(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 60, logged.constData());
+    QVERIFY2(logged.mid(23).startsWith("  Sent: $1Ru "), logged.constData());
 
     // A pipe gets the reply as it came.
     const CtlResult piped = runCtl(args);

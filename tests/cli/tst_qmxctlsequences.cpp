@@ -9,23 +9,28 @@
 #include "transfer/upload.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
 
-// The requests of a --log file, oldest first.
+// The requests of a --log file, oldest first; empty when a line is not a
+// stamped exchange (the session log's format) or the stamps go back.
 QStringList loggedRequests(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    static const QRegularExpression entry(QStringLiteral(
+        "^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})  Sent: (\\S+) +Recv: [^\\r\\n]*\\r\\r\\n$"));
     QStringList requests;
-    const QString text = QString::fromLatin1(file.readAll());
-    for (const QString &entry : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        if (!entry.startsWith(QStringLiteral(" Sent: ")))
-            continue;
-        const qsizetype recv = entry.indexOf(QStringLiteral(" Recv: "));
-        requests << entry.mid(7, recv - 7).trimmed();
+    QString lastStamp;
+    while (!file.atEnd()) {
+        const QRegularExpressionMatch match = entry.match(QString::fromLatin1(file.readLine()));
+        if (!match.hasMatch() || match.captured(1) < lastStamp)
+            return {};
+        lastStamp = match.captured(1);
+        requests << match.captured(2);
     }
     return requests;
 }

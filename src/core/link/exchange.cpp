@@ -1,5 +1,6 @@
 #include "link/exchange.h"
 
+#include "link/exchangerecorder.h"
 #include "platform/pause.h"
 #include "platform/serialport.h"
 
@@ -27,6 +28,11 @@ SerialPort *Exchange::port() const
 void Exchange::setLogSinkProvider(std::function<LogSink *()> provider)
 {
     m_provider = std::move(provider);
+}
+
+void Exchange::setRecorder(ExchangeRecorder *recorder)
+{
+    m_recorder = recorder;
 }
 
 QString Exchange::reply() const
@@ -158,6 +164,8 @@ void Exchange::finish(const QString &message, const QByteArray &received, Receiv
 
     const bool setRequest = message.size() > 2 && message.at(2) == QLatin1Char('S');
     Pause::sleep(setRequest ? m_writedelay : ClosingPauseMs);
+    if (m_recorder)
+        m_recorder->record(CommLog::logLine(message, text));
     CommLog::addLine(sink(), message, text);
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class ExchangeRecorder;
 class SerialPort;
 
 // The one routine through which every request and reply passes: throws away
@@ -39,6 +40,9 @@ public:
     // can be created again by the next exchange. Without a provider the
     // exchange logs into a buffer of its own.
     void setLogSinkProvider(std::function<LogSink *()> provider);
+    // Gets every exchange's log line before the sink's switches are asked;
+    // nullptr for none. It must outlive the exchange or be taken away first.
+    void setRecorder(ExchangeRecorder *recorder);
 
     // Result: true when a complete reply arrived. False on time-out, when
     // refused because another exchange is waiting (reply() unchanged), and
@@ -69,6 +73,7 @@ private:
 
     QPointer<SerialPort> m_port;
     std::function<LogSink *()> m_provider;
+    ExchangeRecorder *m_recorder = nullptr;
     CommLog m_ownLog;
     QString m_reply;
     int m_writedelay = 0;

@@ -2,6 +2,7 @@
 
 #include "link/commloghost.h"
 #include "link/exchange.h"
+#include "link/sessionlog.h"
 #include "platform/comport.h"
 #include "platform/dialogs.h"
 #include "platform/qtserialportadapter.h"
@@ -17,6 +18,7 @@ Application::Application(QObject *parent)
     : QObject(parent)
     , m_port(std::make_unique<QtSerialPortAdapter>())
     , m_commLog(std::make_unique<CommLogHost>())
+    , m_sessionLog(std::make_unique<SessionLog>())
     , m_exchange(std::make_unique<Exchange>(m_port.get()))
 {
     m_session.port = m_port.get();
@@ -24,6 +26,10 @@ Application::Application(QObject *parent)
     // Every exchange logs into the communications window, created hidden
     // when first needed (a search may come before Open).
     m_exchange->setLogSinkProvider([this] { return m_commLog->sink(); });
+    m_exchange->setRecorder(m_sessionLog.get());
+    m_commLog->setSessionLog(m_sessionLog.get());
+    connect(m_sessionLog.get(), &SessionLog::streamFailed, this,
+            [this](const QString &text) { Dialogs::showMessage(messageParent(), text); });
     connect(m_exchange.get(), &Exchange::portFailed, this, &Application::onPortFailed);
     connect(m_exchange.get(), &Exchange::timeoutReported, this,
             [this](const QString &text) { Dialogs::showMessage(messageParent(), text); });
@@ -36,6 +42,16 @@ Application::~Application()
     m_dialog.reset();
     m_exchange.reset();
     m_commLog.reset();
+    m_sessionLog.reset();
+}
+
+bool Application::logTo(const QString &path)
+{
+    QString error;
+    if (m_sessionLog->streamTo(path, &error))
+        return true;
+    Dialogs::showMessage(messageParent(), error);
+    return false;
 }
 
 void Application::start()

@@ -11,10 +11,12 @@ class CommLogHost;
 class Exchange;
 class QtSerialPortAdapter;
 class ConnectionDialog;
+class SessionLog;
 
 // The start procedure and what lives for the whole run: the session with its
 // one serial port and the exchange over it, the communications log, the
-// connection dialog and, after Open, the main window.
+// session's whole record, the connection dialog and, after Open, the main
+// window.
 class Application : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     // Loads the connection dialog with its defaults, places it a third of the
     // free screen from the left and top, and shows it (not modally).
     void start();
+    // Writes the session's record to `path` too, each exchange as it comes;
+    // false (after a box saying why) when the file cannot be opened.
+    bool logTo(const QString &path);
     // Ends the program: releases the port, closes every window (also the
     // hidden log) and leaves the event loop. Announced by programEnded().
     void endProgram();
@@ -32,6 +37,7 @@ public:
 
     Session &session() { return m_session; }
     CommLogHost &commLog() { return *m_commLog; }
+    SessionLog &sessionLog() { return *m_sessionLog; }
     ConnectionDialog *dialog() const { return m_dialog.get(); }
     QWidget *mainWindow() const { return m_main; }
 
@@ -48,6 +54,8 @@ private:
     Session m_session;
     std::unique_ptr<QtSerialPortAdapter> m_port;
     std::unique_ptr<CommLogHost> m_commLog;
+    // Every exchange of the run, whatever the log window's switches.
+    std::unique_ptr<SessionLog> m_sessionLog;
     std::unique_ptr<Exchange> m_exchange;
     std::unique_ptr<ConnectionDialog> m_dialog;
     QPointer<QWidget> m_main;

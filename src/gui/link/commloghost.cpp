@@ -26,10 +26,18 @@ CommLogWindow *CommLogHost::window() const
     return m_window.data();
 }
 
+void CommLogHost::setSessionLog(SessionLog *log)
+{
+    m_sessionLog = log;
+    if (m_window)
+        m_window->setSessionLog(log);
+}
+
 CommLogWindow *CommLogHost::ensureWindow()
 {
     if (!m_window) {
         m_window = new CommLogWindow;
+        m_window->setSessionLog(m_sessionLog);
         // The closed window deletes itself a moment later; the next exchange
         // must already get a new one.
         connect(m_window, &CommLogWindow::closed, this, [this] {

@@ -7,6 +7,7 @@
 #include <QSize>
 
 class LogSink;
+class SessionLog;
 class QWidget;
 class CommLogWindow;
 
@@ -23,6 +24,8 @@ public:
     // The log window as the exchange's sink; created hidden if there is none.
     LogSink *sink();
     CommLogWindow *window() const;
+    // The session's whole record, handed to every log window for saving.
+    void setSessionLog(SessionLog *log);
 
     // Shows the window (not modally) and places it beside mainWindow.
     void showBeside(QWidget *mainWindow);
@@ -40,4 +43,5 @@ private:
     CommLogWindow *ensureWindow();
 
     QPointer<CommLogWindow> m_window;
+    SessionLog *m_sessionLog = nullptr;
 };

@@ -1,11 +1,15 @@
 #include "link/commlogwindow.h"
 
+#include "link/sessionlog.h"
+#include "platform/dialogs.h"
+#include "platform/filedialogs.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,6 +34,8 @@ CommLogWindow::CommLogWindow(QWidget *parent)
     // Edits come only from the log; an undo history would grow with every
     // exchange.
     logText->document()->setUndoRedoEnabled(false);
+    logText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(logText, &QWidget::customContextMenuRequested, this, &CommLogWindow::showContextMenu);
 
     positionRequestsCheck = new QCheckBox(tr("Display Position Requests"), this);
     positionRequestsCheck->setObjectName(QStringLiteral("positionRequestsCheck"));
@@ -148,6 +154,41 @@ QString CommLogWindow::shown(const QString &text)
     QString rows = text;
     rows.remove(QLatin1Char('\r'));
     return rows;
+}
+
+void CommLogWindow::setSessionLog(SessionLog *log)
+{
+    m_sessionLog = log;
+}
+
+QMenu *CommLogWindow::createContextMenu(const QPoint &pos)
+{
+    QMenu *menu = logText->createStandardContextMenu(pos);
+    menu->addSeparator();
+    QAction *save = menu->addAction(tr("Save Session Log..."), this, &CommLogWindow::saveSessionLog);
+    save->setObjectName(QStringLiteral("saveSessionLogAction"));
+    save->setEnabled(m_sessionLog);
+    return menu;
+}
+
+void CommLogWindow::showContextMenu(const QPoint &pos)
+{
+    QMenu *menu = createContextMenu(pos);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(logText->viewport()->mapToGlobal(pos));
+}
+
+void CommLogWindow::saveSessionLog()
+{
+    if (!m_sessionLog)
+        return;
+    const QString path = FileDialogs::askSave(this, QStringLiteral("session.log"),
+                                              QStringLiteral("log"), QStringLiteral("*.log"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!m_sessionLog->saveTo(path, &error))
+        Dialogs::showMessage(this, error);
 }
 
 void CommLogWindow::closeEvent(QCloseEvent *event)

@@ -2,11 +2,14 @@
 
 #include "link/logsink.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class SessionLog;
 
 // The communications log window: the requests sent and the replies received,
 // newest first. Its text and its two check boxes are the exchange's log sink.
@@ -22,6 +25,16 @@ public:
     QString text() const override;
     void setText(const QString &text) override;
     void prependLine(const QString &line, int keep) override;
+
+    // The session's whole record, which the text area's context menu saves;
+    // without one its "Save Session Log..." is disabled.
+    void setSessionLog(SessionLog *log);
+    // The text area's context menu: its standard entries, then "Save Session
+    // Log...". The caller owns it.
+    QMenu *createContextMenu(const QPoint &pos);
+    // Asks for a file and writes the whole record to it, replacing it whole
+    // or not at all; a failure is shown in a box.
+    void saveSessionLog();
 
     QPlainTextEdit *logText = nullptr;
     QCheckBox *positionRequestsCheck = nullptr;    // "Display Position Requests"
@@ -42,10 +55,12 @@ private:
     static QFont logFont();
     static QString shown(const QString &text);
     void showRows();
+    void showContextMenu(const QPoint &pos);
 
     // The log exactly as the exchange wrote it; the text area shows it with
     // the reply's own CR left out so that every exchange takes one row.
     QString m_text;
     // The rows lag behind the text while the window is hidden.
     bool m_rowsStale = false;
+    QPointer<SessionLog> m_sessionLog;
 };

@@ -21,8 +21,20 @@ QString tr(const char *text)
     return QCoreApplication::translate("FileDialogs", text);
 }
 
+// The extension a name typed without one gets, and the dialog's filter.
+struct Format
+{
+    QString suffix;
+    QString filter;
+};
+
+Format setupFiles()
+{
+    return {defaultSuffix(), filter()};
+}
+
 // The platform's own dialog, or the test's answer.
-QString showDialog(QWidget *parent, Kind kind, const QString &suggested)
+QString showDialog(QWidget *parent, Kind kind, const QString &suggested, const Format &format)
 {
     if (hook())
         return hook()(kind, suggested);
@@ -30,8 +42,8 @@ QString showDialog(QWidget *parent, Kind kind, const QString &suggested)
     const bool save = kind == Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(defaultSuffix());
-    dialog.setNameFilter(filter());
+    dialog.setDefaultSuffix(format.suffix);
+    dialog.setNameFilter(format.filter);
     // Replacing is asked below, after the read-only checks.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDirectory(QFileInfo(suggested).isAbsolute() ? QFileInfo(suggested).absolutePath()
@@ -42,13 +54,13 @@ QString showDialog(QWidget *parent, Kind kind, const QString &suggested)
     return dialog.selectedFiles().constFirst();
 }
 
-// A name typed without an extension gets "qmx", unless an existing file to
-// open has exactly the name typed.
-QString withSuffix(Kind kind, const QString &path)
+// A name typed without an extension gets the format's, unless an existing
+// file to open has exactly the name typed.
+QString withSuffix(Kind kind, const QString &path, const QString &suffix)
 {
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
-    const QString completed = path + QLatin1Char('.') + defaultSuffix();
+    const QString completed = path + QLatin1Char('.') + suffix;
     if (kind == Kind::Open && QFileInfo(path).isFile() && !QFileInfo::exists(completed))
         return path;
     return completed;
@@ -72,10 +84,11 @@ bool confirmReplace(QWidget *parent, const QString &path)
                              tr("Confirm"));
 }
 
-QString ask(QWidget *parent, Kind kind, QString suggested)
+QString ask(QWidget *parent, Kind kind, QString suggested, const Format &format)
 {
     for (;;) {
-        const QString path = withSuffix(kind, showDialog(parent, kind, suggested));
+        const QString path = withSuffix(kind, showDialog(parent, kind, suggested, format),
+                                        format.suffix);
         if (path.isEmpty())
             return QString();
         const QString why = refusal(path);
@@ -91,12 +104,18 @@ QString ask(QWidget *parent, Kind kind, QString suggested)
 
 QString askOpen(QWidget *parent, const QString &suggested)
 {
-    return ask(parent, Kind::Open, suggested);
+    return ask(parent, Kind::Open, suggested, setupFiles());
 }
 
 QString askSave(QWidget *parent, const QString &suggested)
 {
-    return ask(parent, Kind::Save, suggested);
+    return ask(parent, Kind::Save, suggested, setupFiles());
+}
+
+QString askSave(QWidget *parent, const QString &suggested, const QString &suffix,
+                const QString &filter)
+{
+    return ask(parent, Kind::Save, suggested, Format{suffix, filter});
 }
 
 QString defaultSuffix()

@@ -5,8 +5,8 @@
 
 class QWidget;
 
-// Open and save dialogs for setup files: default extension "qmx", the filter
-// "*.qmx", a suggested name, a question before replacing a file, and no
+// Open and save dialogs for setup files (and, for saving, other files): default
+// extension "qmx", the filter "*.qmx", a suggested name, a question before replacing a file, and no
 // read-only file or write-protected folder accepted. Tests install a hook
 // that answers in place of the dialog; the checks after it still run.
 namespace FileDialogs {
@@ -19,6 +19,10 @@ using Hook = std::function<QString(Kind, const QString &suggested)>;
 // The chosen path, or an empty text when the user cancelled.
 QString askOpen(QWidget *parent, const QString &suggested);
 QString askSave(QWidget *parent, const QString &suggested);
+// The same save dialog for another kind of file: `suffix` for a name typed
+// without one, `filter` such as "*.log".
+QString askSave(QWidget *parent, const QString &suggested, const QString &suffix,
+                const QString &filter);
 
 QString defaultSuffix(); // "qmx"
 QString filter();        // "*.qmx"

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
@@ -45,6 +46,7 @@ private slots:
     void f1OpensHelp();
     void contentsShowPages();
     void linksInPages();
+    void picturesInPagesLoad();
     void websiteItem();
     void aboutItem();
 };
@@ -142,6 +144,29 @@ void HelpGuiTest::linksInPages()
     emit window->browser()->anchorClicked(web);
     QCOMPARE(f.opened, QList<QUrl>{web});
     QCOMPARE(f.shownPage(), QStringLiteral("files.html"));
+}
+
+// Every picture a page shows is built in beside the pages.
+void HelpGuiTest::picturesInPagesLoad()
+{
+    HelpWindow window;
+    static const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
+    int pictures = 0;
+    for (const auto &entry : HelpWindow::contentsEntries()) {
+        QFile page(HelpWindow::pagesRoot() + QLatin1Char('/') + entry.first);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        window.showPage(entry.first);
+        auto matches = img.globalMatch(QString::fromUtf8(page.readAll()));
+        while (matches.hasNext()) {
+            const QString source = matches.next().captured(1);
+            const QVariant picture = window.browser()->loadResource(QTextDocument::ImageResource, QUrl(source));
+            QVERIFY2(!picture.value<QImage>().isNull() || !picture.value<QPixmap>().isNull()
+                         || !QImage::fromData(picture.toByteArray()).isNull(),
+                     qPrintable(entry.first + QLatin1Char(' ') + source));
+            ++pictures;
+        }
+    }
+    QVERIFY(pictures >= 2);
 }
 
 void HelpGuiTest::websiteItem()

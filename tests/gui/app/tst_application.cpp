@@ -1,6 +1,7 @@
 #include "link/channel.h"
 #include "link/commlogwindow.h"
 #include "link/commloghost.h"
+#include "link/sessionlog.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
 #include "app/application.h"
@@ -8,7 +9,10 @@
 #include "support/simtest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -51,6 +55,9 @@ private slots:
     void cancelAfterSearchEndsProgram();
     void searchCannotOpenPortEndsProgram();
     void brokenLineGivesOneMessage();
+    void logFileRecordsWholeSession();
+    void logFileProblemsAreShown_data();
+    void logFileProblemsAreShown();
 
 private:
     void choose(const char *name, const QString &text);
@@ -202,6 +209,98 @@ void ApplicationTest::brokenLineGivesOneMessage()
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.at(0).contains(QStringLiteral("COM1")), qPrintable(m_messages.at(0)));
     QCOMPARE(session.channel->reply(), QStringLiteral("TIMEOUT ERROR"));
+    QVERIFY(!m_module->hasEnded());
+}
+
+namespace {
+// The requests of a log file, oldest first; empty when a line is not a
+// stamped exchange or the stamps go back in time.
+QStringList loggedRequests(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression entry(QStringLiteral(
+        "^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})  Sent: (\\S+) +Recv: [^\\r]*\\r\\r\\n$"));
+    QStringList requests;
+    QString lastStamp;
+    while (!file.atEnd()) {
+        const QRegularExpressionMatch match = entry.match(QString::fromLatin1(file.readLine()));
+        if (!match.hasMatch() || match.captured(1) < lastStamp)
+            return {};
+        lastStamp = match.captured(1);
+        requests << match.captured(2);
+    }
+    return requests;
+}
+} // namespace
+
+// --log FILE: every exchange from the node search to the end, oldest first
+// and stamped, whatever the log window's switches.
+void ApplicationTest::logFileRecordsWholeSession()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.log"));
+    QVERIFY(m_module->logTo(path));
+    std::unique_ptr<SimHost> host = SimTest::startHost(
+        strings({"--node", "1", "--node", "2", "--node", "3", "--node", "4", "--node", "5",
+                 "--node", "6", "--node", "7", "--node", "8", "--node", "9"}));
+    QVERIFY(host);
+    qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
+    click("searchButton");
+    click("openButton");
+    QVERIFY(m_module->mainWindow());
+    // Position requests are hidden from the window; then logging is off.
+    QTRY_VERIFY(host->requests().filter(QStringLiteral("RD")).size() >= 2);
+    CommLogWindow *window = m_module->commLog().window();
+    window->loggingCheck->setChecked(false);
+    const QString shown = window->text();
+    QVERIFY(m_module->session().channel->sendmessage(QStringLiteral("$1RL")));
+    QCOMPARE(window->text(), shown);
+    m_module->mainWindow()->close();
+
+    const QStringList sent = host->requests();
+    const QStringList logged = loggedRequests(path);
+    QVERIFY(logged.contains(QStringLiteral("$9RV"))); // the search's
+    QCOMPARE(logged.count(QStringLiteral("$1RL")), sent.count(QStringLiteral("$1RL")));
+    // A request still waiting for its reply at the end has no line.
+    QVERIFY2(logged.size() >= sent.size() - 1, qPrintable(logged.join(u' ')));
+    QCOMPARE(logged, sent.mid(0, logged.size()));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void ApplicationTest::logFileProblemsAreShown_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("cannot open") << QStringLiteral("/nonexistent/run.log") << false
+                                 << QStringLiteral("Cannot open the log file /nonexistent/run.log");
+    QTest::newRow("write fails") << QStringLiteral("/dev/full") << true
+                                 << QStringLiteral("Cannot write the log file /dev/full");
+}
+
+// A log file that cannot be opened or written is reported once; the run and
+// its record in memory go on.
+void ApplicationTest::logFileProblemsAreShown()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, opens);
+    QFETCH(QString, message);
+
+    QCOMPARE(m_module->logTo(path), opens);
+    std::unique_ptr<SimHost> host = SimTest::startHost({});
+    QVERIFY(host);
+    Session &session = m_module->session();
+    session.port->setPortName(host->devicePath());
+    QVERIFY(session.port->setSettings(QStringLiteral("9600,N,8,1")));
+    QVERIFY(session.port->open());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(session.channel->sendmessage(QStringLiteral("$1RV")));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.at(0).startsWith(message), qPrintable(m_messages.at(0)));
+    QVERIFY(m_module->sessionLog().size() > 0);
     QVERIFY(!m_module->hasEnded());
 }
 

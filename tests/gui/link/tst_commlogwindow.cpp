@@ -1,7 +1,14 @@
 #include "link/commlogwindow.h"
 #include "link/commloghost.h"
+#include "link/sessionlog.h"
 #include "linkfixture.h"
+#include "platform/dialogs.h"
+#include "platform/filedialogs.h"
 #include "platform/twips.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -11,6 +18,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 // The communications log window and the host that creates, shows, places
 // and forgets it, fed by real exchanges with the simulated unit.
@@ -32,6 +42,8 @@ private slots:
     void showBesidePlacesWindow();
     void placement_data();
     void placement();
+    void contextMenuSavesWholeRecord_data();
+    void contextMenuSavesWholeRecord();
 
 private:
     LinkFixture m_line;
@@ -52,6 +64,8 @@ void CommLogWindowTest::init()
 
 void CommLogWindowTest::cleanup()
 {
+    FileDialogs::setHook({});
+    Dialogs::setHook({});
     m_main.reset();
     m_host.reset();
     m_line.stop();
@@ -275,6 +289,117 @@ void CommLogWindowTest::placement()
     QFETCH(QRect, screen);
     QFETCH(QPoint, expected);
     QCOMPARE(CommLogHost::placement(mainFrame, QSize(570, 550), screen), expected);
+}
+
+namespace {
+// Writes past `bytes` in any file fail (EFBIG) while this lives, also for root.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Opens the text area's context menu as a right click does and chooses
+// "Save Session Log..." in it; false when the menu or the item is missing.
+bool chooseSaveSessionLog(CommLogWindow *window)
+{
+    emit window->logText->customContextMenuRequested(QPoint(20, 20));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    QAction *save = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("Save Session Log..."))
+            save = action;
+    }
+    // The standard entries come first.
+    const bool standard = menu->actions().size() > 2 && !menu->actions().constFirst()->isSeparator();
+    menu->close();
+    if (!save || !save->isEnabled() || !standard)
+        return false;
+    save->trigger();
+    return true;
+}
+} // namespace
+
+void CommLogWindowTest::contextMenuSavesWholeRecord_data()
+{
+    QTest::addColumn<int>("sizeLimit"); // 0: none; else writes past it fail
+
+    QTest::newRow("replaces the chosen file") << 0;
+    QTest::newRow("write fails, the file stays") << 4096;
+}
+
+// "Save Session Log..." writes every exchange of the session, oldest first
+// and stamped, far beyond what the window keeps, over the chosen file or not
+// at all.
+void CommLogWindowTest::contextMenuSavesWholeRecord()
+{
+    QFETCH(int, sizeLimit);
+    const QDateTime when(QDate(2025, 1, 2), QTime(3, 4, 5, 6));
+    SessionLog session;
+    session.setClock([when] { return when; });
+    m_host->setSessionLog(&session);
+    m_line.exchange->setRecorder(&session);
+    QByteArray expected;
+    for (int i = 0; i < 160; ++i) {
+        const QString message = i % 2 ? QStringLiteral("$1RD") : QStringLiteral("$1RV");
+        QVERIFY(m_line.exchange->sendmessage(message));
+        const QString line = CommLog::logLine(message, m_line.exchange->reply() + QLatin1Char('\r'));
+        expected += SessionLog::stampedLine(when, line).toLatin1();
+    }
+    m_line.exchange->setRecorder(nullptr);
+    CommLogWindow *window = m_host->window();
+    QVERIFY(window->text().size() <= CommLog::MaxLength);
+    QVERIFY(expected.size() > 2 * CommLog::MaxLength);
+    m_host->showBeside(m_main.get());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("whole.log"));
+    const QByteArray before("an earlier record\r\n");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write(before) == before.size());
+    old.close();
+    QStringList messages;
+    Dialogs::setHook([&messages](Dialogs::Kind kind, const QString &text, const QString &) {
+        if (kind == Dialogs::Kind::Message)
+            messages << text;
+        return true; // replace the file
+    });
+    FileDialogs::setHook([&path](FileDialogs::Kind kind, const QString &) {
+        return kind == FileDialogs::Kind::Save ? path : QString();
+    });
+    bool chosen = false;
+    {
+        const std::unique_ptr<FileSizeLimit> limit(sizeLimit > 0 ? new FileSizeLimit(rlim_t(sizeLimit)) : nullptr);
+        chosen = chooseSaveSessionLog(window);
+    }
+    QVERIFY(chosen);
+    QCOMPARE(readFile(path), sizeLimit > 0 ? before : expected);
+    QCOMPARE(messages.size(), sizeLimit > 0 ? 1 : 0);
+    if (sizeLimit > 0)
+        QVERIFY2(messages.at(0).contains(QStringLiteral("whole.log")), qPrintable(messages.at(0)));
+    // No half-written file is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("whole.log")});
 }
 
 QTEST_MAIN(CommLogWindowTest)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Gets the log line of every exchange, whatever the log sink's switches: the
+// same line the communications log would show (" Sent: " ... " Recv: " with
+// the reply as received, then CR LF). SessionLog is one.
+class ExchangeRecorder
+{
+public:
+    virtual ~ExchangeRecorder() = default;
+
+    virtual void record(const QString &line) = 0;
+};
