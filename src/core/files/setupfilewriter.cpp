@@ -1,9 +1,10 @@
 #include "files/setupfilewriter.h"
 
+#include "shared/atomicsave.h"
+
 #include "setup/devicetype.h"
 #include "shared/numbers.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -148,22 +149,9 @@ void SetupFileWriter::addTailLines(QString &out) const
 
 bool SetupFileWriter::save(const QString &path, const QDateTime &written, QString *error) const
 {
-    const QByteArray bytes = toBytes(written);
-    QSaveFile file(path);
-    // Unbuffered, and every step checked before commit(): QSaveFile reports a
-    // short write only through the returned count, and commit() still
-    // replaces the target after a failed flush.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (ok && (file.write(bytes) != bytes.size() || !file.flush()))
-        ok = false;
-    if (ok)
-        ok = file.error() == QFileDevice::NoError && file.commit();
-    if (ok)
+    QString reason;
+    if (AtomicSave::write(path, toBytes(written), &reason))
         return true;
-    const QString reason = file.error() != QFileDevice::NoError
-        ? file.errorString()
-        : tr("not all of it could be written (is the disk full?)");
-    file.cancelWriting();
     if (error)
         *error = tr("The setup file %1 could not be saved: %2").arg(path, reason);
     return false;

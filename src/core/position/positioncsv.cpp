@@ -1,8 +1,5 @@
 #include "position/positioncsv.h"
 
-#include <QCoreApplication>
-#include <QSaveFile>
-
 namespace PositionCsv {
 namespace {
 
@@ -64,28 +61,6 @@ QByteArray text(const std::vector<PositionHistory::Sample> &samples, const QStri
         out += '\n';
     }
     return out;
-}
-
-bool saveAtomically(const QString &path, const QByteArray &bytes, QString *reason)
-{
-    QSaveFile file(path);
-    // Unbuffered, and every step checked before commit(): a short write shows
-    // only in the returned count.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (ok && (file.write(bytes) != bytes.size() || !file.flush()))
-        ok = false;
-    if (ok)
-        ok = file.error() == QFileDevice::NoError && file.commit();
-    if (ok)
-        return true;
-    if (reason) {
-        *reason = file.error() != QFileDevice::NoError
-            ? file.errorString()
-            : QCoreApplication::translate("PositionCsv",
-                                          "not all of it could be written (is the disk full?)");
-    }
-    file.cancelWriting();
-    return false;
 }
 
 } // namespace PositionCsv

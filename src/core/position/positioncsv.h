@@ -18,8 +18,4 @@ namespace PositionCsv {
 // `unit` (such as "Inches") is named in the position's header when given.
 QByteArray text(const std::vector<PositionHistory::Sample> &samples, const QString &unit);
 
-// Replaces `path` with `bytes` all at once: a reader sees the old file or
-// the whole new one. On failure returns false with the reason in `reason`.
-bool saveAtomically(const QString &path, const QByteArray &bytes, QString *reason);
-
 } // namespace PositionCsv

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "position/positioncsv.h"
+#include "shared/atomicsave.h"
 #include "position/positiontrendplot.h"
 #include "shared/numbers.h"
 
@@ -224,7 +225,7 @@ bool PositionTrendWindow::exportPng(const QString &path)
 bool PositionTrendWindow::save(const QString &path, const QByteArray &bytes)
 {
     QString reason;
-    if (PositionCsv::saveAtomically(path, bytes, &reason))
+    if (AtomicSave::write(path, bytes, &reason))
         return true;
     Dialogs::showMessage(this,
                          tr("The file %1 could not be saved: %2")

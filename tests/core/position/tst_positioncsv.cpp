@@ -1,4 +1,5 @@
 #include "position/positioncsv.h"
+#include "shared/atomicsave.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,7 +75,7 @@ void PositionCsvTest::savesAtomically()
     old.write("an older and longer file than the new one\n");
     old.close();
     QString reason;
-    QVERIFY(PositionCsv::saveAtomically(path, "new\n", &reason));
+    QVERIFY(AtomicSave::write(path, "new\n", &reason));
     QVERIFY(reason.isEmpty());
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -86,7 +87,7 @@ void PositionCsvTest::failedSaveLeavesTheOldFile()
 {
     QTemporaryDir dir;
     QString reason;
-    QVERIFY(!PositionCsv::saveAtomically(dir.filePath(QStringLiteral("missing/trend.csv")), "x",
+    QVERIFY(!AtomicSave::write(dir.filePath(QStringLiteral("missing/trend.csv")), "x",
                                          &reason));
     QVERIFY(!reason.isEmpty());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
