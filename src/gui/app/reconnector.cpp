@@ -10,6 +10,8 @@
 #include "startup/session.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 Reconnector::Reconnector(MainWindow &window)
     : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
@@ -64,46 +66,58 @@ void Reconnector::reconnectNow()
     reopen(path);
 }
 
-// Opens the device that came back; a device that cannot be opened yet, or
-// whose unit does not answer yet, is watched for again.
+// Opens the device that came back. A device that cannot be opened yet is
+// watched for again; a unit that does not answer yet (switched off behind
+// its adapter) is asked again after RetryMs, not on every look.
 void Reconnector::reopen(const QString &path)
 {
     SerialPort *port = m_window.session().port;
-    if (!port || m_reopening)
+    if (!port || m_reopening || !m_reconnecting)
         return;
-    m_reopening = true;
+    const QScopedValueRollback<bool> reopening(m_reopening, true);
     port->setPortName(path);
-    const bool identified = port->open() && identifyAgain();
-    m_reopening = false;
-    if (!identified) {
-        port->close();
+    if (!port->open()) {
         m_watcher.startWatching();
         return;
     }
-    m_watcher.setDevice(path);
-    finish();
-}
-
-bool Reconnector::identifyAgain()
-{
-    Session &session = m_window.session();
     m_window.stopPositionTimer();
+    Session &session = m_window.session();
     const Identification id = Identifier::identify(*session.channel, session.connection.nodeid,
                                                    session.connection.commport);
-    if (!id.found)
-        return false;
+    if (!id.found) {
+        port->close();
+        m_window.startPositionTimer();
+        QTimer::singleShot(RetryMs, this, [this] {
+            if (m_reconnecting && !m_reopening)
+                m_watcher.startWatching();
+        });
+        return;
+    }
     session.channel->setWritedelay(id.writedelay);
+    m_watcher.setDevice(path);
+    resume(id);
+}
+
+// The caption comes back; the setup is uploaded again as at start-up unless
+// the user keeps the editor.
+void Reconnector::resume(const Identification &id)
+{
     m_window.setWindowTitle(m_caption);
     m_reconnecting = false;
     if (mayUpload(id)) {
+        // The editor now belongs to the unit that answered.
+        m_caption = id.caption;
+        m_window.setWindowTitle(m_caption);
+        Session &session = m_window.session();
         // Linearization on, as at start-up.
         if (DeviceType::has(m_window.qmxtype(), DeviceType::typelinear)) {
-            session.channel->sendmessage(QStringLiteral("$") + session.connection.nodeid + QStringLiteral("WE"));
-            session.channel->sendmessage(QStringLiteral("$") + session.connection.nodeid + QStringLiteral("Sl"));
+            const QString node = QStringLiteral("$") + session.connection.nodeid;
+            session.channel->sendmessage(node + QStringLiteral("WE"));
+            session.channel->sendmessage(node + QStringLiteral("Sl"));
         }
         m_window.upload();
     }
-    return true;
+    m_window.startPositionTimer();
 }
 
 // Another unit, or changes in the editor, are not overwritten without a yes.
@@ -120,11 +134,4 @@ bool Reconnector::mayUpload(const Identification &id)
         : tr("The connection is back, but another unit answers:\n%1\n"
              "Upload its setup over the editor?").arg(id.caption);
     return Dialogs::askYesNo(&m_window, text, tr("Confirm"));
-}
-
-void Reconnector::finish()
-{
-    m_window.setWindowTitle(m_caption);
-    m_reconnecting = false;
-    m_window.startPositionTimer();
 }

@@ -19,6 +19,9 @@ class Reconnector : public QObject
 {
     Q_OBJECT
 public:
+    // How long a unit that did not answer is left before it is asked again.
+    static constexpr int RetryMs = 2000;
+
     explicit Reconnector(MainWindow &window);
 
     PortWatcher &watcher() { return m_watcher; }
@@ -33,9 +36,8 @@ private:
     void onLineFailed();
     void beginReconnecting();
     void reopen(const QString &path);
-    bool identifyAgain();
+    void resume(const Identification &id);
     bool mayUpload(const Identification &id);
-    void finish();
 
     MainWindow &m_window;
     LineGate *m_gate;
