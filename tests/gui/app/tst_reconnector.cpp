@@ -2,6 +2,7 @@
 #include "simtest.h"
 
 #include "app/reconnector.h"
+#include "link/channel.h"
 #include "link/commlog.h"
 #include "link/exchange.h"
 #include "platform/qtserialportadapter.h"
@@ -22,6 +23,27 @@ QStringList args(const char *line)
     return QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// The exchange, counting what the window sends through it.
+class CountingChannel : public Channel
+{
+public:
+    explicit CountingChannel(Channel &inner) : m_inner(inner) {}
+    bool sendmessage(const QString &message, bool showerrors = false) override
+    {
+        ++sent;
+        return m_inner.sendmessage(message, showerrors);
+    }
+    QString reply() const override { return m_inner.reply(); }
+    bool isBusy() const override { return m_inner.isBusy(); }
+    bool replyCut() const override { return m_inner.replyCut(); }
+    int writedelay() const override { return m_inner.writedelay(); }
+    void setWritedelay(int ms) override { m_inner.setWritedelay(ms); }
+    int sent = 0;
+
+private:
+    Channel &m_inner;
+};
+
 // A main window on a simulated unit through a real pseudo-terminal, opened
 // either directly or through a symbolic link that stands for /dev/ttyUSB0.
 struct Rig
@@ -32,6 +54,7 @@ struct Rig
     QtSerialPortAdapter port;
     CommLog log;
     std::unique_ptr<Exchange> exchange;
+    std::unique_ptr<CountingChannel> counting;
     MainWindowFixture f;
     Reconnector *reconnector = nullptr;
     QStringList titles; // every caption the window took, in order
@@ -54,7 +77,8 @@ struct Rig
         log.setPositionRequests(true);
         exchange->setLogSinkProvider([this] { return &log; });
         f.session.port = &port;
-        f.session.channel = exchange.get();
+        counting = std::make_unique<CountingChannel>(*exchange);
+        f.session.channel = counting.get();
         (new TransferController(*f.child))->setSleep([](int) {});
         new PositionController(*f.child);
         reconnector = new Reconnector(*f.child);
@@ -96,6 +120,7 @@ class ReconnectorTest : public QObject
 private slots:
     void comesBackBehindLink_data();
     void comesBackBehindLink();
+    void comesBackUnderStableName();
     void portErrorStartsWatching();
     void silentUnitIsAskedAgainLater();
     void reconnectMenuItem();
@@ -156,6 +181,31 @@ void ReconnectorTest::comesBackBehindLink()
     QVERIFY(r.f.child->positionTimer()->isActive());
 }
 
+// The adapter returns as another /dev/ttyUSBn; its name under
+// /dev/serial/by-id leads to it.
+void ReconnectorTest::comesBackUnderStableName()
+{
+    Rig r;
+    QVERIFY(r.start(args("--model R-LA --enable none"), true));
+    const QDir byId(r.dir.filePath(QStringLiteral("by-id")));
+    QVERIFY(QDir(r.dir.path()).mkpath(QStringLiteral("by-id")));
+    const QString name = byId.filePath(QStringLiteral("usb-QMX_Adapter_A1-if00-port0"));
+    QVERIFY(QFile::link(r.device, name));
+    r.reconnector->watcher().setDevice(r.device); // the name is there now
+    QCOMPARE(r.reconnector->watcher().byIdName(), QFileInfo(name).fileName());
+    const QString caption = r.caption();
+
+    QVERIFY(r.replug(args("--model R-LA --enable none")));
+    const QString moved = r.dir.filePath(QStringLiteral("ttyUSB1"));
+    QVERIFY(QFile::rename(r.device, moved));
+    QFile::remove(name);
+    QVERIFY(QFile::link(moved, name));
+    QTRY_VERIFY_WITH_TIMEOUT(r.uploaded(), BackMs);
+    QCOMPARE(r.port.portName(), QFileInfo(moved).canonicalFilePath());
+    QVERIFY(r.port.isOpen());
+    QCOMPARE(r.caption(), caption);
+}
+
 // A pty whose other end closes gives a real port error: one failure, the
 // watch starts, and the position timer sends nothing into the dead line.
 void ReconnectorTest::portErrorStartsWatching()
@@ -171,8 +221,10 @@ void ReconnectorTest::portErrorStartsWatching()
     QVERIFY(r.reconnector->watcher().isWatching());
     QVERIFY(!r.port.isOpen());
     const QString logged = r.log.text();
+    const int sent = r.counting->sent;
     QTest::qWait(1500);
     QCOMPARE(r.log.text(), logged);
+    QCOMPARE(r.counting->sent, sent);
     QCOMPARE(failures.size(), 1);
     QVERIFY(r.f.child->positionTimer()->isActive());
     // The unit has been silent for more than a second by now.
