@@ -45,7 +45,7 @@ private:
 };
 
 // A main window on a simulated unit through a real pseudo-terminal, opened
-// either directly or through a symbolic link that stands for /dev/ttyUSB0.
+// through a symbolic link that stands for /dev/ttyUSB0.
 struct Rig
 {
     QTemporaryDir dir;
@@ -61,13 +61,13 @@ struct Rig
     QStringList asked;  // the Yes/No boxes
     bool answer = true;
 
-    bool start(const QStringList &simArgs, bool behindLink)
+    bool start(const QStringList &simArgs)
     {
         host = SimTest::startHost(simArgs);
         if (!host || !dir.isValid())
             return false;
-        device = behindLink ? dir.filePath(QStringLiteral("ttyUSB0")) : host->devicePath();
-        if (behindLink && !QFile::link(host->devicePath(), device))
+        device = dir.filePath(QStringLiteral("ttyUSB0"));
+        if (!QFile::link(host->devicePath(), device))
             return false;
         port.setPortName(device);
         if (!port.setSettings(QStringLiteral("9600,N,8,1")) || !port.open())
@@ -154,7 +154,7 @@ void ReconnectorTest::comesBackBehindLink()
     QFETCH(bool, uploads);
 
     Rig r;
-    QVERIFY(r.start(args("--model RR-LA-MM15-LIN-A16"), true));
+    QVERIFY(r.start(args("--model RR-LA-MM15-LIN-A16")));
     const QString caption = r.caption();
     QVERIFY(r.uploaded());
     QCOMPARE(r.reconnector->watcher().device(), r.device);
@@ -186,7 +186,7 @@ void ReconnectorTest::comesBackBehindLink()
 void ReconnectorTest::comesBackUnderStableName()
 {
     Rig r;
-    QVERIFY(r.start(args("--model R-LA --enable none"), true));
+    QVERIFY(r.start(args("--model R-LA --enable none")));
     const QDir byId(r.dir.filePath(QStringLiteral("by-id")));
     QVERIFY(QDir(r.dir.path()).mkpath(QStringLiteral("by-id")));
     const QString name = byId.filePath(QStringLiteral("usb-QMX_Adapter_A1-if00-port0"));
@@ -207,15 +207,19 @@ void ReconnectorTest::comesBackUnderStableName()
 }
 
 // A pty whose other end closes gives a real port error: one failure, the
-// watch starts, and the position timer sends nothing into the dead line.
+// watch starts, and the position timer sends nothing into the dead line
+// while the read-out turns grey.
 void ReconnectorTest::portErrorStartsWatching()
 {
     Rig r;
-    QVERIFY(r.start(args("--model R-LA --enable none"), false));
+    QVERIFY(r.start(args("--model R-LA --enable none")));
     const QString caption = r.caption();
     QSignalSpy failures(r.exchange.get(), &Exchange::portFailed);
     r.f.child->startPositionTimer();
     r.host->closeLine();
+    // The adapter stays away. (A freed pty's number is soon given to another
+    // pty, as a /dev/ttyUSBn to another adapter: only the link is watched.)
+    QFile::remove(r.device);
     QTRY_COMPARE(failures.size(), 1);
     QTRY_COMPARE(r.caption(), caption + QStringLiteral(" - reconnecting"));
     QVERIFY(r.reconnector->watcher().isWatching());
@@ -238,7 +242,7 @@ void ReconnectorTest::portErrorStartsWatching()
 void ReconnectorTest::silentUnitIsAskedAgainLater()
 {
     Rig r;
-    QVERIFY(r.start(args("--model R-LA --enable none"), true));
+    QVERIFY(r.start(args("--model R-LA --enable none")));
     const QString caption = r.caption();
     QVERIFY(r.replug(args("--model R-LA --enable none --mute-after 0")));
     QTRY_VERIFY(r.host->requests().contains(QStringLiteral("$1RV")));
@@ -255,7 +259,7 @@ void ReconnectorTest::silentUnitIsAskedAgainLater()
 void ReconnectorTest::reconnectMenuItem()
 {
     Rig r;
-    QVERIFY(r.start(args("--model R-LA --enable none"), true));
+    QVERIFY(r.start(args("--model R-LA --enable none")));
     const QString caption = r.caption();
     auto *file = r.f.child->findChild<QMenu *>(QStringLiteral("menufile"));
     QVERIFY(file);
