@@ -1,6 +1,7 @@
 #include "app/mainwindowwiring.h"
 
 #include "about/helpcontroller.h"
+#include "app/reconnector.h"
 #include "files/filecontroller.h"
 #include "linearity/linearitycontroller.h"
 #include "position/positioncontroller.h"
@@ -18,6 +19,7 @@ void attach(MainWindow &window)
     new LinearityController(window);
     new FileController(window);
     new HelpController(window);
+    new Reconnector(window);
 }
 
 } // namespace MainWindowWiring

@@ -2,11 +2,13 @@
 
 #include "link/channel.h"
 #include "platform/dialogs.h"
+#include "platform/serialport.h"
 #include "position/positiontrendwindow.h"
 #include "setup/mainwindow.h"
 #include "setup/linegate.h"
 #include "setup/generalpage.h"
 #include "setup/limitindicator.h"
+#include "setup/positionreadout.h"
 #include "startup/session.h"
 
 #include <QAction>
@@ -22,8 +24,11 @@ const QColor OffColor(85, 0, 0);
 } // namespace
 
 PositionController::PositionController(MainWindow &window)
-    : QObject(&window), m_window(window), m_gate(new LineGate(window, this)),
-      m_trend(new PositionTrendWindow(&window))
+    : QObject(&window)
+    , m_window(window)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_gate(new LineGate(window, this))
+    , m_trend(new PositionTrendWindow(&window))
 {
     connect(&window, &MainWindow::positionTick, this, &PositionController::tick);
     connect(&window, &MainWindow::zeroRequested, this, &PositionController::requestZero);
@@ -49,18 +54,54 @@ void PositionController::tick()
     if (!channel || m_ticking)
         return;
     const QScopedValueRollback<bool> ticking(m_ticking, true);
+    const QDateTime now = m_clock();
+    // A timer that was stopped (a transfer) does not count as silence.
+    if (!m_quietSince.isValid() || m_lastTick.msecsTo(now) > SilenceMs)
+        m_quietSince = now;
+    m_lastTick = now;
+    if (!lineDown())
+        poll();
+    judgeSilence(m_clock());
+}
+
+// The port closed by itself: requests would only time out, one after another.
+bool PositionController::lineDown() const
+{
+    const SerialPort *port = m_window.session().port;
+    return port && !port->isOpen();
+}
+
+void PositionController::poll()
+{
     if (!m_poller)
-        m_poller = std::make_unique<PositionPoller>(*channel, m_window.session().connection.nodeid);
+        m_poller = std::make_unique<PositionPoller>(*m_window.session().channel,
+                                                    m_window.session().connection.nodeid);
     // The tab is looked at after the position reply: a tab chosen while the
     // request waited counts.
     const PositionPoller::Tick result = m_poller->tick(m_window.record().Places, [this] {
         return m_window.selectedTabKey() == QLatin1String("limits");
     });
-    if (result.readout)
+    if (result.readout) {
+        m_quietSince = m_clock();
         m_window.positionReadout()->setText(*result.readout);
+        if (PositionReadout *shown = readout())
+            shown->showAnswering();
+    }
     if (result.limitindex >= 0)
         showLimit(result.limitindex, result.limitState);
     m_trend->takeTick(result);
+}
+
+void PositionController::judgeSilence(const QDateTime &now)
+{
+    PositionReadout *shown = readout();
+    if (shown && m_quietSince.msecsTo(now) >= SilenceMs)
+        shown->showSilent(m_quietSince);
+}
+
+PositionReadout *PositionController::readout() const
+{
+    return qobject_cast<PositionReadout *>(m_window.positionReadout());
 }
 
 void PositionController::showLimit(int index, PositionPoller::LimitState state)

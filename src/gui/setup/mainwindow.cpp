@@ -130,6 +130,7 @@ void MainWindow::connectMenus()
     on("menufileload", &MainWindow::fileOpenRequested);
     on("menufilesave", &MainWindow::fileSaveRequested);
     on("menufileexit", &MainWindow::endProgram);
+    on("menufilereconnect", &MainWindow::reconnectRequested);
     on("menudisplaydownload", &MainWindow::downloadRequested);
     on("menulindown", &MainWindow::linearityDownloadRequested);
     on("menudisplayupload", &MainWindow::upload);

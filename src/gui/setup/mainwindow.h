@@ -132,6 +132,7 @@ signals:
     void editBreakpointsRequested();    // "Edit Breakpoints"
     void toggleLinearityRequested();    // "Toggle &Linearity"
     void endRequested();                // close box, "E&xit"
+    void reconnectRequested();          // "&Reconnect"
 
 public slots:
     // Reads the unit's setup; emits uploadRequested().

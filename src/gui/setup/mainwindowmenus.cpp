@@ -14,6 +14,7 @@ MainWindowMenus::MainWindowMenus(QMainWindow *window) : QObject(window), m_windo
     addItem(file, QStringLiteral("menufilesave"), tr("&Save as..."), QKeySequence(Qt::CTRL | Qt::Key_S));
     addSeparator(file, QStringLiteral("sep1"));
     addItem(file, QStringLiteral("menufileexit"), tr("E&xit"));
+    addItem(file, QStringLiteral("menufilereconnect"), tr("&Reconnect"));
 
     QMenu *transfer = addMenu(QStringLiteral("menudisplay"), tr("&Transfer"));
     addItem(transfer, QStringLiteral("menudisplaydownload"), tr("&Download Setup Data to QMX"),

@@ -38,8 +38,29 @@ void PositionReadout::paintEvent(QPaintEvent *)
     if (shown.text.isEmpty())
         return;
     painter.setFont(shown.font);
+    QPalette colours = palette();
+    if (m_silent)
+        colours.setColor(foregroundRole(), silentColor());
     style()->drawItemText(&painter, contentsRect().adjusted(Padding, 0, 0, 0), alignment(),
-                          palette(), isEnabled(), shown.text, foregroundRole());
+                          colours, isEnabled(), shown.text, foregroundRole());
+}
+
+void PositionReadout::showSilent(const QDateTime &since)
+{
+    if (!m_silent)
+        m_usualTip = toolTip();
+    m_silent = true;
+    setToolTip(tr("No reply from the QMX since %1").arg(since.toString(QStringLiteral("HH:mm:ss"))));
+    update();
+}
+
+void PositionReadout::showAnswering()
+{
+    if (!m_silent)
+        return;
+    m_silent = false;
+    setToolTip(m_usualTip);
+    update();
 }
 
 const PositionReadout::Fit &PositionReadout::fitted() const

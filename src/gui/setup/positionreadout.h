@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QFont>
 #include <QLabel>
 
@@ -10,6 +11,9 @@ class QFontMetricsF;
 // down to MinimumPointSize, and only then shortened in the middle with "…",
 // keeping its first character (the sign) and its last digits. text() always
 // holds the whole text; only the drawing is fitted.
+//
+// While the unit is silent the text is drawn grey and the tooltip tells
+// since when; the next reply brings the colour and the tooltip back.
 class PositionReadout : public QLabel
 {
     Q_OBJECT
@@ -28,6 +32,13 @@ public:
     QFont shownFont() const { return fitted().font; }
     // Width available to the text.
     int textWidth() const;
+
+    // Grey text and a tooltip naming `since`; the usual tooltip is kept.
+    void showSilent(const QDateTime &since);
+    // The usual colour and tooltip again.
+    void showAnswering();
+    bool isSilent() const { return m_silent; }
+    static QColor silentColor() { return QColor(176, 176, 176); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -50,4 +61,7 @@ private:
     mutable QString m_fitText;
     mutable QFont m_fitFont;
     mutable int m_fitWidth = -1;
+
+    bool m_silent = false;
+    QString m_usualTip;
 };

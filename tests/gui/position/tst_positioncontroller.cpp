@@ -6,6 +6,7 @@
 #include "position/zerooperation.h"
 #include "setup/generalpage.h"
 #include "setup/limitindicator.h"
+#include "setup/positionreadout.h"
 #include "shared/numbers.h"
 #include "transfer/transfercontroller.h"
 
@@ -29,6 +30,8 @@ private slots:
     void zeroFailure_data();
     void zeroFailure();
     void tickWhileBusy();
+    void silentReadout_data();
+    void silentReadout();
     void zeroWhileTickWaits();
 };
 
@@ -52,13 +55,17 @@ struct Window
     SimChannel sim;
     GuiProbeChannel probe {sim};
     QList<int> pauses;
+    PositionController *position = nullptr;
+    QDateTime now = QDateTime(QDate(2026, 3, 4), QTime(10, 0, 0));
 
     explicit Window(const QStringList &simArgs) : sim(SimTest::options(simArgs))
     {
         f.session.channel = &probe;
         probe.setWindow(f.child.get());
         (new TransferController(*f.child))->setSleep([](int) {});
-        (new PositionController(*f.child))->setSleep([this](int ms) { pauses << ms; });
+        position = new PositionController(*f.child);
+        position->setSleep([this](int ms) { pauses << ms; });
+        position->setClock([this] { return now; });
     }
     explicit Window(const char *simArgs) : Window(args(simArgs)) {}
     void store(const QStringList &requests)
@@ -319,6 +326,69 @@ void PositionGuiTest::tickWhileBusy()
     w.tick();
     QCOMPARE(w.probe.codes(), strings({"RD", "RL3V"}));
     QCOMPARE(w.f.child->positionReadout()->text(), QStringLiteral("5.000 "));
+}
+
+namespace {
+// Pixels of the read-out's text drawn in `colour`.
+int pixelsOf(QWidget *readout, const QColor &colour)
+{
+    const QImage image = readout->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+} // namespace
+
+void PositionGuiTest::silentReadout_data()
+{
+    QTest::addColumn<int>("stepMs"); // clock between silent ticks
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<bool>("grey");
+    QTest::newRow("just under a second") << 125 << 7 << false;
+    QTest::newRow("a second") << 125 << 8 << true;
+    QTest::newRow("five seconds") << 125 << 40 << true;
+    // A timer stopped for a transfer is no silence of the unit.
+    QTest::newRow("first tick after a pause") << 5000 << 1 << false;
+}
+
+// A second without a valid reply greys the read-out, still readable on its
+// dark red, with the time of the last reply in its tooltip; the next reply
+// brings the colour and the usual tooltip back.
+void PositionGuiTest::silentReadout()
+{
+    QFETCH(int, stepMs);
+    QFETCH(int, steps);
+    QFETCH(bool, grey);
+    Window w("--model R-LA --enable none --position 5");
+    QVERIFY(w.start());
+    auto *readout = qobject_cast<PositionReadout *>(w.f.child->positionReadout());
+    const QString usualTip = readout->toolTip();
+    const QColor red(192, 0, 0);
+    w.tick();
+    QVERIFY(!readout->isSilent());
+    // The frame stays red; the text's pixels go grey.
+    const int redText = pixelsOf(readout, red);
+    w.probe.script(QStringLiteral("RD"), QStringLiteral("TIMEOUT ERROR"));
+    for (int i = 0; i < steps; ++i) {
+        w.now = w.now.addMSecs(stepMs);
+        w.tick();
+    }
+    QCOMPARE(readout->isSilent(), grey);
+    QCOMPARE(readout->text(), QStringLiteral("5.000 ")); // the last position stays
+    QCOMPARE(readout->toolTip(), grey ? QStringLiteral("No reply from the QMX since 10:00:00") : usualTip);
+    QCOMPARE(pixelsOf(readout, PositionReadout::silentColor()) > 20, grey);
+    QCOMPARE(pixelsOf(readout, red) == redText, !grey);
+
+    w.probe.script(QStringLiteral("RD"), QStringLiteral("6.5"));
+    w.now = w.now.addMSecs(125);
+    w.tick();
+    QVERIFY(!readout->isSilent());
+    QCOMPARE(readout->toolTip(), usualTip);
+    QVERIFY(pixelsOf(readout, red) > 0);
+    QCOMPARE(pixelsOf(readout, PositionReadout::silentColor()), 0);
 }
 
 // A click on the zero button while a position request waits holds the window
