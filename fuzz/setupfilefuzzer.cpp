@@ -58,7 +58,20 @@ bool sameTable(const BreakpointTable &a, const BreakpointTable &b)
 
 // Writes what was read for a unit of `qmxtype` and reads it back over itself:
 // nothing may change. Two types cover every key (SSI units have no gradient).
-void checkRoundTrip(const SetupFileReader::Result &read, quint16 qmxtype)
+// True when the file holds a control character (C0 other than its line
+// ends, DEL, or C1 as Latin-1) that the writer turns into a space.
+bool holdsControlCharacters(QByteArray contents)
+{
+    contents.replace("\r\n", "\n");
+    for (const char c : contents) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\n') || (byte >= 0x7f && byte <= 0x9f))
+            return true;
+    }
+    return false;
+}
+
+void checkRoundTrip(const QByteArray &contents, const SetupFileReader::Result &read, quint16 qmxtype)
 {
     const QDateTime written(QDate(2003, 3, 27), QTime(14, 5, 9));
     const SetupFileWriter writer(read.record, qmxtype, EnableKind::PanelDisplay, read.table);
@@ -66,8 +79,13 @@ void checkRoundTrip(const SetupFileReader::Result &read, quint16 qmxtype)
     const SetupFileReader::Result again =
         SetupFileReader::readBytes(bytes, name, read.record, read.table);
     fuzzCheck(again.ok, "a written file is read again");
-    fuzzCheck(again.record == read.record, "the record survives writing and reading");
     fuzzCheck(sameTable(again.table, read.table), "the table survives writing and reading");
+    // Control characters in values are written as spaces, so such a record
+    // changes once; whatever was written reads back to the same file.
+    if (!holdsControlCharacters(contents))
+        fuzzCheck(again.record == read.record, "the record survives writing and reading");
+    const SetupFileWriter rewriter(again.record, qmxtype, EnableKind::PanelDisplay, again.table);
+    fuzzCheck(rewriter.toBytes(written) == bytes, "a written file reads back to the same file");
 }
 
 } // namespace
@@ -91,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace DeviceType;
     const quint16 all =
         typelimits | typemulti | typelinear | typerecirc | typequad | typedualanalog;
-    checkRoundTrip(read, all);
-    checkRoundTrip(read, all | typessi);
+    checkRoundTrip(contents, read, all);
+    checkRoundTrip(contents, read, all | typessi);
     return 0;
 }
