@@ -16,6 +16,7 @@
 // does. Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only
 // the CPU window is counted.
 
+#include "processusage.h"
 #include "link/commloghost.h"
 #include "link/exchange.h"
 #include "platform/qtserialportadapter.h"
@@ -33,7 +34,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -60,26 +60,8 @@ struct Options
     QString trend = QStringLiteral("hidden");
 };
 
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Resident set size in kB from /proc/self/status.
-long vmRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+using ProcessUsage::cpuSeconds;
+using ProcessUsage::vmRssKb;
 
 // CPU seconds of another process from /proc/<pid>/stat (utime + stime).
 double processCpuSeconds(qint64 pid)

@@ -10,18 +10,17 @@
 // capacity, as after 12.5 minutes of polling, so that memory is measured in
 // the steady state.
 
+#include "processusage.h"
 #include "position/positiontrendplot.h"
 #include "position/positiontrendwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineSeries>
 #include <QTextStream>
 #include <QTimer>
 #include <QtMath>
 
-#include <sys/resource.h>
 
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only the
 // measured period is counted: instruction counts do not depend on the load
@@ -46,26 +45,8 @@ struct Options
     QString window = QStringLiteral("shown");
 };
 
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Resident set size in kB from /proc/self/status.
-long vmRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+using ProcessUsage::cpuSeconds;
+using ProcessUsage::vmRssKb;
 
 bool parse(const QStringList &args, Options *options)
 {
