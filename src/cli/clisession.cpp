@@ -189,7 +189,7 @@ QString CliSession::openFailure(const QString &reason) const
 {
     const int n = commport();
     if (n > 0 && !m_simulation)
-        return ComPort::openFailureMessage(n, reason).replace(u'\n', QStringLiteral(": "));
+        return ComPort::openFailureMessage(n, *m_port).replace(u'\n', QStringLiteral(": "));
     return tr("Cannot open %1: %2").arg(device(), reason);
 }
 

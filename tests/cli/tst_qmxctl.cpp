@@ -1,5 +1,6 @@
 #include "ctlrunner.h"
 
+#include "platform/qtserialportadapter.h"
 #include "sim/simhost.h"
 #include "simtest.h"
 
@@ -39,6 +40,7 @@ private slots:
     void watchCountEndsWhateverTheReplies_data();
     void watchCountEndsWhateverTheReplies();
     void controlBytesAreEscaped();
+    void portInUseIsNamed();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
@@ -496,4 +498,20 @@ void QmxctlTest::controlBytesAreEscaped()
 }
 
 QTEST_GUILESS_MAIN(QmxctlTest)
+// A COM port that another program holds is named as in use, not as a
+// missing permission.
+void QmxctlTest::portInUseIsNamed()
+{
+    QtSerialPortAdapter holder;
+    holder.setPortName(m_host->devicePath());
+    QVERIFY2(holder.open(), qPrintable(holder.errorString()));
+    qputenv("QMX_COM3", m_host->devicePath().toLocal8Bit());
+    const CtlResult result = runCtl(strings({"--port", "COM3", "identify"}));
+    qunsetenv("QMX_COM3");
+    QCOMPARE(result.code, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("Cannot open COM3")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("another program")), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("dialout")), qPrintable(result.err));
+}
+
 #include "tst_qmxctl.moc"
