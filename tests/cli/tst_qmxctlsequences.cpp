@@ -4,36 +4,16 @@
 #include "linearity/linearitydownload.h"
 #include "simchannel.h"
 #include "simtest.h"
+#include "stampedlog.h"
 #include "startup/identifier.h"
 #include "transfer/download.h"
 #include "transfer/upload.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
 
-// The requests of a --log file, oldest first; empty when a line is not a
-// stamped exchange (the session log's format) or the stamps go back.
-QStringList loggedRequests(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression entry(QStringLiteral(
-        "^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})  Sent: (\\S+) +Recv: [^\\r\\n]*\\r\\r\\n$"));
-    QStringList requests;
-    QString lastStamp;
-    while (!file.atEnd()) {
-        const QRegularExpressionMatch match = entry.match(QString::fromLatin1(file.readLine()));
-        if (!match.hasMatch() || match.captured(1) < lastStamp)
-            return {};
-        lastStamp = match.captured(1);
-        requests << match.captured(2);
-    }
-    return requests;
-}
 
 // What the main window's start-up sends before its upload, and the upload,
 // run by the core on an in-process unit of the same kind.
@@ -98,7 +78,7 @@ void QmxctlSequencesTest::upload()
     QCOMPARE(result.code, 0);
 
     Reference reference(unit);
-    QCOMPARE(loggedRequests(log), reference.channel.requests());
+    QCOMPARE(StampedLog::requests(log), reference.channel.requests());
     QCOMPARE(host->requests(), reference.channel.requests());
 }
 
@@ -139,8 +119,8 @@ void QmxctlSequencesTest::download()
                       reference.unit.enable);
     download.setSleep([](int) {});
     download.run(opened.record);
-    QCOMPARE(loggedRequests(log), reference.channel.requests());
-    QVERIFY(loggedRequests(log).contains(QStringLiteral("$1SO-3.25")));
+    QCOMPARE(StampedLog::requests(log), reference.channel.requests());
+    QVERIFY(StampedLog::requests(log).contains(QStringLiteral("$1SO-3.25")));
 }
 
 void QmxctlSequencesTest::linDownload()
@@ -166,7 +146,7 @@ void QmxctlSequencesTest::linDownload()
     opened.table.linearity = 1; // as after start-up
     LinearityDownload(reference.channel, QStringLiteral("1"), [](int) {})
         .run(reference.unit.qmxtype, opened.table, opened.record.dirsense);
-    const QStringList requests = loggedRequests(log);
+    const QStringList requests = StampedLog::requests(log);
     QCOMPARE(requests, reference.channel.requests());
     QCOMPARE(requests.mid(requests.size() - 7),
              strings({"$1WE", "$1St", "$1SB3,2.98", "$1SB.5,.52", "$1Sb", "$1Sl"}) << QStringLiteral("$1WP"));

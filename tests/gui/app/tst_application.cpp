@@ -7,11 +7,11 @@
 #include "app/application.h"
 #include "app/connectiondialog.h"
 #include "support/simtest.h"
+#include "support/stampedlog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QScreen>
@@ -212,29 +212,6 @@ void ApplicationTest::brokenLineGivesOneMessage()
     QVERIFY(!m_module->hasEnded());
 }
 
-namespace {
-// The requests of a log file, oldest first; empty when a line is not a
-// stamped exchange or the stamps go back in time.
-QStringList loggedRequests(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression entry(QStringLiteral(
-        "^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})  Sent: (\\S+) +Recv: [^\\r]*\\r\\r\\n$"));
-    QStringList requests;
-    QString lastStamp;
-    while (!file.atEnd()) {
-        const QRegularExpressionMatch match = entry.match(QString::fromLatin1(file.readLine()));
-        if (!match.hasMatch() || match.captured(1) < lastStamp)
-            return {};
-        lastStamp = match.captured(1);
-        requests << match.captured(2);
-    }
-    return requests;
-}
-} // namespace
-
 // --log FILE: every exchange from the node search to the end, oldest first
 // and stamped, whatever the log window's switches.
 void ApplicationTest::logFileRecordsWholeSession()
@@ -260,7 +237,7 @@ void ApplicationTest::logFileRecordsWholeSession()
     m_module->mainWindow()->close();
 
     const QStringList sent = host->requests();
-    const QStringList logged = loggedRequests(path);
+    const QStringList logged = StampedLog::requests(path);
     QVERIFY(logged.contains(QStringLiteral("$9RV"))); // the search's
     QCOMPARE(logged.count(QStringLiteral("$1RL")), sent.count(QStringLiteral("$1RL")));
     // A request still waiting for its reply at the end has no line.
