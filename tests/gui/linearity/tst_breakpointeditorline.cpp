@@ -3,8 +3,7 @@
 // request actually waits for its reply.
 #include "linearity/linearitycontroller.h"
 #include "linearity/breakpointeditor.h"
-#include "link/exchange.h"
-#include "platform/qtserialportadapter.h"
+#include "linkfixture.h"
 #include "position/positioncontroller.h"
 #include "setup/mainwindowfixture.h"
 #include "setup/devicetype.h"
@@ -41,22 +40,16 @@ T *control(const QWidget &editor, const char *name)
 // 9600 bit/s, with the real exchange between them.
 struct Line
 {
-    std::unique_ptr<SimHost> host;
-    QtSerialPortAdapter port;
-    std::unique_ptr<Exchange> exchange;
+    LinkFixture link;
     MainWindowFixture f { DeviceType::typelinear };
 
     explicit Line(const char *simArgs)
-        : host(SimTest::startHost(args("--model R-LIN --enable none --baud 9600") + args(simArgs)))
     {
-        if (!host)
+        QString error;
+        if (!link.start(args("--model R-LIN --enable none --baud 9600") + args(simArgs), &error))
             return;
-        port.setPortName(host->devicePath());
-        if (!port.setSettings(QStringLiteral("9600,N,8,1")) || !port.open())
-            return;
-        exchange = std::make_unique<Exchange>(&port);
-        f.session.port = &port;
-        f.session.channel = exchange.get();
+        f.session.port = link.port.get();
+        f.session.channel = link.exchange.get();
         f.child->record().Places = QStringLiteral("3");
         f.child->chooseTab(QStringLiteral("linear"));
     }
@@ -64,11 +57,11 @@ struct Line
     {
         f.child.reset(); // before the exchange it uses
     }
-    bool ready() const { return exchange && port.isOpen(); }
-    int requestCount(const QString &request) const { return host->requests().count(request); }
+    bool ready() const { return link.exchange && link.port && link.port->isOpen(); }
+    int requestCount(const QString &request) const { return link.host->requests().count(request); }
     void holdMagnet(double inches)
     {
-        host->withLine([inches](SimLine &line) { line.unit(1)->magnet().hold(inches); });
+        link.host->withLine([inches](SimLine &line) { line.unit(1)->magnet().hold(inches); });
     }
 };
 
@@ -121,7 +114,7 @@ void BreakpointEditorLineTest::openedWhilePositionWaits()
     bool busyAtClick = false;
     // Runs at the first event the exchange lets through while it waits.
     QTimer::singleShot(0, &window, [&] {
-        busyAtClick = line.exchange->isBusy();
+        busyAtClick = line.link.exchange->isBusy();
         window.linearPage()->editBreakpointsButton()->click();
     });
     emit window.positionTick();
@@ -156,7 +149,7 @@ void BreakpointEditorLineTest::checkOpenEditor(Line &line, BreakpointEditor &edi
     QTimer clicker;
     clicker.setInterval(1);
     connect(&clicker, &QTimer::timeout, &clicker, [&] {
-        if (!line.exchange->isBusy())
+        if (!line.link.exchange->isBusy())
             return;
         clicker.stop();
         clickedWhileBusy = true;
@@ -167,7 +160,7 @@ void BreakpointEditorLineTest::checkOpenEditor(Line &line, BreakpointEditor &edi
     QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(editor, "linearityLabel")->text(), QStringLiteral("On"),
                               3000);
     QTRY_VERIFY(linearityButton->isEnabled());
-    const QStringList requests = line.host->requests();
+    const QStringList requests = line.link.host->requests();
     const int on = requests.indexOf(QStringLiteral("$1Sl"));
     QVERIFY(on > 0 && on + 1 < requests.size());
     QCOMPARE(requests.mid(on - 1, 3), strings({ "$1WE", "$1Sl", "$1WP" }));
@@ -207,16 +200,16 @@ void BreakpointEditorLineTest::boxWhilePositionWaits()
     QStringList boxes;
     Dialogs::setHook([&](Dialogs::Kind, const QString &text, const QString &title) {
         boxes << title + QLatin1Char('|') + text
-                + QLatin1String(line.exchange->isBusy() ? " (line busy)" : "");
+                + QLatin1String(line.link.exchange->isBusy() ? " (line busy)" : "");
         return true;
     });
 
     bool busyAtClick = false;
     QTimer::singleShot(0, &editor, [&] {
-        busyAtClick = line.exchange->isBusy();
+        busyAtClick = line.link.exchange->isBusy();
         editor.findChild<QPushButton *>(button)->click();
     });
-    QVERIFY(line.exchange->sendmessage(QStringLiteral("$1RD")));
+    QVERIFY(line.link.exchange->sendmessage(QStringLiteral("$1RD")));
     QVERIFY(busyAtClick);
     QTRY_COMPARE(boxes, QStringList(box));
     QCOMPARE(editor.editedCount(), pointsAfter);
@@ -246,18 +239,18 @@ void BreakpointEditorLineTest::toggleGivesUpOnBusyLine()
         if (okButton->isEnabled()) {
             poll.stop();
             released = true;
-            busyAtRelease = line.exchange->isBusy();
+            busyAtRelease = line.link.exchange->isBusy();
         }
     });
     QTimer::singleShot(0, &editor, [&] {
-        clickedWhileBusy = line.exchange->isBusy();
+        clickedWhileBusy = line.link.exchange->isBusy();
         linearityButton->click();
         heldAfterClick = !okButton->isEnabled() && editor.isHeld();
         poll.start();
     });
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!line.exchange->sendmessage(QStringLiteral("$1RD")));
+    QVERIFY(!line.link.exchange->sendmessage(QStringLiteral("$1RD")));
     QVERIFY2(clock.elapsed() >= 1500, "the unit stopped talking early");
     QVERIFY(clickedWhileBusy);
     QVERIFY(heldAfterClick);
@@ -266,7 +259,7 @@ void BreakpointEditorLineTest::toggleGivesUpOnBusyLine()
     QCOMPARE(line.f.messages,
              strings({ "Warning|The line to the QMX stayed busy. Linearity was not changed." }));
     QTest::qWait(100);
-    QCOMPARE(line.host->requests(), strings({ "$1RD" }));
+    QCOMPARE(line.link.host->requests(), strings({ "$1RD" }));
     QCOMPARE(line.f.session.breakpoints.linearity, 0);
     QCOMPARE(control<QLabel>(editor, "linearityLabel")->text(), QStringLiteral("Off"));
     editor.reject();

@@ -1,6 +1,7 @@
 #include "guiprobechannel.h"
 #include "setup/mainwindowfixture.h"
 #include "simtest.h"
+#include "linkfixture.h"
 
 #include "linearity/linearitycontroller.h"
 #include "link/exchange.h"
@@ -460,24 +461,18 @@ void TransferGuiTest::replyWithoutEndStopsTransfer()
 // the upload goes no further.
 void TransferGuiTest::replyWithoutEndOnRealLine()
 {
-    const std::unique_ptr<SimHost> host = SimTest::startHost(
-        args("--model R --enable none --baud 57600 --runaway-after 5 --runaway-for 3000"));
-    QVERIFY(host);
-    QtSerialPortAdapter port;
-    port.setPortName(host->devicePath());
-    QVERIFY(port.setSettings(QStringLiteral("57600,N,8,1")));
-    QVERIFY(port.open());
-    Exchange exchange(&port);
+    LinkFixture line;
+    START_LINE(line, args("--model R --enable none --baud 57600 --runaway-after 5 --runaway-for 3000"));
     MainWindowFixture f;
-    f.session.port = &port;
-    f.session.channel = &exchange;
+    f.session.port = line.port.get();
+    f.session.channel = line.exchange.get();
     new TransferController(*f.child);
     new PositionController(*f.child);
     QVERIFY(f.child->start());
     QCOMPARE(f.messages,
              strings({"Error|The reply to $1RS did not end. The upload was stopped."}));
-    QCOMPARE(host->requests().mid(0, 6), strings({"$1RV", "$1RE", "$1Rd", "$1Ru", "$1RP", "$1RS"}));
-    QVERIFY(!host->requests().contains(QStringLiteral("$1Rz")));
+    QCOMPARE(line.host->requests().mid(0, 6), strings({"$1RV", "$1RE", "$1Rd", "$1Ru", "$1RP", "$1RS"}));
+    QVERIFY(!line.host->requests().contains(QStringLiteral("$1Rz")));
     QVERIFY(f.status() != QStringLiteral("Data Current"));
     QVERIFY(!f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
 }
