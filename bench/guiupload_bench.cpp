@@ -1,0 +1,269 @@
+// The main window's upload against a plain client on the same line, in the
+// same run: what the window adds to each exchange.
+//
+// The simulated unit runs as a separate qmx-sim process on a pseudo-terminal
+// (every option, a full breakpoint table). Each round runs the window's own
+// "&Upload from QMX" (MainWindow with its transfer and position controllers,
+// the real Exchange over QtSerialPortAdapter, the communications log window
+// shown, hidden or replaced by a plain buffer), then closes the window's
+// port and sends the very same requests with PlainClient, which does only
+// what the protocol asks of each exchange.
+//
+// Reported per round, per request:
+//   exchange  the mean time inside the exchange (sendmessage)
+//   upload    (the whole upload as the menu item runs it - its two fixed
+//             pauses of 50 and 200 ms) / requests: the exchange and
+//             everything the window does around it
+//   plain     the plain client's mean exchange
+// and the differences. Under callgrind (valgrind --tool=callgrind
+// --instr-atstart=no) only the window's uploads are counted.
+
+#include "link/commloghost.h"
+#include "link/commlogwindow.h"
+#include "link/exchange.h"
+#include "plainclient.h"
+#include "platform/qtserialportadapter.h"
+#include "position/positioncontroller.h"
+#include "setup/mainwindow.h"
+#include "startup/session.h"
+#include "timingchannel.h"
+#include "transfer/transfercontroller.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+namespace {
+
+struct Options
+{
+    int rounds = 10;
+    int baud = 9600;
+    int breakpoints = 101;
+    QString log = QStringLiteral("shown"); // shown, hidden or memory
+    QString sim = QStringLiteral(QMX_SIM_PATH);
+    QString model = QStringLiteral("RR-LA-MM15-LIN-A16");
+};
+
+bool parse(const QStringList &args, Options *options)
+{
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString &key = args.at(i);
+        const QString &value = args.at(i + 1);
+        if (key == QStringLiteral("--rounds"))
+            options->rounds = value.toInt();
+        else if (key == QStringLiteral("--baud"))
+            options->baud = value.toInt();
+        else if (key == QStringLiteral("--breakpoints"))
+            options->breakpoints = value.toInt();
+        else if (key == QStringLiteral("--log"))
+            options->log = value;
+        else if (key == QStringLiteral("--sim"))
+            options->sim = value;
+        else if (key == QStringLiteral("--model"))
+            options->model = value;
+        else
+            return false;
+    }
+    return args.size() % 2 == 1 && options->rounds > 0;
+}
+
+QString breakpointList(int count)
+{
+    QStringList rows;
+    for (int i = 0; i < count; ++i)
+        rows << QStringLiteral("%1,%2").arg(i * 0.125).arg(i * 0.125 + 0.001 * (i % 7));
+    return rows.join(QLatin1Char(';'));
+}
+
+// Starts qmx-sim and returns the pty it serves; empty on failure.
+QString startSim(QProcess &sim, const Options &options)
+{
+    sim.start(options.sim, {QStringLiteral("--model"), options.model, QStringLiteral("--baud"),
+                            QString::number(options.baud), QStringLiteral("--position"),
+                            QStringLiteral("2.5"), QStringLiteral("--breakpoints"),
+                            breakpointList(options.breakpoints)});
+    if (!sim.waitForStarted(5000))
+        return QString();
+    while (!sim.canReadLine() && sim.waitForReadyRead(5000)) {
+    }
+    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+}
+
+struct Round
+{
+    int requests = 0;
+    int failures = 0;
+    double exchangeMs = 0; // mean inside sendmessage
+    double uploadMs = 0;   // whole upload less its fixed pauses, per request
+    double plainMs = 0;    // plain client's mean exchange
+    double betweenMs = 0;  // between one exchange and the next, summed
+    double outsideMs = 0;  // before the first and after the last, less the fixed pauses
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double mean(const std::vector<double> &values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / double(values.size());
+}
+
+// The same requests, one after the other, as the plain client sends them.
+double plainRound(const QString &device, int baud, const QStringList &requests, int *failures)
+{
+    PlainClient client;
+    QString error;
+    if (!client.open(device, baud, &error)) {
+        *failures = int(requests.size());
+        return 0;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString &request : requests) {
+        if (client.exchange(request.toLatin1()).isNull())
+            ++*failures;
+    }
+    return clock.nsecsElapsed() / 1e6 / double(requests.size());
+}
+
+Round runRound(MainWindow &window, QtSerialPortAdapter &port, TimingChannel &channel,
+               const Options &options)
+{
+    Round round;
+    window.stopPositionTimer();
+    channel.reset();
+    QElapsedTimer clock;
+    clock.start();
+    CALLGRIND_START_INSTRUMENTATION;
+    window.upload();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    const double wallMs = clock.nsecsElapsed() / 1e6;
+    window.stopPositionTimer();
+    round.requests = int(channel.sent().size());
+    round.failures = channel.failures();
+    round.exchangeMs = channel.totalMs() / round.requests;
+    round.uploadMs = (wallMs - 250) / round.requests;
+    round.betweenMs = channel.betweenMs();
+    round.outsideMs = wallMs - channel.totalMs() - channel.betweenMs() - 250;
+
+    const QString device = port.portName();
+    port.close();
+    round.plainMs = plainRound(device, options.baud, channel.sent(), &round.failures);
+    port.open();
+    return round;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    Options options;
+    if (!parse(app.arguments(), &options)) {
+        out << "usage: gui_upload_bench [--rounds 10] [--baud 9600] [--breakpoints 101]"
+               " [--log shown|hidden|memory] [--model TEXT] [--sim PATH]\n";
+        return 2;
+    }
+    QProcess sim;
+    const QString device = startSim(sim, options);
+    if (device.isEmpty()) {
+        out << "cannot start " << options.sim << "\n";
+        return 1;
+    }
+    qputenv("QMX_COM1", device.toLocal8Bit());
+
+    QtSerialPortAdapter port;
+    Exchange exchange(&port);
+    CommLogHost log;
+    if (options.log != QStringLiteral("memory"))
+        exchange.setLogSinkProvider([&log] { return log.sink(); });
+    TimingChannel channel(exchange);
+    Session session;
+    session.connection.commport = 1;
+    session.connection.baudrate = options.baud;
+    session.connection.nodeid = QStringLiteral("1");
+    session.port = &port;
+    session.channel = &channel;
+
+    MainWindow window(session, log);
+    new TransferController(window);
+    new PositionController(window);
+    if (!window.start()) {
+        out << "the window did not start\n";
+        return 1;
+    }
+    if (options.log == QStringLiteral("shown"))
+        log.showBeside(&window);
+
+    int status = 0;
+    std::vector<double> exchangeDiff, uploadDiff;
+    out << "model " << options.model << ", " << options.baud << " bit/s, "
+        << options.breakpoints << " breakpoints, log " << options.log << ", platform "
+        << QGuiApplication::platformName() << "\n"
+        << "round  requests  exchange ms  upload ms  plain ms  exchange-plain  upload-plain"
+           "  between ms  outside ms\n";
+    // Each round starts from the main event loop with the line idle, as a
+    // click on the menu item would: never inside a position tick's wait.
+    std::function<void()> next = [&] {
+        window.stopPositionTimer();
+        if (exchange.isBusy()) {
+            QTimer::singleShot(10, next);
+            return;
+        }
+        const Round r = runRound(window, port, channel, options);
+        if (r.requests == 0 || r.failures > 0 || session.breakpoints.numpts != options.breakpoints)
+            status = 1;
+        exchangeDiff.push_back(r.exchangeMs - r.plainMs);
+        uploadDiff.push_back(r.uploadMs - r.plainMs);
+        out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9%10\n")
+                   .arg(int(exchangeDiff.size()), 5)
+                   .arg(r.requests, 8)
+                   .arg(r.exchangeMs, 11, 'f', 3)
+                   .arg(r.uploadMs, 9, 'f', 3)
+                   .arg(r.plainMs, 8, 'f', 3)
+                   .arg(exchangeDiff.back(), 14, 'f', 3)
+                   .arg(uploadDiff.back(), 12, 'f', 3)
+                   .arg(r.betweenMs, 10, 'f', 2)
+                   .arg(r.outsideMs, 10, 'f', 2)
+                   .arg(r.failures ? QStringLiteral("  (%1 failed)").arg(r.failures) : QString());
+        out.flush();
+        if (int(exchangeDiff.size()) < options.rounds) {
+            QTimer::singleShot(200, next);
+            return;
+        }
+        out << QStringLiteral("above the plain client, ms per request: exchange median %1 mean %2;"
+                              " upload median %3 mean %4\n")
+                   .arg(median(exchangeDiff), 0, 'f', 3)
+                   .arg(mean(exchangeDiff), 0, 'f', 3)
+                   .arg(median(uploadDiff), 0, 'f', 3)
+                   .arg(mean(uploadDiff), 0, 'f', 3);
+        app.quit();
+    };
+    QTimer::singleShot(500, next);
+    app.exec();
+    sim.closeWriteChannel();
+    sim.waitForFinished(3000);
+    return status;
+}
