@@ -53,8 +53,9 @@ struct Options
     QString sim = QStringLiteral(QMX_SIM_PATH);
     QString model = QStringLiteral("RR-LA-MM15-LIN-A16");
     QString page = QStringLiteral("limits");
-    // "window": the communications log window, as in the program; "memory":
-    // a log without a window, to tell the window's share.
+    // "window": the communications log window, hidden as after start-up;
+    // "shown": the same window shown beside the main window; "memory": a log
+    // without a window, to tell the window's share.
     QString log = QStringLiteral("window");
     // "open": the position trend window shown; "hidden": recording only.
     QString trend = QStringLiteral("hidden");
@@ -130,7 +131,7 @@ int main(int argc, char **argv)
     Options options;
     if (!parse(app.arguments(), &options)) {
         out << "usage: gui_poll_bench [--cpu-seconds 60] [--rss-minutes 10] [--model TEXT]"
-               " [--page KEY] [--log window|memory] [--trend hidden|open] [--sim PATH]\n";
+               " [--page KEY] [--log window|shown|memory] [--trend hidden|open] [--sim PATH]\n";
         return 2;
     }
     QProcess sim;
@@ -144,7 +145,7 @@ int main(int argc, char **argv)
     QtSerialPortAdapter port;
     Exchange exchange(&port);
     CommLogHost log;
-    if (options.log == QStringLiteral("window"))
+    if (options.log != QStringLiteral("memory"))
         exchange.setLogSinkProvider([&log] { return log.sink(); });
     Session session;
     session.connection.commport = 1;
@@ -163,6 +164,8 @@ int main(int argc, char **argv)
         return 1;
     }
     window.chooseTab(options.page);
+    if (options.log == QStringLiteral("shown"))
+        log.showBeside(&window);
     if (options.trend == QStringLiteral("open"))
         position->trendWindow()->open();
 
