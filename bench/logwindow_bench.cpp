@@ -4,8 +4,9 @@
 //
 // For each starting length the window's text is filled with earlier lines,
 // then ten lines are added one at a time, each followed by the paint it
-// causes (the posted events, then a repaint of what is dirty, through the
-// platform's backing store); this is repeated and the times summed.
+// causes, as the event loop does it; this is repeated. Reported: the CPU time
+// of the thread per line (the event loop waits for the paint, which is not
+// counted).
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only the
 // added lines are counted; the instruction count per line is printed from
 // the client request when it is available.
@@ -17,6 +18,10 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextStream>
+#include <QPaintEvent>
+#include <QDebug>
+
+#include <ctime>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -43,25 +48,66 @@ void fill(CommLogWindow &window, int length)
     window.setText(QString());
     for (int i = 0; window.text().size() < length; ++i)
         CommLog::addLine(&window, requestFor(i), replyFor(i));
-    QApplication::processEvents();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 50)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-// Microseconds per added line, edit and paint.
-double addLines(CommLogWindow &window, int lines, bool profile)
+double threadCpuUs()
 {
-    QElapsedTimer clock;
-    clock.start();
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            if (qEnvironmentVariableIsSet("SHOWPAINT"))
+                qDebug() << static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
+// Runs the event loop until the text area has painted, at most 200 ms.
+void awaitPaint(PaintCounter &counter)
+{
+    const int before = counter.paints;
+    QElapsedTimer waited;
+    waited.start();
+    while (counter.paints == before && waited.elapsed() < 200)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Adds one line and waits for its paint: the first paint after the text was
+// set whole draws every row.
+void warmUp(CommLogWindow &window, PaintCounter &counter)
+{
+    CommLog::addLine(&window, requestFor(0), replyFor(0));
+    awaitPaint(counter);
+}
+
+// CPU microseconds per added line, edit and paint.
+double addLines(CommLogWindow &window, PaintCounter &counter, int lines, bool profile)
+{
+    const double start = threadCpuUs();
     if (profile)
         CALLGRIND_START_INSTRUMENTATION;
     for (int i = 0; i < lines; ++i) {
         CommLog::addLine(&window, requestFor(i), replyFor(i));
-        // What a paint of the dirty region costs, as the event loop would do it.
-        QApplication::sendPostedEvents();
-        window.logText->viewport()->repaint(window.logText->viewport()->visibleRegion());
+        awaitPaint(counter);
     }
     if (profile)
         CALLGRIND_STOP_INSTRUMENTATION;
-    return clock.nsecsElapsed() / 1e3 / lines;
+    return (threadCpuUs() - start) / lines;
 }
 
 } // namespace
@@ -77,18 +123,21 @@ int main(int argc, char **argv)
     const int profiled = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : -1;
     QTextStream out(stdout);
     CommLogWindow window;
+    PaintCounter counter;
+    window.logText->viewport()->installEventFilter(&counter);
     window.show();
-    QApplication::processEvents();
+    awaitPaint(counter);
     out << "lines added per row: " << rounds << " x " << lines << ", platform " << QGuiApplication::platformName()
-        << "\nstarting length  us per line\n";
+        << "\nstarting length  CPU us per line  paints\n";
     for (const int length : {0, 1000, 2500, CommLog::MaxLength}) {
         double us = 0;
         for (int round = 0; round < rounds; ++round) {
             fill(window, length);
-            us += addLines(window, lines, length == profiled) / rounds;
+            warmUp(window, counter);
+            us += addLines(window, counter, lines, length == profiled) / rounds;
         }
         out << QString::number(length).rightJustified(15) << "  "
-            << QString::number(us, 'f', 1).rightJustified(11) << "\n";
+            << QString::number(us, 'f', 1).rightJustified(15) << "  " << counter.paints << "\n";
         out.flush();
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "platform/pause.h"
 #include "platform/serialport.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QTimer>
@@ -62,12 +63,15 @@ bool Exchange::sendmessage(const QString &message, bool showerrors)
     if (m_busy)
         return false;
     m_busy = true;
-    const auto done = qScopeGuard([this] { m_busy = false; });
+    const auto done = qScopeGuard([this] {
+        m_busy = false;
+        m_sinceEnd.start();
+    });
 
     if (!portOpen())
         return timeOut(message, showerrors);
     m_failureReported = false;
-    Pause::sleep(OpeningPauseMs);
+    openingPause();
     if (!portOpen())
         return timeOut(message, showerrors);
     // Late remainders of earlier replies (a reply after its time-out, bytes
@@ -82,6 +86,21 @@ bool Exchange::sendmessage(const QString &message, bool showerrors)
         return timeOut(message, showerrors);
     finish(message, received, how);
     return how == Received::Complete;
+}
+
+// The line must be quiet for OpeningPauseMs before a request. Right after
+// an exchange the caller's own work (a transfer's progress, say) counts
+// towards that time instead of adding to it; otherwise the whole pause is
+// slept, as for the first request.
+void Exchange::openingPause()
+{
+    if (m_sinceEnd.isValid() && !m_sinceEnd.hasExpired(OpeningPauseMs)) {
+        Pause::sleepRest(OpeningPauseMs, m_sinceEnd);
+        return;
+    }
+    QElapsedTimer now;
+    now.start();
+    Pause::sleepRest(OpeningPauseMs, now);
 }
 
 // Gathers pieces until one ends in CR. One event loop serves the whole wait,
@@ -151,8 +170,12 @@ bool Exchange::timeOut(const QString &message, bool showerrors)
     return false;
 }
 
+// The closing pause runs from the reply's end; the log is written within it,
+// so that writing it does not lengthen the exchange.
 void Exchange::finish(const QString &message, const QByteArray &received, Received how)
 {
+    QElapsedTimer sinceReply;
+    sinceReply.start();
     const QString text = QString::fromLatin1(received);
     m_cut = how == Received::Capped;
     if (how == Received::Capped)
@@ -162,11 +185,11 @@ void Exchange::finish(const QString &message, const QByteArray &received, Receiv
     else
         m_reply = text.left(text.size() - 1);
 
-    const bool setRequest = message.size() > 2 && message.at(2) == QLatin1Char('S');
-    Pause::sleep(setRequest ? m_writedelay : ClosingPauseMs);
     if (m_recorder)
         m_recorder->record(CommLog::logLine(message, text));
     CommLog::addLine(sink(), message, text);
+    const bool setRequest = message.size() > 2 && message.at(2) == QLatin1Char('S');
+    Pause::sleepRest(setRequest ? m_writedelay : ClosingPauseMs, sinceReply);
 }
 
 LogSink *Exchange::sink()

@@ -3,6 +3,7 @@
 #include "link/channel.h"
 #include "link/commlog.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -66,6 +67,7 @@ private:
     Received receive(QByteArray *received);
     bool takeArrived(QByteArray *received, Received *how);
     bool portOpen() const;
+    void openingPause();
     bool timeOut(const QString &message, bool showerrors);
     void finish(const QString &message, const QByteArray &received, Received how);
     LogSink *sink();
@@ -80,4 +82,6 @@ private:
     bool m_busy = false;
     bool m_cut = false;
     bool m_failureReported = false;
+    // Since the last exchange ended, for the next one's opening pause.
+    QElapsedTimer m_sinceEnd;
 };

@@ -1,5 +1,6 @@
 #include "link/commlogwindow.h"
 
+#include "link/logtextview.h"
 #include "link/sessionlog.h"
 #include "platform/dialogs.h"
 #include "platform/filedialogs.h"
@@ -26,7 +27,8 @@ CommLogWindow::CommLogWindow(QWidget *parent)
     // The log must not keep the program running once the main window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    logText = new QPlainTextEdit(this);
+    m_rows = new LogTextView(this);
+    logText = m_rows;
     logText->setObjectName(QStringLiteral("logText"));
     logText->setReadOnly(true);
     logText->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -102,6 +104,7 @@ void CommLogWindow::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    m_shownSize = shownSize(m_text);
     showRows();
 }
 
@@ -111,23 +114,18 @@ void CommLogWindow::setText(const QString &text)
 void CommLogWindow::prependLine(const QString &line, int keep)
 {
     m_text.prepend(line);
-    m_text.truncate(keep);
+    m_shownSize += shownSize(line);
+    if (m_text.size() > keep) {
+        m_shownSize -= shownSize(QStringView(m_text).mid(keep));
+        m_text.truncate(keep);
+    }
     if (!isVisible() || m_rowsStale) {
         showRows();
         return;
     }
-    QTextDocument *rows = logText->document();
-    QTextCursor cursor(rows);
-    cursor.beginEditBlock();
-    cursor.insertText(shown(line));
     // Only CRs are left out, so what is shown of a cut text is the same cut
-    // of what is shown. Positions, not cursor moves: a move would lay out
-    // the rows it passes.
-    cursor.setPosition(int(shown(m_text).size()));
-    cursor.setPosition(rows->characterCount() - 1, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    cursor.endEditBlock();
-    logText->verticalScrollBar()->setValue(0);
+    // of what is shown.
+    m_rows->prependRows(shown(line), int(m_shownSize));
 }
 
 void CommLogWindow::showRows()
@@ -154,6 +152,11 @@ QString CommLogWindow::shown(const QString &text)
     QString rows = text;
     rows.remove(QLatin1Char('\r'));
     return rows;
+}
+
+qsizetype CommLogWindow::shownSize(QStringView text)
+{
+    return text.size() - text.count(QLatin1Char('\r'));
 }
 
 void CommLogWindow::setSessionLog(SessionLog *log)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class LogTextView;
 class QCheckBox;
 class QMenu;
 class QPlainTextEdit;
@@ -54,12 +55,17 @@ private:
     void widenToCaption(QWidget *control, int nextLeft);
     static QFont logFont();
     static QString shown(const QString &text);
+    static qsizetype shownSize(QStringView text);
     void showRows();
     void showContextMenu(const QPoint &pos);
 
     // The log exactly as the exchange wrote it; the text area shows it with
     // the reply's own CR left out so that every exchange takes one row.
     QString m_text;
+    // Its size without CRs, kept up to date line by line: counting them in
+    // the whole text for every line would cost more than the edit.
+    qsizetype m_shownSize = 0;
+    LogTextView *m_rows = nullptr; // the same widget as logText
     // The rows lag behind the text while the window is hidden.
     bool m_rowsStale = false;
     QPointer<SessionLog> m_sessionLog;
