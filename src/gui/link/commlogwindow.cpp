@@ -60,6 +60,9 @@ QFont CommLogWindow::logFont()
     if (!QFontInfo(font).fixedPitch())
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(9.75);
+    // Requests and replies are plain ASCII in a fixed-pitch font; they need
+    // no shaping, which is most of what laying out a new row costs.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

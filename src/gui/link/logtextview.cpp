@@ -1,5 +1,7 @@
 #include "link/logtextview.h"
 
+#include "setup/updatesheld.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -7,37 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
-#include <initializer_list>
-#include <vector>
 
-namespace {
-// Keeps widgets from taking updates while it lives. The attribute is set
-// directly: setUpdatesEnabled(true) would mark the whole widget for painting
-// again, which is what this is meant to avoid.
-class UpdatesHeld
-{
-public:
-    UpdatesHeld(std::initializer_list<QWidget *> widgets)
-    {
-        for (QWidget *widget : widgets) {
-            if (!widget->testAttribute(Qt::WA_UpdatesDisabled)) {
-                widget->setAttribute(Qt::WA_UpdatesDisabled, true);
-                m_widgets.push_back(widget);
-            }
-        }
-    }
-    ~UpdatesHeld()
-    {
-        for (QWidget *widget : m_widgets)
-            widget->setAttribute(Qt::WA_UpdatesDisabled, false);
-    }
-    UpdatesHeld(const UpdatesHeld &) = delete;
-    UpdatesHeld &operator=(const UpdatesHeld &) = delete;
-
-private:
-    std::vector<QWidget *> m_widgets;
-};
-} // namespace
 
 LogTextView::LogTextView(QWidget *parent) : QPlainTextEdit(parent)
 {

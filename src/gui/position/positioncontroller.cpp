@@ -83,9 +83,12 @@ void PositionController::poll()
     });
     if (result.readout) {
         m_quietSince = m_clock();
-        m_window.positionReadout()->setText(*result.readout);
-        if (PositionReadout *shown = readout())
+        if (PositionReadout *shown = readout()) {
+            shown->showText(*result.readout);
             shown->showAnswering();
+        } else {
+            m_window.positionReadout()->setText(*result.readout);
+        }
     }
     if (result.limitindex >= 0)
         showLimit(result.limitindex, result.limitState);

@@ -1,5 +1,7 @@
 #include "setup/positionreadout.h"
 
+#include "setup/updatesheld.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -43,6 +45,38 @@ void PositionReadout::paintEvent(QPaintEvent *)
         colours.setColor(foregroundRole(), silentColor());
     style()->drawItemText(&painter, contentsRect().adjusted(Padding, 0, 0, 0), alignment(),
                           colours, isEnabled(), shown.text, foregroundRole());
+}
+
+void PositionReadout::showText(const QString &text)
+{
+    if (text == this->text())
+        return;
+    const Fit before = fitted();
+    {
+        const UpdatesHeld held {this};
+        setText(text);
+    }
+    update(changedPart(before, fitted()));
+}
+
+// The text is drawn right-aligned, so the characters both texts end with
+// stay where they were. What lies left of them, in either text, changed; two
+// pixels on either side cover a glyph reaching past its advance.
+QRect PositionReadout::changedPart(const Fit &before, const Fit &after) const
+{
+    const QRect box = contentsRect();
+    if (before.font != after.font || alignment() != (Qt::AlignRight | Qt::AlignVCenter))
+        return box;
+    qsizetype same = 0;
+    while (same < before.text.size() && same < after.text.size()
+           && before.text.at(before.text.size() - 1 - same) == after.text.at(after.text.size() - 1 - same))
+        ++same;
+    const QFontMetricsF metrics(after.font, this);
+    const qreal keptWidth = metrics.horizontalAdvance(after.text.right(same));
+    const qreal widest = std::max(metrics.horizontalAdvance(before.text), metrics.horizontalAdvance(after.text));
+    const int right = box.right() - int(std::floor(keptWidth)) + 2;
+    const int left = box.right() - int(std::ceil(widest)) - 2;
+    return QRect(QPoint(std::max(left, box.left()), box.top()), QPoint(std::min(right, box.right()), box.bottom()));
 }
 
 void PositionReadout::showSilent(const QDateTime &since)

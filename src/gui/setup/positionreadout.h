@@ -33,6 +33,11 @@ public:
     // Width available to the text.
     int textWidth() const;
 
+    // Sets the text as setText() does, but marks for painting only the part
+    // of the box whose characters changed: a polled position mostly
+    // changes in its last digits.
+    void showText(const QString &text);
+
     // Grey text and a tooltip naming `since`; the usual tooltip is kept.
     void showSilent(const QDateTime &since);
     // The usual colour and tooltip again.
@@ -51,6 +56,7 @@ private:
     };
 
     const Fit &fitted() const;
+    QRect changedPart(const Fit &before, const Fit &after) const;
     Fit fit(const QString &text, int width) const;
     bool fits(const QString &text, const QFont &font, int width) const;
     static QString elideMiddle(const QString &text, const QFontMetricsF &metrics, int width);

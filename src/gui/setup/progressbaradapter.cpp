@@ -1,5 +1,7 @@
 #include "setup/progressbaradapter.h"
 
+#include "setup/updatesheld.h"
+
 #include <QProgressBar>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
@@ -17,13 +19,12 @@ void ProgressBarAdapter::setValue(int value)
         return;
     const int old = m_bar->value();
     // QProgressBar paints itself at once when its value changes, in the
-    // middle of the transfer. The attribute is set directly: leaving
-    // setUpdatesEnabled would mark the whole bar for painting again. The
-    // part of the groove that changed is painted when the event loop runs.
-    const bool held = m_bar->testAttribute(Qt::WA_UpdatesDisabled);
-    m_bar->setAttribute(Qt::WA_UpdatesDisabled, true);
-    m_bar->setValue(value);
-    m_bar->setAttribute(Qt::WA_UpdatesDisabled, held);
+    // middle of the transfer. The part of the groove that changed is painted
+    // instead, when the event loop runs.
+    {
+        const UpdatesHeld held {m_bar};
+        m_bar->setValue(value);
+    }
     m_bar->update(changedPart(old, value));
 }
 

@@ -2,6 +2,7 @@
 
 #include "position/positionformat.h"
 #include "setup/positionreadout.h"
+#include "setup/screenpixels.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -52,6 +53,8 @@ private slots:
     void wholeTextVisible();
     void lookAfterChanges();
     void paintsOnlyChanges();
+    void partialPaintsLeaveWholeText_data();
+    void partialPaintsLeaveWholeText();
 
 private:
     void verifyDrawn(const QString &text, Drawn drawn);
@@ -214,6 +217,34 @@ void PositionReadoutTest::paintsOnlyChanges()
     m_readout->setText(QStringLiteral("-12.345679 "));
     QTRY_VERIFY(counter.paints > 0);
     m_readout->removeEventFilter(&counter);
+}
+
+void PositionReadoutTest::partialPaintsLeaveWholeText_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("last digit") << QStringList {QStringLiteral("1.2345 "), QStringLiteral("1.2346 ")};
+    QTest::newRow("sign and length change")
+        << QStringList {QStringLiteral("9.9999 "), QStringLiteral("10.0000 "), QStringLiteral("-0.0001 "),
+                        QStringLiteral("0.0000 ")};
+    QTest::newRow("shorter, then blank")
+        << QStringList {QStringLiteral("-1234.567 "), QStringLiteral("4.567 "), QString(),
+                        QStringLiteral("1.000 ")};
+    QTest::newRow("smaller font, then elided")
+        << QStringList {QStringLiteral("1.000 "), QStringLiteral("-123456789012.123456 "),
+                        QStringLiteral("-123456789012345678901234567890.12345 "), QStringLiteral("2.000 ")};
+}
+
+// showText marks only the changed characters; the box must still end up
+// as a whole paint of the new text.
+void PositionReadoutTest::partialPaintsLeaveWholeText()
+{
+    QFETCH(QStringList, texts);
+    for (const QString &text : texts) {
+        m_readout->showText(text);
+        QCOMPARE(m_readout->text(), text);
+        ScreenPixels::settle();
+        QVERIFY2(ScreenPixels::same(m_readout, QStringLiteral("readout")), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(PositionReadoutTest)
