@@ -13,6 +13,9 @@
 
 LogTextView::LogTextView(QWidget *parent) : QPlainTextEdit(parent)
 {
+    m_catchUp.setSingleShot(true);
+    m_catchUp.setInterval(CatchUpMs);
+    connect(&m_catchUp, &QTimer::timeout, this, &LogTextView::catchUp);
 }
 
 LogTextView::View LogTextView::view() const
@@ -34,15 +37,20 @@ void LogTextView::prependRows(const QString &rows, int keep)
         const QSignalBlocker quiet(document()->documentLayout());
         cut = edit(rows, keep);
     }
-    followDocumentSize();
+    m_sizeStale = true;
     const View after = view();
     const bool sameView = before.vertical == 0 && after.vertical == 0
         && before.horizontal == after.horizontal && before.area == after.area;
     const int newRows = int(rows.count(QLatin1Char('\n')));
-    if (sameView && canMoveDrawnRows(row, cut))
-        moveDrawnRowsLater(newRows);
-    else
+    if (sameView && canMoveDrawnRows(row, cut)) {
+        if (m_movedRows == 0)
+            m_drawnArea = before.area;
+        m_movedRows += newRows;
+    } else {
         repaintAll();
+    }
+    if (!m_catchUp.isActive())
+        m_catchUp.start();
     // Newest first: keep the top in view.
     verticalScrollBar()->setValue(0);
 }
@@ -58,23 +66,6 @@ LogTextView::Row LogTextView::firstRow()
         m_row = {place.top(), place.height()};
     }
     return m_row;
-}
-
-// Tells the text area the document's size once the event loop runs, so
-// that several rows added in a row size the scroll bars once.
-void LogTextView::followDocumentSize()
-{
-    if (m_sizePending)
-        return;
-    m_sizePending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_sizePending = false;
-            QAbstractTextDocumentLayout *layout = document()->documentLayout();
-            emit layout->documentSizeChanged(layout->documentSize());
-        },
-        Qt::QueuedConnection);
 }
 
 bool LogTextView::edit(const QString &rows, int keep)
@@ -112,18 +103,19 @@ bool LogTextView::canMoveDrawnRows(const Row &row, bool cut) const
     return !cut || lastTop >= viewport()->height();
 }
 
-// Moving the drawn rows copies most of the area's pixels; it is left to the
-// event loop, so that an exchange that logs a row does not wait for it.
-void LogTextView::moveDrawnRowsLater(int newRows)
+// What the screen owes the edits since the last catch-up: the scroll bars
+// sized to the document, and the drawn rows moved down with the new ones
+// painted. Rows often come several a second (a transfer, the limits page's
+// polling); catching up with them together moves the pixels once and runs
+// one paint for all of them.
+void LogTextView::catchUp()
 {
-    if (newRows <= 0)
-        return;
-    m_movedRows += newRows;
-    if (m_movedRows == newRows)
-        m_movedArea = viewport()->geometry();
-    if (m_movedRows > newRows)
-        return; // already on its way
-    QMetaObject::invokeMethod(this, &LogTextView::moveDrawnRows, Qt::QueuedConnection);
+    if (m_sizeStale) {
+        m_sizeStale = false;
+        QAbstractTextDocumentLayout *layout = document()->documentLayout();
+        emit layout->documentSizeChanged(layout->documentSize());
+    }
+    moveDrawnRows();
 }
 
 void LogTextView::moveDrawnRows()
@@ -132,7 +124,7 @@ void LogTextView::moveDrawnRows()
         return;
     QWidget *area = viewport();
     // Scrolled or resized since: the drawn rows are no longer where they were.
-    if (area->geometry() != m_movedArea || verticalScrollBar()->value() != 0) {
+    if (area->geometry() != m_drawnArea || verticalScrollBar()->value() != 0) {
         repaintAll();
         return;
     }

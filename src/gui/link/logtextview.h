@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
 // The communications log's text area. New rows come in at the top, so every
 // row already shown moves down by the new rows' height. Instead of letting
@@ -37,17 +38,21 @@ private:
     View view() const;
     Row firstRow();
     bool edit(const QString &rows, int keep);
-    void followDocumentSize();
+    void catchUp();
     bool canMoveDrawnRows(const Row &row, bool cut) const;
-    void moveDrawnRowsLater(int newRows);
     void moveDrawnRows();
     void repaintAll();
 
-    bool m_sizePending = false;
+    // How long the screen may lag behind the rows.
+    static constexpr int CatchUpMs = 200;
+
+    QTimer m_catchUp;
+    // The document's size changed since the scroll bars were last sized.
+    bool m_sizeStale = false;
     // The first row's place and height, last read.
     Row m_row;
     // Rows added since the drawn rows were last moved down, and the area
     // they were drawn in.
     int m_movedRows = 0;
-    QRect m_movedArea;
+    QRect m_drawnArea;
 };

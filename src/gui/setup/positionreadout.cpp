@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -39,12 +40,22 @@ void PositionReadout::paintEvent(QPaintEvent *)
     const Fit &shown = fitted();
     if (shown.text.isEmpty())
         return;
+    // The text is laid out once per text and font, not on every paint.
+    if (m_drawn.text() != shown.text || m_drawnFont != shown.font) {
+        m_drawn.setTextFormat(Qt::PlainText);
+        m_drawn.setText(shown.text);
+        m_drawn.prepare(QTransform(), shown.font);
+        m_drawnFont = shown.font;
+    }
     painter.setFont(shown.font);
-    QPalette colours = palette();
-    if (m_silent)
-        colours.setColor(foregroundRole(), silentColor());
-    style()->drawItemText(&painter, contentsRect().adjusted(Padding, 0, 0, 0), alignment(),
-                          colours, isEnabled(), shown.text, foregroundRole());
+    painter.setPen(m_silent ? silentColor() : palette().brush(foregroundRole()).color());
+    // Right-aligned to the exact edge, so that the characters two texts end
+    // with fall on the same pixels (see changedPart).
+    const QRectF box = contentsRect().adjusted(Padding, 0, 0, 0);
+    const QSizeF size = m_drawn.size();
+    painter.drawStaticText(QPointF(box.right() - size.width(),
+                                   std::round(box.top() + (box.height() - size.height()) / 2)),
+                           m_drawn);
 }
 
 void PositionReadout::showText(const QString &text)
@@ -71,9 +82,17 @@ QRect PositionReadout::changedPart(const Fit &before, const Fit &after) const
     while (same < before.text.size() && same < after.text.size()
            && before.text.at(before.text.size() - 1 - same) == after.text.at(after.text.size() - 1 - same))
         ++same;
+    // Character by character: the font is fixed-pitch, and unlike a whole
+    // string's width a character's advance is looked up, not laid out.
     const QFontMetricsF metrics(after.font, this);
-    const qreal keptWidth = metrics.horizontalAdvance(after.text.right(same));
-    const qreal widest = std::max(metrics.horizontalAdvance(before.text), metrics.horizontalAdvance(after.text));
+    const auto width = [&metrics](QStringView text) {
+        qreal sum = 0;
+        for (const QChar c : text)
+            sum += metrics.horizontalAdvance(c);
+        return sum;
+    };
+    const qreal keptWidth = width(QStringView(after.text).right(same));
+    const qreal widest = std::max(width(before.text), width(after.text));
     const int right = box.right() - int(std::floor(keptWidth)) + 2;
     const int left = box.right() - int(std::ceil(widest)) - 2;
     return QRect(QPoint(std::max(left, box.left()), box.top()), QPoint(std::min(right, box.right()), box.bottom()));

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QLabel>
+#include <QStaticText>
 
 class QFontMetricsF;
 
@@ -67,6 +68,10 @@ private:
     mutable QString m_fitText;
     mutable QFont m_fitFont;
     mutable int m_fitWidth = -1;
+
+    // The shown text laid out for drawing, and the font it was laid out in.
+    QStaticText m_drawn;
+    QFont m_drawnFont;
 
     bool m_silent = false;
     QString m_usualTip;

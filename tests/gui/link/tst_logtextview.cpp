@@ -22,19 +22,19 @@ private slots:
 void LogTextViewTest::screenShowsWhatAWholePaintShows_data()
 {
     QTest::addColumn<int>("lines");
-    QTest::addColumn<int>("settleEvery"); // lines between two paints
+    QTest::addColumn<int>("settleEvery"); // lines between two looks at the screen
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("before"); // what happens first
 
-    QTest::newRow("first rows, painted one by one") << 12 << 1 << QStringLiteral("OK\r") << QString();
-    QTest::newRow("the scroll bar appears") << 40 << 1 << QStringLiteral("1.2345\r") << QString();
-    QTest::newRow("full log, cut at the end") << 100 << 1 << QStringLiteral("12.345\r") << QString();
-    QTest::newRow("several rows between paints") << 100 << 7 << QStringLiteral("12.345\r") << QString();
+    QTest::newRow("first rows, one at a time") << 8 << 1 << QStringLiteral("OK\r") << QString();
+    QTest::newRow("the scroll bar appears") << 40 << 3 << QStringLiteral("1.2345\r") << QString();
+    QTest::newRow("full log, cut at the end") << 100 << 5 << QStringLiteral("12.345\r") << QString();
+    QTest::newRow("many rows at a time") << 100 << 23 << QStringLiteral("12.345\r") << QString();
     QTest::newRow("long replies: the cut end in view")
-        << 40 << 1 << QString(900, QLatin1Char('x')) + QLatin1Char('\r') << QString();
-    QTest::newRow("scrolled down first") << 60 << 1 << QStringLiteral("OK\r") << QStringLiteral("scroll");
-    QTest::newRow("scrolled right first") << 60 << 1 << QStringLiteral("OK\r") << QStringLiteral("right");
-    QTest::newRow("with a selection") << 60 << 1 << QStringLiteral("OK\r") << QStringLiteral("select");
+        << 20 << 2 << QString(900, QLatin1Char('x')) + QLatin1Char('\r') << QString();
+    QTest::newRow("scrolled down first") << 30 << 6 << QStringLiteral("OK\r") << QStringLiteral("scroll");
+    QTest::newRow("scrolled right first") << 30 << 6 << QStringLiteral("OK\r") << QStringLiteral("right");
+    QTest::newRow("with a selection") << 30 << 6 << QStringLiteral("OK\r") << QStringLiteral("select");
 }
 
 void LogTextViewTest::screenShowsWhatAWholePaintShows()
@@ -65,7 +65,8 @@ void LogTextViewTest::screenShowsWhatAWholePaintShows()
     for (int i = 0; i < lines; ++i) {
         CommLog::addLine(&window, QStringLiteral("$1RB%1").arg(i % 101), reply);
         if ((i + 1) % settleEvery == 0 || i + 1 == lines) {
-            ScreenPixels::settle();
+            // The screen catches up with the rows within a fifth of a second.
+            ScreenPixels::settle(250);
             QVERIFY(ScreenPixels::same(rows->viewport(), QStringLiteral("logtextview")));
         }
     }

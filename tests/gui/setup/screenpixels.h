@@ -13,10 +13,11 @@
 // leave the screen as a whole paint would.
 namespace ScreenPixels {
 
-// Lets the event loop run the paints that are due.
-inline void settle()
+// Lets the event loop run for `ms` milliseconds, the paints that are due
+// among them.
+inline void settle(int ms = 24)
 {
-    for (int i = 0; i < 3; ++i)
+    for (int waited = 0; waited < ms; waited += 8)
         QTest::qWait(8);
 }
 
