@@ -5,8 +5,8 @@
 // For each starting length the window's text is filled with earlier lines,
 // then ten lines are added one at a time, each followed by the paint it
 // causes, as the event loop does it; this is repeated. Reported: the CPU time
-// of the thread per line (the event loop waits for the paint, which is not
-// counted).
+// of the thread per line, edit and paint (the event loop waits for the paint
+// blocked, which costs next to nothing).
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only the
 // added lines are counted; the instruction count per line is printed from
 // the client request when it is available.
@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextStream>
+#include <QTimer>
+#include <QEventLoop>
 #include <QPaintEvent>
 #include <QDebug>
 
@@ -48,10 +50,9 @@ void fill(CommLogWindow &window, int length)
     window.setText(QString());
     for (int i = 0; window.text().size() < length; ++i)
         CommLog::addLine(&window, requestFor(i), replyFor(i));
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 50)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
 }
 
 double threadCpuUs()
@@ -61,15 +62,18 @@ double threadCpuUs()
     return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
-// Counts the paints of a widget.
+// Counts the paints of a widget and ends a wait for one.
 class PaintCounter : public QObject
 {
 public:
     int paints = 0;
+    QEventLoop *waiting = nullptr;
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
             ++paints;
+            if (waiting)
+                waiting->quit();
             if (qEnvironmentVariableIsSet("SHOWPAINT"))
                 qDebug() << static_cast<QPaintEvent *>(event)->region();
         }
@@ -77,14 +81,19 @@ public:
     }
 };
 
-// Runs the event loop until the text area has painted, at most 200 ms.
+// Runs the event loop until the text area has painted, at most 500 ms,
+// then lets the paint finish.
 void awaitPaint(PaintCounter &counter)
 {
-    const int before = counter.paints;
-    QElapsedTimer waited;
-    waited.start();
-    while (counter.paints == before && waited.elapsed() < 200)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(500);
+    counter.waiting = &loop;
+    loop.exec();
+    counter.waiting = nullptr;
+    QApplication::processEvents();
 }
 
 // Adds one line and waits for its paint: the first paint after the text was
