@@ -16,7 +16,9 @@
 // does. Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only
 // the CPU window is counted.
 
+#include "callgrindmarks.h"
 #include "processusage.h"
+#include "simprocess.h"
 #include "link/commloghost.h"
 #include "link/exchange.h"
 #include "platform/qtserialportadapter.h"
@@ -35,13 +37,6 @@
 #include <QTimer>
 
 #include <unistd.h>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
 
 namespace {
 
@@ -104,12 +99,7 @@ bool parse(const QStringList &args, Options *options)
 // Starts qmx-sim and returns the pty it serves; empty on failure.
 QString startSim(QProcess &sim, const Options &options)
 {
-    sim.start(options.sim, {QStringLiteral("--model"), options.model});
-    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
-        return QString();
-    while (!sim.canReadLine() && sim.waitForReadyRead(5000)) {
-    }
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+    return SimProcess::start(sim, options.sim, {QStringLiteral("--model"), options.model});
 }
 
 struct Sample

@@ -18,10 +18,12 @@
 // and the differences. Under callgrind (valgrind --tool=callgrind
 // --instr-atstart=no) only the window's uploads are counted.
 
+#include "callgrindmarks.h"
 #include "link/commloghost.h"
 #include "link/commlogwindow.h"
 #include "link/exchange.h"
 #include "plainclient.h"
+#include "simprocess.h"
 #include "platform/qtserialportadapter.h"
 #include "position/positioncontroller.h"
 #include "setup/mainwindow.h"
@@ -37,13 +39,6 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
 
 namespace {
 
@@ -91,15 +86,11 @@ QString breakpointList(int count)
 // Starts qmx-sim and returns the pty it serves; empty on failure.
 QString startSim(QProcess &sim, const Options &options)
 {
-    sim.start(options.sim, {QStringLiteral("--model"), options.model, QStringLiteral("--baud"),
-                            QString::number(options.baud), QStringLiteral("--position"),
-                            QStringLiteral("2.5"), QStringLiteral("--breakpoints"),
-                            breakpointList(options.breakpoints)});
-    if (!sim.waitForStarted(5000))
-        return QString();
-    while (!sim.canReadLine() && sim.waitForReadyRead(5000)) {
-    }
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+    return SimProcess::start(sim, options.sim,
+                             {QStringLiteral("--model"), options.model, QStringLiteral("--baud"),
+                              QString::number(options.baud), QStringLiteral("--position"),
+                              QStringLiteral("2.5"), QStringLiteral("--breakpoints"),
+                              breakpointList(options.breakpoints)});
 }
 
 struct Round

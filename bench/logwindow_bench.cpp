@@ -11,6 +11,7 @@
 // added lines are counted; the instruction count per line is printed from
 // the client request when it is available.
 
+#include "callgrindmarks.h"
 #include "link/commlog.h"
 #include "link/commlogwindow.h"
 
@@ -24,13 +25,6 @@
 #include <QDebug>
 
 #include <ctime>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
 
 namespace {
 

@@ -10,6 +10,7 @@
 // capacity, as after 12.5 minutes of polling, so that memory is measured in
 // the steady state.
 
+#include "callgrindmarks.h"
 #include "processusage.h"
 #include "position/positiontrendplot.h"
 #include "position/positiontrendwindow.h"
@@ -21,16 +22,9 @@
 #include <QTimer>
 #include <QtMath>
 
-
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only the
 // measured period is counted: instruction counts do not depend on the load
 // of the machine as CPU time does.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
 
 namespace {
 
