@@ -19,14 +19,10 @@
 #include "callgrindmarks.h"
 #include "processusage.h"
 #include "simprocess.h"
-#include "link/commloghost.h"
-#include "link/exchange.h"
-#include "platform/qtserialportadapter.h"
+#include "windowrig.h"
 #include "position/positioncontroller.h"
 #include "position/positiontrendwindow.h"
 #include "setup/mainwindow.h"
-#include "startup/session.h"
-#include "transfer/transfercontroller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -130,32 +126,19 @@ int main(int argc, char **argv)
         out << "cannot start " << options.sim << "\n";
         return 1;
     }
-    qputenv("QMX_COM1", device.toLocal8Bit());
 
-    QtSerialPortAdapter port;
-    Exchange exchange(&port);
-    CommLogHost log;
-    if (options.log != QStringLiteral("memory"))
-        exchange.setLogSinkProvider([&log] { return log.sink(); });
-    Session session;
-    session.connection.commport = 1;
-    session.connection.baudrate = 9600;
-    session.connection.nodeid = QStringLiteral("1");
-    session.port = &port;
-    session.channel = &exchange;
-
-    MainWindow window(session, log);
-    new TransferController(window);
-    auto *position = new PositionController(window);
+    WindowRig rig(device, 9600, options.log);
     int ticks = 0;
-    QObject::connect(&window, &MainWindow::positionTick, [&ticks] { ++ticks; });
-    if (!window.start()) {
+    if (!rig.start()) {
         out << "the window did not start\n";
         return 1;
     }
+    MainWindow &window = rig.window();
+    PositionController *position = rig.position();
+    QObject::connect(&window, &MainWindow::positionTick, [&ticks] { ++ticks; });
     window.chooseTab(options.page);
     if (options.log == QStringLiteral("shown"))
-        log.showBeside(&window);
+        rig.showLog();
     if (options.trend == QStringLiteral("open"))
         position->trendWindow()->open();
 

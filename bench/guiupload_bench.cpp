@@ -19,17 +19,14 @@
 // --instr-atstart=no) only the window's uploads are counted.
 
 #include "callgrindmarks.h"
-#include "link/commloghost.h"
-#include "link/commlogwindow.h"
 #include "link/exchange.h"
 #include "plainclient.h"
 #include "simprocess.h"
 #include "platform/qtserialportadapter.h"
-#include "position/positioncontroller.h"
 #include "setup/mainwindow.h"
 #include "startup/session.h"
 #include "timingchannel.h"
-#include "transfer/transfercontroller.h"
+#include "windowrig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -183,30 +180,20 @@ int main(int argc, char **argv)
         out << "cannot start " << options.sim << "\n";
         return 1;
     }
-    qputenv("QMX_COM1", device.toLocal8Bit());
 
-    QtSerialPortAdapter port;
-    Exchange exchange(&port);
-    CommLogHost log;
-    if (options.log != QStringLiteral("memory"))
-        exchange.setLogSinkProvider([&log] { return log.sink(); });
-    TimingChannel channel(exchange);
-    Session session;
-    session.connection.commport = 1;
-    session.connection.baudrate = options.baud;
-    session.connection.nodeid = QStringLiteral("1");
-    session.port = &port;
-    session.channel = &channel;
-
-    MainWindow window(session, log);
-    new TransferController(window);
-    new PositionController(window);
-    if (!window.start()) {
+    WindowRig rig(device, options.baud, options.log);
+    TimingChannel channel(rig.exchange());
+    rig.setChannel(&channel);
+    if (!rig.start()) {
         out << "the window did not start\n";
         return 1;
     }
     if (options.log == QStringLiteral("shown"))
-        log.showBeside(&window);
+        rig.showLog();
+    MainWindow &window = rig.window();
+    QtSerialPortAdapter &port = rig.port();
+    Exchange &exchange = rig.exchange();
+    Session &session = rig.session();
 
     int status = 0;
     std::vector<double> exchangeDiff, uploadDiff;
