@@ -17,6 +17,11 @@ class SerialPort;
 // waits for a reply ending in CR while user-interface events keep running,
 // leaves the reply value in reply(), paces the unit and logs the exchange.
 //
+// The closing pause runs from the end of the reply and the log is written
+// within it; the opening pause counts the caller's own work since the
+// previous exchange ended. The unit gets the same quiet time as with plain
+// sleeps, while the program's work does not lengthen the exchanges.
+//
 // Beyond the plain protocol it refuses to start while another exchange is
 // waiting (the caller skips its turn), caps a reply that never ends, and
 // turns a line that breaks while open into one portFailed() and quick

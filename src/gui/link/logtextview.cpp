@@ -10,7 +10,6 @@
 #include <QTextDocument>
 #include <cmath>
 
-
 LogTextView::LogTextView(QWidget *parent) : QPlainTextEdit(parent)
 {
     m_catchUp.setSingleShot(true);

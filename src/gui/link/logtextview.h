@@ -6,9 +6,10 @@
 // The communications log's text area. New rows come in at the top, so every
 // row already shown moves down by the new rows' height. Instead of letting
 // the edit lay out and paint the whole area again, the rows already drawn
-// are moved down on the screen and only the new rows, and the cut end when
-// it is in view, are painted: adding a row costs the same however much text
-// the area holds.
+// are moved down on the screen and only the new rows are painted: adding a
+// row costs the same however much text the area holds. The text changes at
+// once; the screen catches up within CatchUpMs, once for all the rows that
+// came meanwhile.
 class LogTextView : public QPlainTextEdit
 {
     Q_OBJECT
