@@ -26,7 +26,9 @@ const QColor OffColor(85, 0, 0);
 PositionController::PositionController(MainWindow &window)
     : QObject(&window)
     , m_window(window)
-    , m_clock([] { return QDateTime::currentDateTime(); })
+    // UTC: local times are converted through the time zone on every
+    // comparison, and a tick compares several.
+    , m_clock([] { return QDateTime::currentDateTimeUtc(); })
     , m_gate(new LineGate(window, this))
     , m_trend(new PositionTrendWindow(&window))
 {

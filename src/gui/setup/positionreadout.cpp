@@ -103,7 +103,8 @@ void PositionReadout::showSilent(const QDateTime &since)
     if (!m_silent)
         m_usualTip = toolTip();
     m_silent = true;
-    setToolTip(tr("No reply from the QMX since %1").arg(since.toString(QStringLiteral("HH:mm:ss"))));
+    setToolTip(tr("No reply from the QMX since %1")
+                   .arg(since.toLocalTime().toString(QStringLiteral("HH:mm:ss"))));
     update();
 }
 
