@@ -5,7 +5,6 @@
 #include "platform/serialport.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QTimer>
@@ -89,16 +88,14 @@ bool Exchange::sendmessage(const QString &message, bool showerrors)
     return how == Received::Complete;
 }
 
-// Before a request the line must have been quiet for the closing pause still
-// owed to the last reply and then for OpeningPauseMs. Right after an
-// exchange the caller's own work (a transfer's progress, say) counts towards
-// that time instead of adding to it; after a longer silence the opening
-// pause is slept whole, as for the first request.
+// The line must be quiet for OpeningPauseMs before a request. Right after
+// an exchange the caller's own work (a transfer's progress, say) counts
+// towards that time instead of adding to it; otherwise the whole pause is
+// slept, as for the first request.
 void Exchange::openingPause()
 {
-    const int quietMs = m_owedMs + OpeningPauseMs;
-    if (m_sinceEnd.isValid() && !m_sinceEnd.hasExpired(quietMs)) {
-        Pause::sleepRest(quietMs, m_sinceEnd);
+    if (m_sinceEnd.isValid() && !m_sinceEnd.hasExpired(OpeningPauseMs)) {
+        Pause::sleepRest(OpeningPauseMs, m_sinceEnd);
         return;
     }
     QElapsedTimer now;
@@ -166,7 +163,6 @@ bool Exchange::portOpen() const
 
 bool Exchange::timeOut(const QString &message, bool showerrors)
 {
-    m_owedMs = 0;
     m_reply = QStringLiteral("TIMEOUT ERROR");
     m_cut = false;
     if (showerrors)
@@ -192,16 +188,8 @@ void Exchange::finish(const QString &message, const QByteArray &received, Receiv
     if (m_recorder)
         m_recorder->record(CommLog::logLine(message, text));
     CommLog::addLine(sink(), message, text);
-    // A set request's write delay is slept here: the unit is storing the
-    // value, and the caller may do more than send the next request. After
-    // any other reply the closing pause is owed to the next request only.
     const bool setRequest = message.size() > 2 && message.at(2) == QLatin1Char('S');
-    if (setRequest) {
-        Pause::sleepRest(m_writedelay, sinceReply);
-        m_owedMs = 0;
-    } else {
-        m_owedMs = int(std::max<qint64>(0, ClosingPauseMs - sinceReply.elapsed()));
-    }
+    Pause::sleepRest(setRequest ? m_writedelay : ClosingPauseMs, sinceReply);
 }
 
 LogSink *Exchange::sink()

@@ -18,11 +18,9 @@ class SerialPort;
 // leaves the reply value in reply(), paces the unit and logs the exchange.
 //
 // The closing pause runs from the end of the reply and the log is written
-// within it. After a set request the write delay is slept before returning;
-// after any other reply the closing pause is owed to the next request and
-// slept together with its opening pause, the caller's own work counting
-// towards both. The unit gets the same quiet time as with plain sleeps,
-// while the program's work does not lengthen the exchanges.
+// within it; the opening pause counts the caller's own work since the
+// previous exchange ended. The unit gets the same quiet time as with plain
+// sleeps, while the program's work does not lengthen the exchanges.
 //
 // Beyond the plain protocol it refuses to start while another exchange is
 // waiting (the caller skips its turn), caps a reply that never ends, and
@@ -89,8 +87,6 @@ private:
     bool m_busy = false;
     bool m_cut = false;
     bool m_failureReported = false;
-    // Since the last exchange ended, and what of its closing pause was still
-    // owed then; for the next one's opening pause.
+    // Since the last exchange ended, for the next one's opening pause.
     QElapsedTimer m_sinceEnd;
-    int m_owedMs = 0;
 };
