@@ -16,7 +16,6 @@
 #include "link/commlogwindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextStream>
 #include <QTimer>

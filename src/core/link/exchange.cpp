@@ -98,9 +98,7 @@ void Exchange::openingPause()
         Pause::sleepRest(OpeningPauseMs, m_sinceEnd);
         return;
     }
-    QElapsedTimer now;
-    now.start();
-    Pause::sleepRest(OpeningPauseMs, now);
+    Pause::sleep(OpeningPauseMs);
 }
 
 // Gathers pieces until one ends in CR. One event loop serves the whole wait,
