@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "position/positionformat.h"
+#include "setup/paintcounter.h"
 #include "setup/positionreadout.h"
 #include "setup/screenpixels.h"
 
@@ -197,15 +198,7 @@ void PositionReadoutTest::lookAfterChanges()
 // Every tick sets the text; the same position again draws nothing.
 void PositionReadoutTest::paintsOnlyChanges()
 {
-    struct Counter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     m_readout->setText(QStringLiteral("-12.345678 "));
     QTest::qWait(50);
     m_readout->installEventFilter(&counter);

@@ -3,6 +3,7 @@
 // changed, and the screen must end up as a whole paint of the bar.
 
 #include "setup/progressbaradapter.h"
+#include "setup/paintcounter.h"
 #include "setup/screenpixels.h"
 
 #include <QProgressBar>
@@ -65,15 +66,7 @@ void ProgressBarAdapterTest::screenShowsWhatAWholePaintShows()
 // The transfer goes on right after a step; the bar paints later.
 void ProgressBarAdapterTest::valueIsSetAtOnceWithoutPainting()
 {
-    struct Counter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     QProgressBar bar;
     bar.setTextVisible(false);
     bar.show();
