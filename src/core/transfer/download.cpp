@@ -8,6 +8,7 @@
 TransferReport Download::run(const SetupRecord &record)
 {
     m_report = TransferReport(TransferReport::Kind::Download);
+    m_sent.clear();
     setRange(0, 2);
     setValue(0);
     pause(50);
@@ -56,5 +57,11 @@ bool Download::sendValue(const SetupValue &value, const SetupRecord &record)
         m_report.add({key, value.setCode, TransferReport::Problem::ErrorWord, QString(), text});
         return true;
     }
+    if (m_skipped.contains(value.name)) {
+        m_report.add({key, value.setCode, TransferReport::Problem::Unknown, QString(), QString()});
+        return true;
+    }
+    if (!m_sent.contains(value.name))
+        m_sent << value.name;
     return send(value.setCode, text, key);
 }

@@ -3,6 +3,8 @@
 #include "transfer/setupvalue.h"
 #include "transfer/transferbase.h"
 
+#include <QStringList>
+
 struct SetupRecord;
 
 // Writes a setup record into the unit: one set request per value the unit
@@ -24,9 +26,17 @@ public:
     // refused, and the fields not sent, are in the report; only a reply
     // without end stops the download early.
     TransferReport run(const SetupRecord &record);
+    // Fields not to send because their read failed: their texts are not
+    // the unit's. Each is named in the report instead.
+    void setSkipped(const QStringList &fields) { m_skipped = fields; }
+    // The fields whose set requests went out in the last run.
+    const QStringList &sentFields() const { return m_sent; }
 
 private:
     bool sendAll(const SetupRecord &record);
     bool sendStage(SetupStage stage, const SetupRecord &record);
     bool sendValue(const SetupValue &value, const SetupRecord &record);
+
+    QStringList m_skipped;
+    QStringList m_sent;
 };

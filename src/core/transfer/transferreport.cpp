@@ -40,6 +40,20 @@ QList<TransferReport::Entry> TransferReport::entries(Problem problem) const
     return found;
 }
 
+QStringList TransferReport::fields() const
+{
+    QStringList names;
+    for (const Entry &entry : m_entries) {
+        for (const SetupValue &value : CommandSet::setupValues()) {
+            if (CommandSet::fileKey(value) == entry.name && !names.contains(value.name)) {
+                names << value.name;
+                break;
+            }
+        }
+    }
+    return names;
+}
+
 QString TransferReport::describe(const Entry &entry)
 {
     const QString what = named(entry);
@@ -48,6 +62,8 @@ QString TransferReport::describe(const Entry &entry)
         return tr("%1: no reply").arg(what);
     case Problem::Refused:
         return tr("%1: refused (%2)").arg(what, CommandSet::CommandError);
+    case Problem::Unknown:
+        return tr("%1: not sent, its value could not be read from the unit").arg(what);
     case Problem::ErrorWord:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 class Channel;
@@ -20,7 +21,8 @@ public:
     enum class Problem {
         NoReply,  // the request timed out
         Refused,  // "COMMAND ERROR" to a request the unit's type calls for
-        ErrorWord // not sent: the field holds "TIMEOUT ERROR" or "COMMAND ERROR"
+        ErrorWord, // not sent: the field holds "TIMEOUT ERROR" or "COMMAND ERROR"
+        Unknown    // not sent: the field's read failed, its text is not the unit's
     };
     struct Entry
     {
@@ -61,6 +63,9 @@ public:
     static QString describe(const Entry &entry);
     // The entries with this problem.
     QList<Entry> entries(Problem problem) const;
+    // The record fields ("Units", "LimLo(3)") the entries name, in order;
+    // requests without a field of their own ("WE") are left out.
+    QStringList fields() const;
     // The "Warning" box: what went wrong, then at most MaxListed entries,
     // then "and N more".
     QString warningText() const;

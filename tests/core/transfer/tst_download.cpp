@@ -21,6 +21,7 @@ private slots:
     void repeatedCodesAndLimits();
     void textsGoOutUnchanged();
     void errorWordsAreNotSent();
+    void unknownFieldsAreNotSent();
     void reportNamesWhatWasNotTaken();
     void replyWithoutEndStopsAtOnce();
 
@@ -139,6 +140,27 @@ void DownloadTest::errorWordsAreNotSent()
         lines << TransferReport::describe(entry);
     QCOMPARE(lines, QStringList({QStringLiteral("OFFSET (SO): not sent, it holds \"TIMEOUT ERROR\""),
                                  QStringLiteral("LIMIT HI 4 (SL4U): not sent, it holds \"COMMAND ERROR\"")}));
+}
+
+// A field whose read failed holds whatever its box fell back to: it is
+// neither sent nor taken for sent, and the report names it.
+void DownloadTest::unknownFieldsAreNotSent()
+{
+    ScriptedChannel channel;
+    Download download(channel, QStringLiteral("1"), typelimits, 0);
+    download.setSkipped({QStringLiteral("dirsense"), QStringLiteral("Units"),
+                         QStringLiteral("LimLo(2)")});
+    const TransferReport report = download.run(sample());
+    const QStringList requests = channel.requests();
+    QCOMPARE(requests.filter(QRegularExpression(QStringLiteral("^S[du]|^SL2L"))), QStringList());
+    QVERIFY(requests.contains(QStringLiteral("SL2U2.5")));
+    QCOMPARE(requests.last(), QStringLiteral("WP"));
+    QVERIFY(!download.sentFields().contains(QStringLiteral("Units")));
+    QVERIFY(download.sentFields().contains(QStringLiteral("Offset")));
+    QCOMPARE(report.fields(), QStringList({QStringLiteral("Units"), QStringLiteral("dirsense"),
+                                           QStringLiteral("LimLo(2)")}));
+    QCOMPARE(TransferReport::describe(report.entries().first()),
+             QStringLiteral("UNITS (Su): not sent, its value could not be read from the unit"));
 }
 
 // Set and write requests that time out or are refused are named; the
