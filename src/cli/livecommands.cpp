@@ -161,7 +161,7 @@ bool LiveCommands::send(const QString &request, CliFailure *failure)
     // command finds it ready.
     m_session.channel().setWritedelay(200);
     WatchedChannel &channel = m_session.channel();
-    if (!channel.sendmessage(QStringLiteral("$") + m_session.nodeid() + request)) {
+    if (!channel.sendmessage(CommandSet::request(m_session.nodeid(), request))) {
         *failure = {CliExit::NoUnit, tr("No reply from node %1 on %2")
                                          .arg(m_session.nodeid(), m_session.portLabel())};
         return false;

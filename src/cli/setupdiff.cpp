@@ -1,16 +1,10 @@
 #include "setupdiff.h"
 
-#include "shared/numbers.h"
 #include "transfer/commandset.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
-
-QString SetupDiff::fileKey(const SetupValue &value)
-{
-    return CommandSet::fileKey(value);
-}
 
 QStringList SetupDiff::fields(const SetupRecord &unit, const SetupRecord &other, quint16 qmxtype,
                               qint16 enable, const QString &otherName)
@@ -22,7 +16,7 @@ QStringList SetupDiff::fields(const SetupRecord &unit, const SetupRecord &other,
             continue;
         seen << value.name;
         if (value.field(unit) != value.field(other))
-            lines << line(fileKey(value), value.field(unit), value.field(other), otherName);
+            lines << line(value.fileKey, value.field(unit), value.field(other), otherName);
     }
     return lines;
 }
@@ -32,13 +26,14 @@ QStringList SetupDiff::breakpoints(const BreakpointTable &unit, const Breakpoint
 {
     QStringList lines;
     if (unit.numpts != other.numpts)
-        lines << line(tr("LINEARITY POINTS"), QString::number(unit.numpts),
+        lines << line(CommandSet::breakpointCountKey(), QString::number(unit.numpts),
                       QString::number(other.numpts), otherName);
     const QStringList a = rows(unit);
     const QStringList b = rows(other);
     for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
         if (a.value(i) != b.value(i))
-            lines << line(tr("LINEARITY POINT %1").arg(i + 1), a.value(i), b.value(i), otherName);
+            lines << line(CommandSet::breakpointKey(static_cast<int>(i) + 1), a.value(i),
+                          b.value(i), otherName);
     }
     return lines;
 }
@@ -55,7 +50,7 @@ QStringList SetupDiff::rows(const BreakpointTable &table)
                      [](const auto &a, const auto &b) { return a[0] < b[0]; });
     QStringList texts;
     for (const auto &point : points)
-        texts << Numbers::shortText(point[0]) + QLatin1Char(',') + Numbers::shortText(point[1]);
+        texts << CommandSet::breakpointArgument(point[0], point[1]);
     return texts;
 }
 

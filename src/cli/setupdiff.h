@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-struct SetupValue;
-
 // Field by field comparison of two setups of one unit, named by the keys of
 // the setup file ("DEC PLACES"), each field once, in the order of the
 // unit's command table. Texts are compared exactly, as the unit holds them.
@@ -25,8 +23,6 @@ public:
     // taken by rising raw position and compared as the file writes them.
     static QStringList breakpoints(const BreakpointTable &unit, const BreakpointTable &other,
                                    const QString &otherName);
-    // The setup file's key for a field ("LIMIT LO 3").
-    static QString fileKey(const SetupValue &value);
 
 private:
     static QStringList rows(const BreakpointTable &table);

@@ -1,73 +1,41 @@
 #include "files/setupfilereader.h"
 
 #include "shared/numbers.h"
+#include "transfer/commandset.h"
 
 #include <QFile>
 #include <QVector>
+#include <algorithm>
 
 namespace {
-using FieldOf = QString &(*)(SetupRecord &);
-
 struct Key
 {
-    QString text;
-    FieldOf field; // null for the breakpoint key
+    QString text;              // "DEC PLACES = "
+    const SetupValue *value;   // null for the breakpoint key
 };
 
-template <int N>
-QString &limLo(SetupRecord &r) { return r.LimLo[N]; }
-template <int N>
-QString &limHi(SetupRecord &r) { return r.LimHi[N]; }
-
-#define QMX_FIELD(name) [](SetupRecord &r) -> QString & { return r.name; }
-
-// The keys of a setup file. No key text contains another.
-const QVector<Key> &keys()
+// The keys of a setup file, those of the command table's rows and the
+// breakpoint key, each once. No key text contains another, so the order in
+// which a line is searched for them decides nothing.
+QVector<Key> buildKeys()
 {
-    static const QVector<Key> table {
-        { QStringLiteral("DEC PLACES = "), QMX_FIELD(Places) },
-        { QStringLiteral("DIR SENSE = "), QMX_FIELD(dirsense) },
-        { QStringLiteral("OFFSET = "), QMX_FIELD(Offset) },
-        { QStringLiteral("SCALE = "), QMX_FIELD(QmxScale) },
-        { QStringLiteral("UNITS = "), QMX_FIELD(Units) },
-        { QStringLiteral("ENABLE FLAG = "), QMX_FIELD(enableflag) },
-        { QStringLiteral("REMOTE ZERO = "), QMX_FIELD(RemoteZero) },
-        { QStringLiteral("ZERO MODE = "), QMX_FIELD(ZeroMode) },
-        { QStringLiteral("GRADIENT = "), QMX_FIELD(Gradient) },
-        { QStringLiteral("RECIRCS = "), QMX_FIELD(Recirculations) },
-        { QStringLiteral("SSI RESOLUTION = "), QMX_FIELD(SSIResolution) },
-        { QStringLiteral("SSI TYPE = "), QMX_FIELD(SSIType) },
-        { QStringLiteral("SSI B21 ERROR = "), QMX_FIELD(b21err) },
-        { QStringLiteral("ANALOG MODE = "), QMX_FIELD(AnalogType) },
-        { QStringLiteral("ANALOG RANGE = "), QMX_FIELD(AnalogRange) },
-        { QStringLiteral("ANALOG START = "), QMX_FIELD(AnalogStart) },
-        { QStringLiteral("ANALOG RANGE2 = "), QMX_FIELD(AnalogRange2) },
-        { QStringLiteral("LIMIT LO 1 = "), &limLo<1> },
-        { QStringLiteral("LIMIT LO 2 = "), &limLo<2> },
-        { QStringLiteral("LIMIT LO 3 = "), &limLo<3> },
-        { QStringLiteral("LIMIT LO 4 = "), &limLo<4> },
-        { QStringLiteral("LIMIT LO 5 = "), &limLo<5> },
-        { QStringLiteral("LIMIT HI 1 = "), &limHi<1> },
-        { QStringLiteral("LIMIT HI 2 = "), &limHi<2> },
-        { QStringLiteral("LIMIT HI 3 = "), &limHi<3> },
-        { QStringLiteral("LIMIT HI 4 = "), &limHi<4> },
-        { QStringLiteral("LIMIT HI 5 = "), &limHi<5> },
-        { QStringLiteral("LIMIT ADJUST NUMBER = "), QMX_FIELD(LimBoundNum) },
-        { QStringLiteral("LIMIT ADJUST AMOUNT = "), QMX_FIELD(LimBoundAmount) },
-        { QStringLiteral("DISPLAY MODE = "), QMX_FIELD(displaymode) },
-        { QStringLiteral("REFERENCE MAGNET = "), QMX_FIELD(refmag) },
-        { QStringLiteral("DISPLAYED MAGNET = "), QMX_FIELD(dispmag) },
-        { QStringLiteral("GAP NUMBER = "), QMX_FIELD(gapnumber) },
-        { QStringLiteral("MAGNETS = "), QMX_FIELD(nummags) },
-        { QStringLiteral("KERF = "), QMX_FIELD(kerf) },
-        { QStringLiteral("MODULUS = "), QMX_FIELD(modulus) },
-        { QStringLiteral("INDEX FLAG = "), QMX_FIELD(indexflag) },
-        { QStringLiteral("LINEARITY POINT = "), nullptr },
-    };
-    return table;
+    QVector<Key> keys;
+    for (const SetupValue &value : CommandSet::setupValues()) {
+        const QString text = value.fileKey + CommandSet::FileKeyEnd;
+        const bool known = std::any_of(keys.cbegin(), keys.cend(),
+                                       [&text](const Key &key) { return key.text == text; });
+        if (!known) // the dual analog rows repeat two fields
+            keys.append({text, &value});
+    }
+    keys.append({CommandSet::BreakpointKey + CommandSet::FileKeyEnd, nullptr});
+    return keys;
 }
 
-#undef QMX_FIELD
+const QVector<Key> &keys()
+{
+    static const QVector<Key> table = buildKeys();
+    return table;
+}
 
 // Line ends: CR, CR LF, or a lone LF. The end is not part of the line.
 int lineEndAt(const QByteArray &data, int pos, int *endLength)
@@ -101,9 +69,9 @@ SetupFileReader::LineEffect SetupFileReader::Parse(const QString &inputstr, Setu
     if (!found)
         return LineEffect::NoKey;
     const QString value = inputstr.mid(foundAt + found->text.size());
-    if (!found->field)
+    if (!found->value)
         return addBreakpoint(value, table);
-    found->field(record) = value;
+    found->value->field(record) = value;
     return LineEffect::Applied;
 }
 

@@ -1,40 +1,75 @@
 #include "files/setupfilewriter.h"
 
-#include "shared/atomicsave.h"
-
 #include "setup/devicetype.h"
-#include "shared/numbers.h"
-
+#include "shared/atomicsave.h"
+#include "transfer/commandset.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 namespace {
+using R = SetupRecord;
+
 void addLine(QString &out, const QString &line)
 {
     out += line;
     out += QLatin1String("\r\n");
 }
 
-// A value on one line: every control character (CR and LF from a garbled
-// reply above all) becomes a blank, so the value cannot start a line of its
-// own and the file stays plain text for every reader.
-QString oneLine(QString value)
+// The rows of the command table that hold `members`, in that order: for each
+// the first row of the field, or of the field in `stage` when one is given.
+std::vector<const SetupValue *> rowsOf(std::initializer_list<QString R::*> members,
+                                       std::optional<SetupStage> stage = std::nullopt)
 {
-    for (QChar &c : value) {
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
+    std::vector<const SetupValue *> rows;
+    const std::vector<SetupValue> &table = CommandSet::setupValues();
+    for (QString R::*member : members) {
+        const auto row = std::find_if(table.begin(), table.end(), [&](const SetupValue &value) {
+            return value.member == member && (!stage || value.stage == *stage);
+        });
+        Q_ASSERT(row != table.end());
+        if (row != table.end())
+            rows.push_back(&*row);
     }
-    return value;
+    return rows;
 }
 
-void addLine(QString &out, const QString &key, const QString &value)
+// The five rows of one limit array, switch 1 first.
+void appendLimitRows(std::vector<const SetupValue *> &rows,
+                     std::array<QString, 6> R::*limits)
 {
-    addLine(out, key + oneLine(value));
+    for (const SetupValue &value : CommandSet::setupValues()) {
+        if (value.limits == limits)
+            rows.push_back(&value);
+    }
 }
 
-void addLine(QString &out, const char *key, const QString &value)
+// The lines in front of the breakpoint lines, in file order.
+std::vector<const SetupValue *> linesBeforeBreakpoints()
 {
-    addLine(out, QLatin1String(key), value);
+    std::vector<const SetupValue *> rows =
+        rowsOf({&R::Units, &R::Places, &R::dirsense, &R::Offset, &R::QmxScale, &R::RemoteZero,
+                &R::ZeroMode, &R::enableflag, &R::Gradient, &R::Recirculations, &R::SSIResolution,
+                &R::SSIType, &R::b21err, &R::AnalogType, &R::AnalogRange, &R::AnalogStart});
+    appendLimitRows(rows, &R::LimLo);
+    appendLimitRows(rows, &R::LimHi);
+    for (const SetupValue *value : rowsOf({&R::LimBoundNum, &R::LimBoundAmount, &R::displaymode,
+                                           &R::refmag, &R::dispmag, &R::gapnumber, &R::nummags,
+                                           &R::kerf}))
+        rows.push_back(value);
+    return rows;
+}
+
+// The lines after the breakpoint lines: the dual analog output, then the
+// quadrature values.
+std::vector<const SetupValue *> linesAfterBreakpoints()
+{
+    std::vector<const SetupValue *> rows =
+        rowsOf({&R::AnalogRange, &R::AnalogStart, &R::AnalogRange2}, SetupStage::DualAnalog);
+    for (const SetupValue *value : rowsOf({&R::modulus, &R::indexflag}))
+        rows.push_back(value);
+    return rows;
 }
 } // namespace
 
@@ -46,14 +81,13 @@ SetupFileWriter::SetupFileWriter(const SetupRecord &record, quint16 qmxtype, qin
 
 QByteArray SetupFileWriter::toBytes(const QDateTime &written) const
 {
+    static const std::vector<const SetupValue *> before = linesBeforeBreakpoints();
+    static const std::vector<const SetupValue *> after = linesAfterBreakpoints();
     QString out;
     addLine(out, header(written));
-    addCommonLines(out);
-    addModelLines(out);
-    addLimitLines(out);
-    addMultiLines(out);
+    addValueLines(out, before);
     addBreakpointLines(out);
-    addTailLines(out);
+    addValueLines(out, after);
     return out.toLatin1();
 }
 
@@ -63,61 +97,14 @@ QString SetupFileWriter::header(const QDateTime &written) const
         + QLatin1Char(' ') + written.toString(QStringLiteral("MM-dd-yyyy"));
 }
 
-void SetupFileWriter::addCommonLines(QString &out) const
+void SetupFileWriter::addValueLines(QString &out,
+                                    const std::vector<const SetupValue *> &values) const
 {
-    const SetupRecord &r = m_record;
-    addLine(out, "UNITS = ", r.Units);
-    addLine(out, "DEC PLACES = ", r.Places);
-    addLine(out, "DIR SENSE = ", r.dirsense);
-    addLine(out, "OFFSET = ", r.Offset);
-    addLine(out, "SCALE = ", r.QmxScale);
-    addLine(out, "REMOTE ZERO = ", r.RemoteZero);
-    addLine(out, "ZERO MODE = ", r.ZeroMode);
-    if (m_enable != EnableKind::None)
-        addLine(out, "ENABLE FLAG = ", r.enableflag);
-}
-
-void SetupFileWriter::addModelLines(QString &out) const
-{
-    const SetupRecord &r = m_record;
-    if (!DeviceType::has(m_qmxtype, DeviceType::typessi)) {
-        addLine(out, "GRADIENT = ", r.Gradient);
-        if (DeviceType::has(m_qmxtype, DeviceType::typerecirc))
-            addLine(out, "RECIRCS = ", r.Recirculations);
-        return;
+    for (const SetupValue *value : values) {
+        if (value->appliesTo(m_qmxtype, m_enable))
+            addLine(out, value->fileKey + CommandSet::FileKeyEnd
+                             + SetupValue::oneLine(value->field(m_record)));
     }
-    addLine(out, "SSI RESOLUTION = ", r.SSIResolution);
-    addLine(out, "SSI TYPE = ", r.SSIType);
-    addLine(out, "SSI B21 ERROR = ", r.b21err);
-}
-
-void SetupFileWriter::addLimitLines(QString &out) const
-{
-    if (!DeviceType::has(m_qmxtype, DeviceType::typelimits))
-        return;
-    const SetupRecord &r = m_record;
-    addLine(out, "ANALOG MODE = ", r.AnalogType);
-    addLine(out, "ANALOG RANGE = ", r.AnalogRange);
-    addLine(out, "ANALOG START = ", r.AnalogStart);
-    for (int n = 1; n <= 5; ++n)
-        addLine(out, QStringLiteral("LIMIT LO %1 = ").arg(n), r.LimLo[n]);
-    for (int n = 1; n <= 5; ++n)
-        addLine(out, QStringLiteral("LIMIT HI %1 = ").arg(n), r.LimHi[n]);
-    addLine(out, "LIMIT ADJUST NUMBER = ", r.LimBoundNum);
-    addLine(out, "LIMIT ADJUST AMOUNT = ", r.LimBoundAmount);
-}
-
-void SetupFileWriter::addMultiLines(QString &out) const
-{
-    if (!DeviceType::has(m_qmxtype, DeviceType::typemulti))
-        return;
-    const SetupRecord &r = m_record;
-    addLine(out, "DISPLAY MODE = ", r.displaymode);
-    addLine(out, "REFERENCE MAGNET = ", r.refmag);
-    addLine(out, "DISPLAYED MAGNET = ", r.dispmag);
-    addLine(out, "GAP NUMBER = ", r.gapnumber);
-    addLine(out, "MAGNETS = ", r.nummags);
-    addLine(out, "KERF = ", r.kerf);
 }
 
 void SetupFileWriter::addBreakpointLines(QString &out) const
@@ -128,22 +115,8 @@ void SetupFileWriter::addBreakpointLines(QString &out) const
     const int count = std::clamp(m_table.numpts, 0, BreakpointTable::MaxPoints);
     for (int i = 0; i < count; ++i) {
         const auto &row = m_table.linpoints[static_cast<size_t>(i)];
-        addLine(out, QStringLiteral("LINEARITY POINT = ") + Numbers::shortText(row[0])
-                         + QLatin1Char(',') + Numbers::shortText(row[1]));
-    }
-}
-
-void SetupFileWriter::addTailLines(QString &out) const
-{
-    const SetupRecord &r = m_record;
-    if (DeviceType::has(m_qmxtype, DeviceType::typedualanalog)) {
-        addLine(out, "ANALOG RANGE = ", r.AnalogRange);
-        addLine(out, "ANALOG START = ", r.AnalogStart);
-        addLine(out, "ANALOG RANGE2 = ", r.AnalogRange2);
-    }
-    if (DeviceType::has(m_qmxtype, DeviceType::typequad)) {
-        addLine(out, "MODULUS = ", r.modulus);
-        addLine(out, "INDEX FLAG = ", r.indexflag);
+        addLine(out, CommandSet::BreakpointKey + CommandSet::FileKeyEnd
+                         + CommandSet::breakpointArgument(row[0], row[1]));
     }
 }
 

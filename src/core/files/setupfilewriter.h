@@ -7,13 +7,17 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
+#include <vector>
+
+struct SetupValue;
 
 // Writes a setup record (with its direction sense and, on linearization
 // units, the local breakpoint table) as a setup file: a header line with the
 // time of writing, then one "KEY = value" line per field the unit has, each
-// ended by CR LF. Values go out as the record holds them, as Latin-1 (a
-// character outside it becomes "?"), except that every control character in
-// a value is written as a blank: a value always stays on its own line.
+// ended by CR LF. Keys are those of the command table. Values go out as the
+// record holds them, as Latin-1 (a character outside it becomes "?"), except
+// that every control character in a value is written as a blank: a value
+// always stays on its own line.
 //
 //   saveboxes(); // then ask for the name
 //   QString error;
@@ -38,12 +42,9 @@ public:
 
 private:
     QString header(const QDateTime &written) const;
-    void addCommonLines(QString &out) const;
-    void addModelLines(QString &out) const;
-    void addLimitLines(QString &out) const;
-    void addMultiLines(QString &out) const;
+    // One line for each of `values` that the unit has.
+    void addValueLines(QString &out, const std::vector<const SetupValue *> &values) const;
     void addBreakpointLines(QString &out) const;
-    void addTailLines(QString &out) const;
 
     SetupRecord m_record;
     quint16 m_qmxtype;

@@ -3,7 +3,6 @@
 #include "link/channel.h"
 #include "platform/pause.h"
 #include "setup/devicetype.h"
-#include "shared/numbers.h"
 #include "transfer/commandset.h"
 
 #include <algorithm>
@@ -30,24 +29,23 @@ int LinearityDownload::rowAt(int sent, int count, const QString &dirsense)
 QString LinearityDownload::rowCode(const BreakpointTable &table, int row)
 {
     const auto &point = table.linpoints[static_cast<size_t>(row)];
-    return QStringLiteral("SB") + Numbers::shortText(point[0]) + QLatin1Char(',')
-        + Numbers::shortText(point[1]);
+    return CommandSet::SetBreakpoint + CommandSet::breakpointArgument(point[0], point[1]);
 }
 
 QStringList LinearityDownload::codes(quint16 qmxtype, const BreakpointTable &table,
                                      const QString &dirsense)
 {
-    QStringList out { QStringLiteral("WE") };
+    QStringList out { CommandSet::WriteEnable };
     if (DeviceType::has(qmxtype, DeviceType::typelinear)) {
-        out << QStringLiteral("St");
+        out << CommandSet::LinearityOff;
         const int count = rowCount(table);
         for (int sent = 0; sent < count; ++sent)
             out << rowCode(table, rowAt(sent, count, dirsense));
-        out << QStringLiteral("Sb");
+        out << CommandSet::EndBreakpoints;
         if (table.linearity == 1)
-            out << QStringLiteral("Sl");
+            out << CommandSet::LinearityOn;
     }
-    out << QStringLiteral("WP");
+    out << CommandSet::WriteProtect;
     return out;
 }
 
@@ -67,17 +65,17 @@ TransferReport LinearityDownload::run(quint16 qmxtype, const BreakpointTable &ta
 bool LinearityDownload::sendAll(quint16 qmxtype, const BreakpointTable &table,
                                 const QString &dirsense, const Progress &progress)
 {
-    if (!send(QStringLiteral("WE")))
+    if (!send(CommandSet::WriteEnable))
         return false;
     if (DeviceType::has(qmxtype, DeviceType::typelinear)) {
         // Linearization stays off while the table goes out.
-        if (!send(QStringLiteral("St")) || !sendRows(table, dirsense, progress)
-            || !send(QStringLiteral("Sb")))
+        if (!send(CommandSet::LinearityOff) || !sendRows(table, dirsense, progress)
+            || !send(CommandSet::EndBreakpoints))
             return false;
-        if (table.linearity == 1 && !send(QStringLiteral("Sl")))
+        if (table.linearity == 1 && !send(CommandSet::LinearityOn))
             return false;
     }
-    return send(QStringLiteral("WP"));
+    return send(CommandSet::WriteProtect);
 }
 
 bool LinearityDownload::sendRows(const BreakpointTable &table, const QString &dirsense,
@@ -106,7 +104,7 @@ bool LinearityDownload::sendRows(const BreakpointTable &table, const QString &di
 
 bool LinearityDownload::send(const QString &code, const QString &name)
 {
-    const QString request = QLatin1Char('$') + m_nodeid + code;
+    const QString request = CommandSet::request(m_nodeid, code);
     const bool answered = m_channel.sendmessage(request, false);
     // A row is named by its place in the table, with "SB" as its code.
     const QString shownCode = name.isEmpty() ? code : code.left(2);

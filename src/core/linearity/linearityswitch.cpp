@@ -2,6 +2,7 @@
 
 #include "link/channel.h"
 #include "platform/pause.h"
+#include "transfer/commandset.h"
 
 LinearitySwitch::LinearitySwitch(Channel &channel, const QString &nodeid, PauseFunction pause)
     : m_channel(channel), m_nodeid(nodeid), m_pause(std::move(pause))
@@ -12,8 +13,9 @@ LinearitySwitch::LinearitySwitch(Channel &channel, const QString &nodeid, PauseF
 
 QStringList LinearitySwitch::codes(int linearity)
 {
-    return { QStringLiteral("WE"), linearity == 1 ? QStringLiteral("St") : QStringLiteral("Sl"),
-             QStringLiteral("WP") };
+    return { CommandSet::WriteEnable,
+             linearity == 1 ? CommandSet::LinearityOff : CommandSet::LinearityOn,
+             CommandSet::WriteProtect };
 }
 
 int LinearitySwitch::toggle(int &linearity, Place place, const Hooks &hooks)
@@ -35,5 +37,5 @@ int LinearitySwitch::toggle(int &linearity, Place place, const Hooks &hooks)
 
 void LinearitySwitch::send(const QString &code)
 {
-    m_channel.sendmessage(QLatin1Char('$') + m_nodeid + code, false);
+    m_channel.sendmessage(CommandSet::request(m_nodeid, code), false);
 }

@@ -3,11 +3,9 @@
 #include "link/channel.h"
 #include "setup/devicetype.h"
 #include "shared/numbers.h"
+#include "transfer/commandset.h"
 
 namespace {
-
-const QString commandError = QStringLiteral("COMMAND ERROR");
-const QString timeoutError = QStringLiteral("TIMEOUT ERROR");
 
 // Bits of an option token, by how the rest of the model text begins; the
 // first matching prefix counts. Known tokens without a bit give 0.
@@ -89,7 +87,7 @@ int Identifier::earlyWritedelay(const QString &versionReply)
 
 qint16 Identifier::enableFromReply(const QString &reply)
 {
-    if (reply == commandError)
+    if (reply == CommandSet::CommandError)
         return EnableKind::None;
     return reply.size() == 1 ? EnableKind::Letters : EnableKind::PanelDisplay;
 }
@@ -126,7 +124,7 @@ QString Identifier::notFoundText(int commport)
 
 QString Identifier::ask(Channel &channel, const QString &nodeid, const char *code)
 {
-    channel.sendmessage(u'$' + nodeid + QLatin1String(code));
+    channel.sendmessage(CommandSet::request(nodeid, QLatin1String(code)));
     return channel.reply();
 }
 
@@ -134,16 +132,16 @@ QString Identifier::ask(Channel &channel, const QString &nodeid, const char *cod
 bool Identifier::probeEarly(Channel &channel, const QString &nodeid, int commport,
                             Identification &id)
 {
-    if (ask(channel, nodeid, "RR") == commandError)
+    if (ask(channel, nodeid, "RR") == CommandSet::CommandError)
         id.qmxtype = 0;
-    else if (ask(channel, nodeid, "RG") == commandError)
+    else if (ask(channel, nodeid, "RG") == CommandSet::CommandError)
         id.qmxtype = DeviceType::typessi;
     else
         return false;
-    if (ask(channel, nodeid, "RL1L") != commandError)
+    if (ask(channel, nodeid, "RL1L") != CommandSet::CommandError)
         id.qmxtype |= DeviceType::typelimits;
     const QString version = ask(channel, nodeid, "RV");
-    if (version.isEmpty() || version == timeoutError)
+    if (version.isEmpty() || version == CommandSet::TimeoutError)
         return false;
     id.versionReply = version;
     id.writedelay = earlyWritedelay(version);

@@ -7,8 +7,9 @@
 #include <vector>
 
 // The unit's request vocabulary: how requests are built and how replies are
-// read. The setup values are one table, walked by the upload and the download
-// alike, so that the two cannot drift apart.
+// read. The setup values are one table, walked by the upload, the download
+// and the setup file reader and writer alike, so that they cannot drift
+// apart.
 class CommandSet
 {
 public:
@@ -38,17 +39,14 @@ public:
     static std::vector<const SetupValue *> setupValues(SetupStage stage, quint16 qmxtype,
                                                        qint16 enable);
 
-    // "$" + node + code + argument; nothing is quoted or escaped.
+    // "$" + node + code + argument; nothing is quoted or escaped. Every
+    // request of the program is built here.
     static QString request(const QString &nodeid, const QString &code,
                            const QString &argument = QString());
     // A code with a number of its own: ("RL", 3, "U") gives "RL3U".
     static QString numbered(const QString &code, int number, const QString &letter = QString());
     static QString readRequest(const QString &nodeid, const SetupValue &value);
-    static QString setRequest(const QString &nodeid, const SetupValue &value,
-                              const SetupRecord &record);
     static QString limitStateRequest(const QString &nodeid, int limit); // "RL" + n + "V"
-    static QString breakpointRequest(const QString &nodeid, int k);    // "RB" + k
-    static QString setBreakpointRequest(const QString &nodeid, double raw, double corrected);
 
     // Breakpoints in the unit from the reply to "RB": its leading number
     // minus 2, limited to what the local table holds (0..101).
@@ -60,10 +58,18 @@ public:
 
     // The setup file's key of a value ("DEC PLACES", "LIMIT LO 3"): how
     // tools and messages name a field to the user.
-    static QString fileKey(const SetupValue &value);
-    // Keys of the breakpoint count and of row n (from 1) of the table.
+    static QString fileKey(const SetupValue &value) { return value.fileKey; }
+    // In a setup file a key is followed by this and then the value.
+    static inline const QString FileKeyEnd = QStringLiteral(" = ");
+    // The setup file's key of a breakpoint row; with the row's number (from
+    // 1) it names the row in messages: "LINEARITY POINT 3".
+    static inline const QString BreakpointKey = QStringLiteral("LINEARITY POINT");
+    static QString breakpointKey(int n)
+    {
+        return BreakpointKey + QLatin1Char(' ') + QString::number(n);
+    }
+    // The name of the breakpoint count in messages.
     static QString breakpointCountKey() { return QStringLiteral("LINEARITY POINTS"); }
-    static QString breakpointKey(int n) { return QStringLiteral("LINEARITY POINT %1").arg(n); }
 
     // Exact, case-sensitive comparisons.
     static bool isOn(const QString &reply) { return reply == On; }

@@ -10,8 +10,9 @@
 // their progress and send the enable value at the borders between stages.
 enum class SetupStage { General, Enable, Transducer, Options, DualAnalog };
 
-// One setup value of the unit: the record field it lives in, the code that
-// reads it, the code that sets it, and which units have it.
+// One setup value of the unit: the record field it lives in, its key in a
+// setup file, the code that reads it, the code that sets it, and which units
+// have it.
 struct SetupValue
 {
     using Predicate = bool (*)(quint16 qmxtype, qint16 enable);
@@ -19,6 +20,7 @@ struct SetupValue
     int row;                  // row of the command table, 1..31
     SetupStage stage;
     QString name;             // the record field, "LimLo(3)" for arrays
+    QString fileKey;          // the setup file's key: "DEC PLACES", "LIMIT LO 3"
     QString readCode;         // complete code with any switch number: "Rd", "RL3L"
     QString setCode;          // "Sd", "SL3L"
     Predicate applies;
@@ -30,4 +32,9 @@ struct SetupValue
     bool appliesTo(quint16 qmxtype, qint16 enable) const { return applies(qmxtype, enable); }
     QString &field(SetupRecord &record) const;
     const QString &field(const SetupRecord &record) const;
+
+    // `text` as it may stand on one line of a setup file or in one request:
+    // every control character (CR, LF, tab and the others) becomes a blank,
+    // so a value can neither end its line or request early nor start another.
+    static QString oneLine(QString text);
 };

@@ -23,6 +23,11 @@ private slots:
     void breakpointArgument_data();
     void breakpointArgument();
     void limitStatesCompareExactly();
+    void fileKeys_data();
+    void fileKeys();
+    void noFileKeyHoldsAnother();
+    void oneLine_data();
+    void oneLine();
 };
 
 static const SetupValue &row(const QString &name)
@@ -44,29 +49,33 @@ void CommandSetTest::requests_data()
     r.LimLo[2] = QStringLiteral("10.5");
     r.kerf = QStringLiteral("1, 2");
     const QString one = QStringLiteral("1");
-    QTest::newRow("units") << CommandSet::setRequest(one, row(QStringLiteral("Units")), r)
-                           << QStringLiteral("$1SuMM");
+    // A set request is the set code with the field's text as its argument.
+    const auto set = [&r](const QString &nodeid, const SetupValue &value) {
+        return CommandSet::request(nodeid, value.setCode, value.field(r));
+    };
+    QTest::newRow("units") << set(one, row(QStringLiteral("Units"))) << QStringLiteral("$1SuMM");
     QTest::newRow("empty field is the bare code")
-        << CommandSet::setRequest(one, row(QStringLiteral("Places")), r) << QStringLiteral("$1SP");
+        << set(one, row(QStringLiteral("Places"))) << QStringLiteral("$1SP");
     QTest::newRow("text goes out unchanged")
-        << CommandSet::setRequest(QStringLiteral("7"), row(QStringLiteral("kerf")), r)
-        << QStringLiteral("$7SK1, 2");
+        << set(QStringLiteral("7"), row(QStringLiteral("kerf"))) << QStringLiteral("$7SK1, 2");
     QTest::newRow("upper bound 3 read")
         << CommandSet::readRequest(one, row(QStringLiteral("LimHi(3)"))) << QStringLiteral("$1RL3U");
     QTest::newRow("upper bound 3 set")
-        << CommandSet::setRequest(one, row(QStringLiteral("LimHi(3)")), r)
-        << QStringLiteral("$1SL3U12.5");
+        << set(one, row(QStringLiteral("LimHi(3)"))) << QStringLiteral("$1SL3U12.5");
     QTest::newRow("lower bound 2 set")
-        << CommandSet::setRequest(one, row(QStringLiteral("LimLo(2)")), r)
-        << QStringLiteral("$1SL2L10.5");
-    QTest::newRow("breakpoint 10") << CommandSet::breakpointRequest(one, 10)
-                                   << QStringLiteral("$1RB10");
-    QTest::newRow("breakpoint 100") << CommandSet::breakpointRequest(one, 100)
-                                    << QStringLiteral("$1RB100");
+        << set(one, row(QStringLiteral("LimLo(2)"))) << QStringLiteral("$1SL2L10.5");
+    QTest::newRow("breakpoint 10")
+        << CommandSet::request(one, CommandSet::numbered(CommandSet::Breakpoints, 10))
+        << QStringLiteral("$1RB10");
+    QTest::newRow("breakpoint 100")
+        << CommandSet::request(one, CommandSet::numbered(CommandSet::Breakpoints, 100))
+        << QStringLiteral("$1RB100");
     QTest::newRow("limit state") << CommandSet::limitStateRequest(one, 5)
                                  << QStringLiteral("$1RL5V");
-    QTest::newRow("set breakpoint") << CommandSet::setBreakpointRequest(one, 0.5, 0.52)
-                                    << QStringLiteral("$1SB.5,.52");
+    QTest::newRow("set breakpoint")
+        << CommandSet::request(one, CommandSet::SetBreakpoint,
+                               CommandSet::breakpointArgument(0.5, 0.52))
+        << QStringLiteral("$1SB.5,.52");
     QTest::newRow("write enable") << CommandSet::request(QStringLiteral("0"), CommandSet::WriteEnable)
                                   << QStringLiteral("$0WE");
 }
@@ -235,6 +244,86 @@ void CommandSetTest::limitStatesCompareExactly()
         QVERIFY(!CommandSet::isOn(QLatin1String(other)));
         QVERIFY(!CommandSet::isOff(QLatin1String(other)));
     }
+}
+
+void CommandSetTest::fileKeys_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    const char *const keys[][2] = {
+        {"dirsense", "DIR SENSE"}, {"Units", "UNITS"}, {"Places", "DEC PLACES"},
+        {"QmxScale", "SCALE"}, {"RemoteZero", "REMOTE ZERO"}, {"ZeroMode", "ZERO MODE"},
+        {"Offset", "OFFSET"}, {"enableflag", "ENABLE FLAG"}, {"Gradient", "GRADIENT"},
+        {"Recirculations", "RECIRCS"}, {"SSIResolution", "SSI RESOLUTION"},
+        {"SSIType", "SSI TYPE"}, {"b21err", "SSI B21 ERROR"}, {"AnalogType", "ANALOG MODE"},
+        {"AnalogRange", "ANALOG RANGE"}, {"AnalogStart", "ANALOG START"},
+        {"AnalogRange2", "ANALOG RANGE2"}, {"LimLo(1)", "LIMIT LO 1"}, {"LimHi(1)", "LIMIT HI 1"},
+        {"LimLo(5)", "LIMIT LO 5"}, {"LimHi(5)", "LIMIT HI 5"},
+        {"LimBoundAmount", "LIMIT ADJUST AMOUNT"}, {"LimBoundNum", "LIMIT ADJUST NUMBER"},
+        {"modulus", "MODULUS"}, {"indexflag", "INDEX FLAG"}, {"displaymode", "DISPLAY MODE"},
+        {"gapnumber", "GAP NUMBER"}, {"refmag", "REFERENCE MAGNET"},
+        {"dispmag", "DISPLAYED MAGNET"}, {"kerf", "KERF"}, {"nummags", "MAGNETS"}};
+    for (const auto &key : keys)
+        QTest::newRow(key[0]) << QString::fromLatin1(key[0]) << QString::fromLatin1(key[1]);
+}
+
+// Every row of a field has the field's key, the dual analog rows included.
+void CommandSetTest::fileKeys()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    int rows = 0;
+    for (const SetupValue &value : CommandSet::setupValues()) {
+        if (value.name == name) {
+            QCOMPARE(CommandSet::fileKey(value), key);
+            ++rows;
+        }
+    }
+    QVERIFY(rows > 0);
+}
+
+// A file line is matched by the key that stands first in it; that is only
+// unambiguous while no key text (with " = ") holds another one.
+void CommandSetTest::noFileKeyHoldsAnother()
+{
+    QStringList keys { CommandSet::BreakpointKey + CommandSet::FileKeyEnd };
+    for (const SetupValue &value : CommandSet::setupValues()) {
+        QVERIFY(!value.fileKey.isEmpty());
+        keys << value.fileKey + CommandSet::FileKeyEnd;
+    }
+    keys.removeDuplicates();
+    QCOMPARE(keys.size(), 38);
+    for (const QString &key : keys) {
+        for (const QString &other : keys)
+            QVERIFY2(key == other || !key.contains(other, Qt::CaseInsensitive),
+                     qPrintable(key + QLatin1String(" holds ") + other));
+    }
+}
+
+void CommandSetTest::oneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << QStringLiteral("2.5 7") << QStringLiteral("2.5 7");
+    QTest::newRow("LF") << QStringLiteral("2.5\n7") << QStringLiteral("2.5 7");
+    QTest::newRow("CR") << QStringLiteral("2.5\r7") << QStringLiteral("2.5 7");
+    QTest::newRow("CR LF, one blank each") << QStringLiteral("2.5\r\n7")
+                                           << QStringLiteral("2.5  7");
+    QTest::newRow("tab") << QStringLiteral("\t2.5") << QStringLiteral(" 2.5");
+    QTest::newRow("NUL, VT, FF, ESC")
+        << QString::fromLatin1("a\0b\vc\fd\x1b", 8) << QStringLiteral("a b c d ");
+    QTest::newRow("DEL and C1 control")
+        << QString::fromLatin1("a\x7f" "b\x85") << QStringLiteral("a b ");
+    QTest::newRow("Latin-1 letters stay")
+        << QString::fromLatin1("\xb5m \xe9") << QString::fromLatin1("\xb5m \xe9");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void CommandSetTest::oneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    QCOMPARE(SetupValue::oneLine(text), line);
 }
 
 QTEST_APPLESS_MAIN(CommandSetTest)
