@@ -34,6 +34,8 @@ private slots:
     void uploadNeedsEveryReply_data();
     void uploadNeedsEveryReply();
     void downloadLeavesErrorWordsOut();
+    void downloadSendsEachValueOnOneLine_data();
+    void downloadSendsEachValueOnOneLine();
     void identifyFailsOnFailedLine_data();
     void identifyFailsOnFailedLine();
     void identifyNamesUnknownOptionsOnce();
@@ -391,6 +393,41 @@ void QmxctlTest::downloadLeavesErrorWordsOut()
     QVERIFY(sent.contains(QStringLiteral("$1SP2")));
     QCOMPARE(sent.last(), QStringLiteral("$1WP"));
     QCOMPARE(host->storedSetup(1).value(QStringLiteral("RO")), QStringLiteral("0.0"));
+}
+
+void QmxctlTest::downloadSendsEachValueOnOneLine_data()
+{
+    QTest::addColumn<QByteArray>("offset");
+    QTest::newRow("tab") << QByteArray("2.5\t7");
+    QTest::newRow("vertical tab") << QByteArray("2.5\v7");
+    QTest::newRow("form feed") << QByteArray("2.5\f7");
+    QTest::newRow("end-of-file mark") << QByteArray("2.5\x1a" "7");
+    QTest::newRow("DEL") << QByteArray("2.5\x7f" "7");
+}
+
+// A control character that a setup file may hold inside a value goes to the
+// unit as a blank, within the one request of its value.
+void QmxctlTest::downloadSendsEachValueOnOneLine()
+{
+    QFETCH(QByteArray, offset);
+    const QString file = path("controls.qmx");
+    QFile setup(file);
+    QVERIFY(setup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    setup.write("QMX Tervane  10:00:00 01-02-2025\r\nOFFSET = " + offset
+                + "\r\nDEC PLACES = 2\r\n");
+    setup.close();
+    const auto host = SimTest::startHost(words("--model R --enable none"));
+    QVERIFY(host);
+    const CtlResult result =
+        runCtl(line(host->devicePath(), 1) << QStringLiteral("download") << file);
+    const QStringList sent = host->requests();
+    QCOMPARE(sent.filter(QStringLiteral("$1SO")), QStringList{QStringLiteral("$1SO2.5 7")});
+    for (const QString &request : sent)
+        QVERIFY2(request.startsWith(QLatin1String("$1")), qPrintable(request));
+    QCOMPARE(sent.last(), QStringLiteral("$1WP"));
+    // The unit refuses the text as a number and the message names what went out.
+    QCOMPARE(result.code, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("refused: SO2.5 7")), qPrintable(result.err));
 }
 
 void QmxctlTest::identifyFailsOnFailedLine_data()

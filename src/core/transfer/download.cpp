@@ -49,7 +49,9 @@ bool Download::sendStage(SetupStage stage, const SetupRecord &record)
 
 bool Download::sendValue(const SetupValue &value, const SetupRecord &record)
 {
-    const QString &text = value.field(record);
+    // A value goes out on one line: a CR would end the request early and
+    // start another from the rest, an LF or tab would garble it.
+    const QString text = SetupValue::oneLine(value.field(record));
     const QString key = CommandSet::fileKey(value);
     // An error word is what a failed read left behind, not a value: the
     // unit would take "SO" + "TIMEOUT ERROR" as an offset of 0, or refuse it.

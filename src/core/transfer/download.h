@@ -20,9 +20,9 @@ class Download : public TransferBase
 public:
     using TransferBase::TransferBase;
 
-    // Sends every text exactly as the record holds it (an empty text gives
-    // the bare code), except the error words "TIMEOUT ERROR" and
-    // "COMMAND ERROR", which are not sent. Requests that time out or are
+    // Sends every text as the record holds it (an empty text gives the bare
+    // code) with each control character turned into a blank, except the
+    // error words "TIMEOUT ERROR" and "COMMAND ERROR", which are not sent. Requests that time out or are
     // refused, and the fields not sent, are in the report; only a reply
     // without end stops the download early.
     TransferReport run(const SetupRecord &record);

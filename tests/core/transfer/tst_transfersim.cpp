@@ -1,3 +1,4 @@
+#include "linkfixture.h"
 #include "simchannel.h"
 #include "simtest.h"
 
@@ -27,6 +28,8 @@ private slots:
     void roundTripKeepsUnitSetup_data();
     void roundTripKeepsUnitSetup();
     void downloadChangesUnit();
+    void downloadSendsEachValueOnOneLine_data();
+    void downloadSendsEachValueOnOneLine();
 
 private:
     static void units();
@@ -227,6 +230,44 @@ void TransferSimTest::downloadChangesUnit()
     QCOMPARE(stored.value(QStringLiteral("RL2L")), QStringLiteral("10.5"));
     QCOMPARE(stored.value(QStringLiteral("RL5U")), QStringLiteral("99.25"));
     QVERIFY(channel.requests().contains(QStringLiteral("$1SL2L10.5")));
+}
+
+void TransferSimTest::downloadSendsEachValueOnOneLine_data()
+{
+    QTest::addColumn<QString>("offset");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("LF") << QStringLiteral("2.5\n7") << QStringLiteral("$1SO2.5 7");
+    QTest::newRow("CR") << QStringLiteral("2.5\r7") << QStringLiteral("$1SO2.5 7");
+    QTest::newRow("tab") << QStringLiteral("2.5\t7") << QStringLiteral("$1SO2.5 7");
+    QTest::newRow("CR LF") << QStringLiteral("2.5\r\n7") << QStringLiteral("$1SO2.5  7");
+}
+
+// A value holding a line end (from a garbled reply or a paste) reaches the
+// unit over a real line as one request with blanks, not as two frames.
+void TransferSimTest::downloadSendsEachValueOnOneLine()
+{
+    QFETCH(QString, offset);
+    QFETCH(QString, sent);
+    const Unit unit{split("--model R --enable none"), 0, 0};
+    LinkFixture line;
+    START_LINE(line, unit.args);
+    SetupRecord record;
+    BreakpointTable table;
+    Upload upload(*line.exchange, QStringLiteral("1"), unit.qmxtype, unit.enable);
+    upload.setSleep([](int) {});
+    QVERIFY(upload.run(record, table).complete());
+    record.Offset = offset;
+    const qsizetype before = line.host->requests().size();
+    Download download(*line.exchange, QStringLiteral("1"), unit.qmxtype, unit.enable);
+    download.setSleep([](int) {});
+    download.run(record);
+    const QStringList got = line.host->requests().mid(before);
+    QCOMPARE(got.filter(QStringLiteral("SO")), QStringList{sent});
+    // WE, seven general values, the gradient, WP: no frame more.
+    QCOMPARE(got.size(), 10);
+    for (const QString &request : got)
+        QVERIFY2(request.startsWith(QLatin1String("$1")), qPrintable(request));
+    QCOMPARE(got.last(), QStringLiteral("$1WP"));
 }
 
 QTEST_GUILESS_MAIN(TransferSimTest)
