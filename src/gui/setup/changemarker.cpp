@@ -1,87 +1,105 @@
 #include "setup/changemarker.h"
 
-#include "setup/generalpage.h"
-#include "setup/limitspage.h"
-#include "setup/multipage.h"
-#include "setup/rpmpage.h"
-#include "setup/setuprecord.h"
-#include "setup/ssipage.h"
+#include "setup/fieldbinding.h"
+#include "setup/setupdocument.h"
+#include "setup/setuppage.h"
 
-#include <QRadioButton>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 
-ChangeMarker::ChangeMarker(const Pages &pages, const SetupRecord &record,
-                           std::function<void()> mark, QObject *parent)
-    : QObject(parent), m_record(record), m_mark(std::move(mark))
-{
-    watchOptions(pages);
-    watchBoxes(pages);
-    const GeneralPage *g = pages.general;
-    const MultiPage *m = pages.multi;
-    for (QComboBox *list : {g->zeroOperationCombo(), g->remoteZeroCombo(), g->enableCombo(),
-                            pages.limits->limitNumberCombo(), m->displayModeCombo(), m->referenceMagnetCombo(),
-                            m->displayMagnetCombo(), m->gapCombo(), m->magnetCountCombo()})
-        watchList(list);
-}
+using Marking = FieldBinding::Marking;
 
-void ChangeMarker::watchOptions(const Pages &pages)
+ChangeMarker::ChangeMarker(const QList<SetupPage *> &pages, const SetupRecord &record,
+                           QObject *parent)
+    : QObject(parent), m_record(record)
 {
-    const SetupRecord &r = m_record;
-    const auto direction = [&r] { return r.dirsense; };
-    watchOption(pages.general->directionPositiveRadio(), direction, QStringLiteral("POS"));
-    watchOption(pages.general->directionNegativeRadio(), direction, QStringLiteral("NEG"));
-    const auto bits = [&r] { return r.SSIType.left(2); };
-    watchOption(pages.ssi->bits24Radio(), bits, QStringLiteral("24"));
-    watchOption(pages.ssi->bits25Radio(), bits, QStringLiteral("25"));
-    const auto coding = [&r] { return r.SSIType.mid(2, 1); };
-    watchOption(pages.ssi->binaryRadio(), coding, QStringLiteral("B"));
-    watchOption(pages.ssi->grayCodeRadio(), coding, QStringLiteral("G"));
-}
-
-void ChangeMarker::watchBoxes(const Pages &pages)
-{
-    const SetupRecord &r = m_record;
-    watchKeys(pages.general->offsetEdit(), [&r] { return r.Offset; });
-    watchKeys(pages.general->decimalPlacesEdit(), [&r] { return r.Places; });
-    watchText(pages.general->scaleEdit(), [&r] { return r.QmxScale; });
-    watchText(pages.rpm->gradientEdit(), [&r] { return r.Gradient; });
-    watchText(pages.ssi->resolutionEdit(), [&r] { return r.SSIResolution; });
-    watchText(pages.limits->limitIncrementEdit(), [&r] { return r.LimBoundAmount; });
-    for (int i = 0; i < LimitsPage::Switches; ++i) {
-        watchText(pages.limits->lowerLimitEdit(i), [&r, i] { return r.LimLo[i + 1]; });
-        watchText(pages.limits->upperLimitEdit(i), [&r, i] { return r.LimHi[i + 1]; });
+    for (const SetupPage *page : pages) {
+        for (QWidget *control : page->boundControls())
+            watch(control);
     }
-    connect(pages.multi->kerfEdit(), &QLineEdit::textChanged, this, [this] { markIf(true); });
 }
 
-void ChangeMarker::watchOption(QAbstractButton *option, Expected expected, const QString &mine)
+void ChangeMarker::setKnownTest(std::function<bool(const QString &)> isKnown)
 {
-    connect(option, &QAbstractButton::clicked, this, [this, option, expected, mine] {
-        markIf(option->isChecked() && expected() != mine);
+    m_isKnown = std::move(isKnown);
+}
+
+void ChangeMarker::watch(QWidget *control)
+{
+    const FieldBinding binding = FieldBinding::of(control);
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        watchBox(box, binding);
+    else if (auto *list = qobject_cast<QComboBox *>(control))
+        watchList(list, binding);
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        watchButton(button, binding);
+}
+
+// The user's typing, pasting and undoing come as textEdited, just before the
+// textChanged that every change of the text gives.
+void ChangeMarker::watchBox(QLineEdit *box, const FieldBinding &binding)
+{
+    const bool always = binding.marking == Marking::Always;
+    const bool anyChange = binding.marking != Marking::Differs;
+    connect(box, &QLineEdit::textEdited, this, [=](const QString &text) {
+        if (anyChange)
+            m_typedInto = box;
+        if (always || differs(binding, text))
+            report(binding.field, true);
+    });
+    if (!anyChange)
+        return;
+    connect(box, &QLineEdit::textChanged, this, [=](const QString &text) {
+        if (std::exchange(m_typedInto, nullptr) == box)
+            return; // reported as the user's edit
+        if (always || differs(binding, text))
+            report(binding.field, false);
     });
 }
 
-void ChangeMarker::watchKeys(QLineEdit *box, Expected field)
+// A list's entry changes before the user's choice is reported as activated;
+// a choice of the entry shown changes nothing and is only activated.
+void ChangeMarker::watchList(QComboBox *list, const FieldBinding &binding)
 {
-    // Only what the user types counts; texts put there by the program do not.
-    connect(box, &QLineEdit::textEdited, this,
-            [this, field](const QString &text) { markIf(text != field()); });
+    if (binding.marking == Marking::Always) {
+        connect(list, &QComboBox::activated, this, [=] { report(binding.field, true); });
+        return;
+    }
+    connect(list, &QComboBox::currentIndexChanged, this,
+            [=] { report(binding.field, false); });
+    // The user chose: a field whose read failed is now set, whatever entry.
+    connect(list, &QComboBox::activated, this, [=] {
+        if (!isKnown(binding.field))
+            report(binding.field, true);
+    });
 }
 
-void ChangeMarker::watchText(QLineEdit *box, Expected field)
+// An option button stands for its token while checked; a check box for one
+// token checked and another unchecked.
+void ChangeMarker::watchButton(QAbstractButton *button, const FieldBinding &binding)
 {
-    connect(box, &QLineEdit::textChanged, this,
-            [this, field](const QString &text) { markIf(text != field()); });
+    connect(button, &QAbstractButton::clicked, this, [=](bool checked) {
+        const QString &value = checked ? binding.token : binding.uncheckedToken;
+        if (!value.isEmpty() && differs(binding, value))
+            report(binding.field, true);
+    });
 }
 
-void ChangeMarker::watchList(QComboBox *list)
+bool ChangeMarker::differs(const FieldBinding &binding, const QString &value) const
 {
-    connect(list, &QComboBox::currentIndexChanged, this, [this] { markIf(true); });
+    return !isKnown(binding.field)
+        || binding.partOf(SetupDocument::fieldValue(m_record, binding.field)) != value;
 }
 
-void ChangeMarker::markIf(bool condition)
+bool ChangeMarker::isKnown(const QString &field) const
 {
-    if (condition && !isSuspended() && m_mark)
-        m_mark();
+    return !m_isKnown || m_isKnown(field);
+}
+
+void ChangeMarker::report(const QString &field, bool byUser)
+{
+    if (isSuspended())
+        return;
+    emit edited(byUser || isKnown(field) ? QStringList {field} : QStringList {});
 }

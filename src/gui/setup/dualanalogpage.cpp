@@ -1,7 +1,5 @@
 #include "setup/dualanalogpage.h"
 
-#include "setup/setuprecord.h"
-
 #include <QLabel>
 #include <QLineEdit>
 
@@ -9,24 +7,20 @@ DualAnalogPage::DualAnalogPage(QWidget *parent) : SetupPage(7, 5655, parent)
 {
     const QString range = tr("Enter the range of analog output in units");
     addLabel(QStringLiteral("Label26"), tr("Analog Start:"), 360, 360, 1215);
-    m_dualAnalogStartEdit = addBox(QStringLiteral("dualAnalogStartEdit"), 1440, 360,
+    m_dualAnalogStartEdit = addBox(QStringLiteral("dualAnalogStartEdit"), QStringLiteral("AnalogStart"), 1440, 360,
                            tr("Enter the start of analog output in units"));
     addLabel(QStringLiteral("Label8"), tr("Analog Range 1:"), 120, 840, 1290);
-    m_analogRange1Edit = addBox(QStringLiteral("analogRange1Edit"), 1440, 840, range);
+    m_analogRange1Edit = addBox(QStringLiteral("analogRange1Edit"), QStringLiteral("AnalogRange"), 1440, 840, range);
     addLabel(QStringLiteral("Label27"), tr("Analog Range 2:"), 3000, 840, 1170);
-    m_analogRange2Edit = addBox(QStringLiteral("analogRange2Edit"), 4200, 840, range);
+    m_analogRange2Edit = addBox(QStringLiteral("analogRange2Edit"), QStringLiteral("AnalogRange2"), 4200, 840, range);
 }
 
-void DualAnalogPage::save(SetupRecord &r) const
+void DualAnalogPage::save(SetupRecord &record) const
 {
-    r.AnalogRange = m_analogRange1Edit->text();
-    r.AnalogRange2 = m_analogRange2Edit->text();
-    r.AnalogStart = m_dualAnalogStartEdit->text();
+    saveControls(record, SetupForm());
 }
 
-void DualAnalogPage::load(const SetupRecord &r)
+void DualAnalogPage::load(const SetupRecord &record)
 {
-    m_analogRange1Edit->setText(r.AnalogRange);
-    m_analogRange2Edit->setText(r.AnalogRange2);
-    m_dualAnalogStartEdit->setText(r.AnalogStart);
+    loadControls(record, SetupForm());
 }

@@ -24,21 +24,25 @@ public:
     QLabel *enableLabel() const { return m_enableLabel; }
     QComboBox *enableCombo() const { return m_enableCombo; }
 
-    // Entries of the remote zero list on a quadrature unit.
-    static QStringList quadratureRemoteZero();
+    // Fills the lists that depend on the unit (enable input, remote zero,
+    // zero operation) with the entries of a unit with these device type bits
+    // and this kind of enable input; nothing is chosen. Until then the lists
+    // hold the design's entries.
+    void adaptTo(quint16 qmxtype, qint16 enable);
 
     // Record <-> controls for the fields of this page. `quadrature`: the unit
-    // has the quadrature model bit. load() returns the unit index it selected
-    // (0 inches, 1 millimetres, 2 centimetres).
+    // has the quadrature model bit; `enable`: its kind of enable input.
+    // load() returns the unit index it selected (0 inches, 1 millimetres,
+    // 2 centimetres).
     void save(SetupRecord &record, bool quadrature) const;
     int load(const SetupRecord &record, bool quadrature, qint16 enable);
 
 private:
     void createRows();
-    void loadEnable(const QString &enableflag, qint16 enable);
-    void loadRemoteZero(const QString &remoteZero, bool quadrature);
-    void loadZeroMode(const QString &zeroMode, bool quadrature);
+    SetupForm form(bool quadrature, qint16 enable) const;
 
+    quint16 m_qmxtype = 0; // the unit the lists were filled for
+    qint16 m_enable = 1;
     QLabel *m_unitLabel = nullptr;
     QComboBox *m_unitCombo = nullptr;
     QLineEdit *m_offsetEdit = nullptr;

@@ -1,8 +1,7 @@
 #include "setup/limitspage.h"
 
+#include "setup/fieldbinding.h"
 #include "setup/limitindicator.h"
-#include "setup/setuprecord.h"
-#include "shared/numbers.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -30,10 +29,15 @@ void LimitsPage::createSwitchRow(int i)
                                      + QStringLiteral("-"),
                                  120, top, 1815);
     m_switchLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_lowerLimitEdits[i] = addBox(QStringLiteral("lowerLimitEdit%1").arg(i), 480, top,
-                          tr("The lower bound of limit switch %1 in units").arg(n));
-    m_upperLimitEdits[i] = addBox(QStringLiteral("upperLimitEdit%1").arg(i), 2040, top,
-                          tr("The upper bound of limit switch %1 in units").arg(n));
+    // Box i holds switch i + 1.
+    m_lowerLimitEdits[i] = addBox(QStringLiteral("lowerLimitEdit%1").arg(i),
+                                  QStringLiteral("LimLo(%1)").arg(n), 480, top,
+                                  tr("The lower bound of limit switch %1 in units").arg(n));
+    m_upperLimitEdits[i] = addBox(QStringLiteral("upperLimitEdit%1").arg(i),
+                                  QStringLiteral("LimHi(%1)").arg(n), 2040, top,
+                                  tr("The upper bound of limit switch %1 in units").arg(n));
+    FieldBinding::setMarking(m_lowerLimitEdits[i], FieldBinding::Marking::AnyChange);
+    FieldBinding::setMarking(m_upperLimitEdits[i], FieldBinding::Marking::AnyChange);
     m_indicators[i] = new LimitIndicator(this);
     m_indicators[i]->setObjectName(QStringLiteral("limit_indicator%1").arg(i));
     place(m_indicators[i], 3480, top, 255, 255);
@@ -42,20 +46,20 @@ void LimitsPage::createSwitchRow(int i)
 void LimitsPage::createFrontPanelRows()
 {
     addLabel(QStringLiteral("Label14"), tr("Limit Number:"), 120, 2400, 1215);
-    m_limitNumberCombo = addList(QStringLiteral("limitNumberCombo"), 1200, 2400, numbers(0, 10),
-                            tr("The limit switch bound to be changed via the front panel"));
+    m_limitNumberCombo = addList(QStringLiteral("limitNumberCombo"), SetupForm::LimitNumber, 1200,
+                                 2400, tr("The limit switch bound to be changed via the front panel"));
     addLabel(QStringLiteral("Label13"), tr("Limit Increment:"), 2880, 2400, 1215);
-    m_limitIncrementEdit = addBox(QStringLiteral("limitIncrementEdit"), 4200, 2400,
+    m_limitIncrementEdit = addBox(QStringLiteral("limitIncrementEdit"), QStringLiteral("LimBoundAmount"), 4200, 2400,
                          tr("The increment used when changing the selected limit switch via the front panel"));
+    FieldBinding::setMarking(m_limitIncrementEdit, FieldBinding::Marking::AnyChange);
     addLabel(QStringLiteral("Label15"), tr("Analog Type:"), 120, 2880, 1050);
-    m_analogTypeCombo = addList(QStringLiteral("analogTypeCombo"), 1200, 2880,
-                           {tr("Position"), tr("Velocity"), tr("Forced")},
-                           tr("Select the type of analog output desired"));
+    m_analogTypeCombo = addList(QStringLiteral("analogTypeCombo"), SetupForm::AnalogType, 1200, 2880,
+                                tr("Select the type of analog output desired"));
     addLabel(QStringLiteral("Label16"), tr("Analog Start:"), 120, 3240, 1215);
-    m_analogStartEdit = addBox(QStringLiteral("analogStartEdit"), 1200, 3240,
+    m_analogStartEdit = addBox(QStringLiteral("analogStartEdit"), QStringLiteral("AnalogStart"), 1200, 3240,
                          tr("Enter the start of analog output in units"));
     addLabel(QStringLiteral("Label17"), tr("Analog Range:"), 2880, 3240, 1290);
-    m_analogRangeEdit = addBox(QStringLiteral("analogRangeEdit"), 4200, 3240,
+    m_analogRangeEdit = addBox(QStringLiteral("analogRangeEdit"), QStringLiteral("AnalogRange"), 4200, 3240,
                          tr("Enter the range of analog output in units"));
 }
 
@@ -89,33 +93,12 @@ void LimitsPage::fitSwitchLabels()
     }
 }
 
-void LimitsPage::save(SetupRecord &r) const
+void LimitsPage::save(SetupRecord &record) const
 {
-    for (int n = 1; n <= Switches; ++n) {
-        r.LimLo[n] = m_lowerLimitEdits[n - 1]->text();
-        r.LimHi[n] = m_upperLimitEdits[n - 1]->text();
-    }
-    r.LimBoundAmount = m_limitIncrementEdit->text();
-    r.LimBoundNum = m_limitNumberCombo->currentText();
-    const QString type = m_analogTypeCombo->currentText();
-    r.AnalogType = type == tr("Position") ? QStringLiteral("POS")
-        : type == tr("Velocity") ? QStringLiteral("VEL") : QStringLiteral("FORCED");
-    r.AnalogRange = m_analogRangeEdit->text();
-    r.AnalogStart = m_analogStartEdit->text();
+    saveControls(record, SetupForm());
 }
 
-void LimitsPage::load(const SetupRecord &r)
+void LimitsPage::load(const SetupRecord &record)
 {
-    const double number = Numbers::leadingNumber(r.LimBoundNum);
-    selectEntry(m_limitNumberCombo, number >= 0 && number <= 10 ? Numbers::roundHalfEven(number) : 0);
-    m_limitIncrementEdit->setText(r.LimBoundAmount);
-    for (int n = 1; n <= Switches; ++n) {
-        m_lowerLimitEdits[n - 1]->setText(r.LimLo[n]);
-        m_upperLimitEdits[n - 1]->setText(r.LimHi[n]);
-    }
-    const int type = r.AnalogType == QLatin1String("POS") ? 0
-        : r.AnalogType == QLatin1String("VEL") ? 1 : 2;
-    selectEntry(m_analogTypeCombo, type);
-    m_analogRangeEdit->setText(r.AnalogRange);
-    m_analogStartEdit->setText(r.AnalogStart);
+    loadControls(record, SetupForm());
 }

@@ -55,10 +55,13 @@ MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
     createReadout();
     m_switcher = new PageSwitcher(m_client);
     createPages();
-    m_marker = new ChangeMarker({m_general, m_rpm, m_ssi, m_limits, m_multi}, m_record,
-                                [this] { dataChanged(); }, this);
     connectMenus();
     connectControls();
+    // After the controls' own handlers: a unit choice is reported once the
+    // boxes are converted.
+    m_marker = new ChangeMarker(QList<SetupPage *>(m_frames.begin(), m_frames.end()), m_record,
+                                this);
+    connect(m_marker, &ChangeMarker::edited, this, &MainWindow::dataChanged);
     fitFont();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
@@ -281,5 +284,5 @@ void MainWindow::onUnitChosen(int index)
 {
     dataChanged();
     m_shownUnits = UnitConverter::convert(lengthBoxes(), m_shownUnits,
-                                        m_general->unitCombo()->itemText(index));
+                                        m_general->unitCombo()->itemData(index).toString());
 }

@@ -4,7 +4,6 @@
 #include "platform/comport.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
-#include "setup/changemarker.h"
 #include "setup/mainwindow.h"
 #include "setup/devicetype.h"
 #include "setup/generalpage.h"
@@ -123,11 +122,11 @@ void MainWindowStartup::warnRemainingTokens()
 void MainWindowStartup::adaptEnableList()
 {
     GeneralPage *general = m_window.generalPage();
+    // The enable, remote zero and zero operation lists of this unit.
+    general->adaptTo(m_window.qmxtype(), m_window.enable());
     if (m_window.enable() == EnableKind::None) {
         general->enableCombo()->setEnabled(false);
         general->enableLabel()->setEnabled(false);
-    } else if (m_window.enable() == EnableKind::Letters) {
-        replaceEntries(general->enableCombo(), {QStringLiteral("A"), QStringLiteral("B")});
     }
 }
 
@@ -157,9 +156,6 @@ void MainWindowStartup::adaptQuadrature()
     m_window.zeroButton()->setEnabled(false);
     general->unitLabel()->setEnabled(false);
     general->unitCombo()->setEnabled(false);
-    replaceEntries(general->remoteZeroCombo(), GeneralPage::quadratureRemoteZero());
-    replaceEntries(general->zeroOperationCombo(),
-                   {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
 }
 
 void MainWindowStartup::adaptLinearization()
@@ -178,29 +174,14 @@ void MainWindowStartup::adaptLinearization()
 
 void MainWindowStartup::adaptMultimagnet()
 {
-    if (!has(DeviceType::typemulti)) {
+    if (!has(DeviceType::typemulti))
         m_window.removeTab(QStringLiteral("multi"));
-        return;
-    }
-    m_window.changeMarker()->suspend();
-    m_window.generalPage()->enableCombo()->addItems({QStringLiteral("C"), QStringLiteral("D")});
-    m_window.changeMarker()->resume();
 }
 
 void MainWindowStartup::send(const char *code)
 {
     m_session.channel->sendmessage(QStringLiteral("$") + m_session.connection.nodeid
                                    + QLatin1String(code));
-}
-
-// New entries, and no selection, as in a freshly filled list.
-void MainWindowStartup::replaceEntries(QComboBox *list, const QStringList &entries)
-{
-    m_window.changeMarker()->suspend();
-    list->clear();
-    list->addItems(entries);
-    list->setCurrentIndex(-1);
-    m_window.changeMarker()->resume();
 }
 
 bool MainWindowStartup::has(int bit) const

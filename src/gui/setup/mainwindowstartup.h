@@ -3,7 +3,6 @@
 #include <QStringList>
 
 class MainWindow;
-class QComboBox;
 struct Session;
 
 // The main window's start-up: places the window and its pages, opens the
@@ -34,7 +33,6 @@ private:
     void adaptLinearization();
     void adaptMultimagnet();
     void send(const char *code);
-    void replaceEntries(QComboBox *list, const QStringList &entries);
     bool has(int bit) const;
 
     MainWindow &m_window;

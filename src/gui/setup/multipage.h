@@ -23,9 +23,9 @@ public:
     void load(const SetupRecord &record);
 
 private:
-    QComboBox *addMagnetList(const QString &name, const QString &labelName,
-                             const QString &caption, int top, const QString &tooltip);
-    static void loadMagnet(QComboBox *list, const QString &value);
+    QComboBox *addMagnetList(const QString &name, SetupForm::Choice choice,
+                             const QString &labelName, const QString &caption, int top,
+                             const QString &tooltip);
 
     QComboBox *m_displayModeCombo = nullptr;
     QComboBox *m_referenceMagnetCombo = nullptr;

@@ -1,7 +1,5 @@
 #include "setup/quadpage.h"
 
-#include "setup/setuprecord.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -9,25 +7,21 @@
 QuadPage::QuadPage(QWidget *parent) : SetupPage(3, 5655, parent)
 {
     addLabel(QStringLiteral("moduluslabel"), tr("Modulus:"), 120, 240, 1290);
-    m_modulusEdit = addBox(QStringLiteral("modulusEdit"), 1440, 240, QString(), 15);
+    m_modulusEdit = addBox(QStringLiteral("modulusEdit"), QStringLiteral("modulus"), 1440, 240,
+                           QString(), 15);
     addLabel(QStringLiteral("Label9"), tr("Index Flag:"), 120, 600, 1290);
-    m_indexOffRadio = addOption(this, QStringLiteral("indexOffRadio"), tr("Off"), 1440, 600, 855,
+    m_indexOffRadio = addOption(this, QStringLiteral("indexOffRadio"), SetupForm::IndexFlag, 0, 1440, 600, 855,
                                 QString());
-    m_indexZeroRadio = addOption(this, QStringLiteral("indexZeroRadio"), tr("Zero"), 2280, 600,
+    m_indexZeroRadio = addOption(this, QStringLiteral("indexZeroRadio"), SetupForm::IndexFlag, 1, 2280, 600,
                                  1215, QString());
 }
 
-void QuadPage::save(SetupRecord &r) const
+void QuadPage::save(SetupRecord &record) const
 {
-    r.modulus = m_modulusEdit->text();
-    r.indexflag = m_indexZeroRadio->isChecked() ? QStringLiteral("ZERO") : QStringLiteral("OFF");
+    saveControls(record, SetupForm());
 }
 
-void QuadPage::load(const SetupRecord &r)
+void QuadPage::load(const SetupRecord &record)
 {
-    m_modulusEdit->setText(r.modulus);
-    if (r.indexflag == QLatin1String("ZERO"))
-        m_indexZeroRadio->setChecked(true);
-    else if (r.indexflag == QLatin1String("OFF"))
-        m_indexOffRadio->setChecked(true);
+    loadControls(record, SetupForm());
 }

@@ -1,6 +1,6 @@
 #include "setup/rpmpage.h"
 
-#include "setup/setuprecord.h"
+#include "setup/fieldbinding.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -8,21 +8,21 @@
 RpmPage::RpmPage(QWidget *parent) : SetupPage(1, 5655, parent)
 {
     addLabel(QStringLiteral("Label5"), tr("Gradient:"), 120, 240, 1290);
-    m_gradientEdit = addBox(QStringLiteral("gradientEdit"), 1440, 240,
+    m_gradientEdit = addBox(QStringLiteral("gradientEdit"), QStringLiteral("Gradient"), 1440, 240,
                            tr("Enter the gradient of the transducer in microseconds per inch. This value should be printed on the can of the transducer."),
                            15);
+    FieldBinding::setMarking(m_gradientEdit, FieldBinding::Marking::AnyChange);
     m_recirculationsLabel = addLabel(QStringLiteral("recirculationsLabel"), tr("Recirculations:"), 120, 600, 1290);
-    m_recirculationsEdit = addBox(QStringLiteral("recirculationsEdit"), 1440, 600, QString());
+    m_recirculationsEdit = addBox(QStringLiteral("recirculationsEdit"),
+                                  QStringLiteral("Recirculations"), 1440, 600, QString());
 }
 
-void RpmPage::save(SetupRecord &r) const
+void RpmPage::save(SetupRecord &record) const
 {
-    r.Gradient = m_gradientEdit->text();
-    r.Recirculations = trimBlanks(m_recirculationsEdit->text());
+    saveControls(record, SetupForm());
 }
 
-void RpmPage::load(const SetupRecord &r)
+void RpmPage::load(const SetupRecord &record)
 {
-    m_gradientEdit->setText(r.Gradient);
-    m_recirculationsEdit->setText(trimBlanks(r.Recirculations));
+    loadControls(record, SetupForm());
 }

@@ -1,18 +1,29 @@
 #pragma once
 
+#include "setup/setupform.h"
+
 #include <QFrame>
+#include <QHash>
+#include <QList>
 #include <QStringList>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+struct SetupRecord;
 
 // One borderless page of the main window's tab strip. Controls are placed in
 // twips relative to the page and carry their design names as object names,
 // so that every piece of the program (and the tests) can find them by name.
+//
+// Every control that edits the setup is bound to its record field (see
+// FieldBinding) where the page creates it: lists and options take their
+// entries and tokens from the editor's form model, and the record goes into
+// the controls and back by these bindings alone.
 class SetupPage : public QFrame
 {
     Q_OBJECT
@@ -33,26 +44,40 @@ public:
         return findChild<T *>(name);
     }
 
+    // The controls bound to a record field, in the order of creation.
+    QList<QWidget *> boundControls() const;
+
+    // Replaces a list's entries by the choice's (caption, token as item
+    // data), with nothing chosen, as in a freshly filled list.
+    static void fillList(QComboBox *list, const SetupChoice &choice);
+
 protected:
     QLabel *addLabel(const QString &name, const QString &caption, int left, int top,
                      int width);
-    QLineEdit *addBox(const QString &name, int left, int top, const QString &tooltip,
-                      int maxLength = 0, int width = BoxWidth);
-    QComboBox *addList(const QString &name, int left, int top, const QStringList &entries,
+    QLineEdit *addBox(const QString &name, const QString &field, int left, int top,
+                      const QString &tooltip, int maxLength = 0, int width = BoxWidth);
+    QComboBox *addList(const QString &name, SetupForm::Choice choice, int left, int top,
                        const QString &tooltip, int width = BoxWidth);
-    QRadioButton *addOption(QWidget *container, const QString &name, const QString &caption,
-                            int left, int top, int width, const QString &tooltip);
-    QCheckBox *addCheck(const QString &name, const QString &caption, int left, int top,
-                        int width, int height, const QString &tooltip);
+    // Option button for entry `entry` of `choice`, captioned by it. The
+    // buttons of one choice form an exclusive group of their own, whatever
+    // container holds them.
+    QRadioButton *addOption(QWidget *container, const QString &name, SetupForm::Choice choice,
+                            int entry, int left, int top, int width, const QString &tooltip);
+    // Check box for a choice of two entries: unchecked the first, checked the second.
+    QCheckBox *addCheck(const QString &name, const QString &caption, SetupForm::Choice choice,
+                        int left, int top, int width, int height, const QString &tooltip);
     QPushButton *addButton(const QString &name, const QString &caption, int left, int top,
                            int width, int height, const QString &tooltip);
     void place(QWidget *widget, int left, int top, int width, int height);
 
-    // "first" .. "last" as list entries.
-    static QStringList numbers(int first, int last);
-    // Selects entry `entry` when the list has it; otherwise the list keeps
-    // its selection (a value outside the list must not clear it).
-    static void selectEntry(QComboBox *list, long long entry);
-    // Leading and trailing blanks removed (blanks only, not tabs).
-    static QString trimBlanks(const QString &text);
+    // Controls to record and record to controls for the bound controls of
+    // this page, by the rules of `form`. A list or option whose choice the
+    // record does not name keeps what it shows.
+    void saveControls(SetupRecord &record, const SetupForm &form) const;
+    void loadControls(const SetupRecord &record, const SetupForm &form);
+
+private:
+    static void bindChoice(QWidget *control, SetupForm::Choice choice, int entry);
+
+    QHash<int, QButtonGroup *> m_optionGroups; // by choice
 };

@@ -59,13 +59,14 @@ bool TypingLimit::isUserEdit() const
 
 QValidator::State TypingLimit::validate(QString &input, int &pos) const
 {
-    const qsizetype limit = std::max<qsizetype>(m_maximum, m_before.size());
-    if (input.size() <= limit || !isUserEdit())
+    if (input.size() <= m_maximum || !isUserEdit())
         return Acceptable;
-    // Keep the front of what was put in, as much as fits.
+    // Keep the front of what was put in, as much as fits beside the text
+    // that stays; a text the program made long leaves room for nothing.
     const Edit edit = locate(m_before, input, pos);
     const qsizetype added = input.size() - edit.tail - edit.head;
-    const qsizetype kept = std::max<qsizetype>(0, added - (input.size() - limit));
+    const qsizetype room = std::max<qsizetype>(0, m_maximum - edit.head - edit.tail);
+    const qsizetype kept = std::min(added, room);
     const QString fitted = input.left(edit.head + kept) + input.right(edit.tail);
     if (fitted == m_before)
         return Invalid; // nothing fits: the box undoes the edit

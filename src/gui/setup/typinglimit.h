@@ -5,11 +5,12 @@
 
 class QLineEdit;
 
-// Limits what the user types or pastes into a text box: the text never grows
-// beyond the maximum or beyond the length it had before the edit, whichever
-// is more. A paste is cut to what fits. Texts that the program puts there (a
-// record value or a converted length may be longer) are never cut, and
-// edits that do not lengthen the text, such as deleting, are always allowed.
+// Limits what the user types or pastes into a text box: what the user puts
+// in never makes the text longer than the maximum. A paste is cut to what
+// fits. Texts that the program puts there (a record value or a converted
+// length may be longer) are never cut; into such a text the user can put
+// nothing until it is short enough, though what the edit replaced (a
+// selection) is gone. Deleting is always allowed.
 class TypingLimit : public QValidator
 {
     Q_OBJECT

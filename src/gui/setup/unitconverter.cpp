@@ -9,7 +9,6 @@
 #include "setup/ssipage.h"
 #include "shared/numbers.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 
 double UnitConverter::factor(int unit)
@@ -22,6 +21,13 @@ double UnitConverter::factor(int unit)
     default:
         return 1.0;
     }
+}
+
+UnitConverter::Unit UnitConverter::unitOf(const QString &token)
+{
+    if (token == QLatin1String("IN"))
+        return Inches;
+    return token == QLatin1String("MM") ? Millimeters : Centimeters;
 }
 
 QString UnitConverter::format(double value)
@@ -51,19 +57,14 @@ QList<QLineEdit *> UnitConverter::lengthBoxes(const MainWindow &child)
     return boxes;
 }
 
-int UnitConverter::convert(const QList<QLineEdit *> &boxes, int shownUnits, const QString &choice)
+int UnitConverter::convert(const QList<QLineEdit *> &boxes, int shownUnits, const QString &unit)
 {
     if (shownUnits == Millimeters || shownUnits == Centimeters)
         scale(boxes, factor(shownUnits), true);
-
-    // The list shows the design captions; compare with the same translations.
-    const char *context = "GeneralPage";
-    if (choice == QCoreApplication::translate(context, "Inches"))
-        return Inches;
-    const int unit = choice == QCoreApplication::translate(context, "Millimeters") ? Millimeters
-                                                                                     : Centimeters;
-    scale(boxes, factor(unit), false);
-    return unit;
+    const Unit chosen = unitOf(unit);
+    if (chosen != Inches)
+        scale(boxes, factor(chosen), false);
+    return chosen;
 }
 
 void UnitConverter::scale(const QList<QLineEdit *> &boxes, double factor, bool divide)

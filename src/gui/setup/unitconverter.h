@@ -16,6 +16,8 @@ public:
 
     // Factor from inches to `unit`.
     static double factor(int unit);
+    // The unit of a record token: "IN", "MM", anything else centimetres.
+    static Unit unitOf(const QString &token);
     // The text of a converted value: six decimals, point as separator.
     static QString format(double value);
 
@@ -25,10 +27,9 @@ public:
     // each group only where the unit has the page that shows it.
     static QList<QLineEdit *> lengthBoxes(const MainWindow &child);
 
-    // Converts `boxes` (in order) from `shownUnits` to the unit whose list
-    // entry is `choice` ("Inches", "Millimeters", anything else centimetres)
-    // and returns the new value of `shownUnits`.
-    static int convert(const QList<QLineEdit *> &boxes, int shownUnits, const QString &choice);
+    // Converts `boxes` (in order) from `shownUnits` to the unit whose record
+    // token is `unit` (see unitOf) and returns the new value of `shownUnits`.
+    static int convert(const QList<QLineEdit *> &boxes, int shownUnits, const QString &unit);
 
 private:
     static void scale(const QList<QLineEdit *> &boxes, double factor, bool divide);

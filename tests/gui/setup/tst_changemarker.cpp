@@ -2,14 +2,133 @@
 
 #include "setup/changemarker.h"
 #include "setup/devicetype.h"
+#include "setup/fieldbinding.h"
+#include "setup/generalpage.h"
+#include "setup/setupdocument.h"
+#include "setup/setuppage.h"
+#include "simchannel.h"
+#include "simtest.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 namespace {
 const QString changed = QStringLiteral("Data Changed");
 const QString noData = QStringLiteral("No Data");
+
+// Every control of the pages that edits the setup, with the record field a
+// user's edit of it sets.
+const QList<QPair<const char *, const char *>> &controlFields()
+{
+    static const QList<QPair<const char *, const char *>> fields {
+        {"unitCombo", "Units"},
+        {"offsetEdit", "Offset"},
+        {"scaleEdit", "QmxScale"},
+        {"directionPositiveRadio", "dirsense"},
+        {"directionNegativeRadio", "dirsense"},
+        {"decimalPlacesEdit", "Places"},
+        {"zeroOperationCombo", "ZeroMode"},
+        {"remoteZeroCombo", "RemoteZero"},
+        {"enableCombo", "enableflag"},
+        {"gradientEdit", "Gradient"},
+        {"recirculationsEdit", "Recirculations"},
+        {"resolutionEdit", "SSIResolution"},
+        {"bits24Radio", "SSIType"},
+        {"bits25Radio", "SSIType"},
+        {"binaryRadio", "SSIType"},
+        {"grayCodeRadio", "SSIType"},
+        {"bit21ErrorCheck", "b21err"},
+        {"modulusEdit", "modulus"},
+        {"indexOffRadio", "indexflag"},
+        {"indexZeroRadio", "indexflag"},
+        {"lowerLimitEdit0", "LimLo(1)"},
+        {"upperLimitEdit0", "LimHi(1)"},
+        {"lowerLimitEdit1", "LimLo(2)"},
+        {"upperLimitEdit1", "LimHi(2)"},
+        {"lowerLimitEdit2", "LimLo(3)"},
+        {"upperLimitEdit2", "LimHi(3)"},
+        {"lowerLimitEdit3", "LimLo(4)"},
+        {"upperLimitEdit3", "LimHi(4)"},
+        {"lowerLimitEdit4", "LimLo(5)"},
+        {"upperLimitEdit4", "LimHi(5)"},
+        {"limitNumberCombo", "LimBoundNum"},
+        {"limitIncrementEdit", "LimBoundAmount"},
+        {"analogTypeCombo", "AnalogType"},
+        {"analogStartEdit", "AnalogStart"},
+        {"analogRangeEdit", "AnalogRange"},
+        {"displayModeCombo", "displaymode"},
+        {"referenceMagnetCombo", "refmag"},
+        {"displayMagnetCombo", "dispmag"},
+        {"gapCombo", "gapnumber"},
+        {"magnetCountCombo", "nummags"},
+        {"kerfEdit", "kerf"},
+        {"dualAnalogStartEdit", "AnalogStart"},
+        {"analogRange1Edit", "AnalogRange"},
+        {"analogRange2Edit", "AnalogRange2"},
+    };
+    return fields;
+}
+
+// Units of every kind, as qmx-sim options: together they show every page.
+const QList<QPair<const char *, QStringList>> &models()
+{
+    static const QList<QPair<const char *, QStringList>> units {
+        {"every option", strings({"--model", "RR-LA-MM15-LIN-A16"})},
+        {"ssi, letters", strings({"--model", "S-MM15", "--enable", "letters"})},
+        {"quadrature", strings({"--model", "Q-LA", "--enable", "none"})},
+        {"start/stop", strings({"--model", "R"})},
+    };
+    return units;
+}
+
+const QStringList tabKeys = strings(
+    {"general", "rpm", "ssi", "quad", "limits", "multi", "linear", "dualanalog"});
+
+// The main window as start-up leaves it for a simulated unit, with nothing
+// read yet: the record is empty and no list has a choice.
+struct StartedWindow : MainWindowFixture
+{
+    SimChannel channel;
+    explicit StartedWindow(const QStringList &unit) : channel(SimTest::options(unit))
+    {
+        session.channel = &channel;
+        QObject::disconnect(child.get(), &MainWindow::uploadRequested, nullptr, nullptr);
+        if (!child->start())
+            qFatal("start-up failed");
+    }
+    // The tab of the page that holds `control`.
+    QString tabOf(const QWidget *control) const
+    {
+        for (int page = 0; page < MainWindow::PageCount; ++page) {
+            if (child->frames(page)->isAncestorOf(control))
+                return tabKeys.at(page);
+        }
+        return {};
+    }
+};
+
+// A user's edit as the user makes it: a key typed, the next entry chosen
+// with the arrow key, a click.
+void userEdit(QWidget *control)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        QTest::keyClicks(box, QStringLiteral("7"));
+    else if (auto *list = qobject_cast<QComboBox *>(control))
+        QTest::keyClick(list, Qt::Key_Down);
+    else
+        QTest::mouseClick(control, Qt::LeftButton);
+}
+
+// The fields named by the edits `spy` saw.
+QStringList named(const QSignalSpy &spy)
+{
+    QStringList fields;
+    for (const QList<QVariant> &signal : spy)
+        fields << signal.at(0).toStringList();
+    return fields;
+}
 } // namespace
 
 class ChangeMarkingTest : public QObject
@@ -27,9 +146,18 @@ private slots:
     void kerfAlwaysMarks();
     void lists_data();
     void lists();
-    void unmarkedControls();
+    void formerlyUnmarked_data();
+    void formerlyUnmarked();
     void markNeverCleared();
     void suspended();
+    void everyControl_data();
+    void everyControl();
+    void everyControlBound();
+    void sameEntryMarksNothing();
+    void unknownFields_data();
+    void unknownFields();
+    void programChangesNameNoUnknownField();
+    void loadingReportsNothing();
 };
 
 void ChangeMarkingTest::options_data()
@@ -178,17 +306,51 @@ void ChangeMarkingTest::lists()
     QCOMPARE(f.status(), changed);
 }
 
-void ChangeMarkingTest::unmarkedControls()
+void ChangeMarkingTest::formerlyUnmarked_data()
 {
-    MainWindowFixture f;
-    f.find<QComboBox>("analogTypeCombo")->setCurrentIndex(1);
-    for (const char *box : {"analogStartEdit", "analogRangeEdit", "dualAnalogStartEdit", "analogRange1Edit", "analogRange2Edit",
-                            "recirculationsEdit", "modulusEdit"})
-        QTest::keyClicks(f.find<QLineEdit>(box), QStringLiteral("5"));
-    f.find<QRadioButton>("indexOffRadio")->click();
-    f.find<QRadioButton>("indexZeroRadio")->click();
-    f.find<QCheckBox>("bit21ErrorCheck")->click();
-    QCOMPARE(f.status(), noData);
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("recordText"); // the field's text in the record
+    QTest::addColumn<bool>("marks");
+    const auto row = [](const char *tag, const char *control, const char *text, bool marks) {
+        QTest::newRow(tag) << QString::fromLatin1(control) << QString::fromLatin1(text) << marks;
+    };
+    // A key "7" typed into an empty box; an entry chosen; a click.
+    row("typing in Analog Start", "analogStartEdit", "2.5", true);
+    row("typing in Analog Range", "analogRangeEdit", "100", true);
+    row("typing in Dual Analog Start", "dualAnalogStartEdit", "2.5", true);
+    row("typing in Analog Range 1", "analogRange1Edit", "100", true);
+    row("typing in Analog Range 2", "analogRange2Edit", "50", true);
+    row("typing in Recirculations", "recirculationsEdit", "4", true);
+    row("typing in Modulus", "modulusEdit", "3600", true);
+    row("typing the record's text", "modulusEdit", "7", false);
+    row("choosing another Analog Type", "analogTypeCombo", "POS", true);
+    row("choosing Index Zero", "indexZeroRadio", "OFF", true);
+    row("choosing Index Off", "indexOffRadio", "ZERO", true);
+    row("choosing the record's index flag", "indexZeroRadio", "ZERO", false);
+    row("ticking Bit 21 Indicates Error", "bit21ErrorCheck", "OFF", true);
+    row("ticking it where the record has it", "bit21ErrorCheck", "ON", false);
+}
+
+// The edits the change marking once missed mark like every other.
+void ChangeMarkingTest::formerlyUnmarked()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, recordText);
+    QFETCH(bool, marks);
+    MainWindowFixture f(DeviceType::typelimits | DeviceType::typessi | DeviceType::typequad
+                        | DeviceType::typerecirc | DeviceType::typedualanalog);
+    SetupRecord &r = f.child->record();
+    for (QString *field : {&r.AnalogStart, &r.AnalogRange, &r.AnalogRange2, &r.Recirculations,
+                           &r.modulus, &r.AnalogType, &r.indexflag, &r.b21err})
+        *field = recordText;
+    auto *widget = f.find<QWidget>(control);
+    if (auto *list = qobject_cast<QComboBox *>(widget))
+        MainWindowFixture::choose(list, 1);
+    else if (auto *box = qobject_cast<QLineEdit *>(widget))
+        QTest::keyClicks(box, QStringLiteral("7"));
+    else
+        qobject_cast<QAbstractButton *>(widget)->click();
+    QCOMPARE(f.status(), marks ? changed : noData);
 }
 
 void ChangeMarkingTest::markNeverCleared()
@@ -216,6 +378,172 @@ void ChangeMarkingTest::suspended()
     f.child->changeMarker()->resume();
     f.find<QComboBox>("gapCombo")->setCurrentIndex(4);
     QCOMPARE(f.status(), changed);
+}
+
+void ChangeMarkingTest::everyControl_data()
+{
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    for (const auto &[model, unit] : models()) {
+        // Only what the user can reach: the unit's tabs, enabled controls.
+        StartedWindow w(unit);
+        const QStringList tabs = w.child->tabKeys();
+        for (const auto &[name, field] : controlFields()) {
+            const auto *control = w.find<QWidget>(name);
+            if (tabs.contains(w.tabOf(control)) && control->isEnabled())
+                QTest::addRow("%s: %s", model, name) << unit << QString::fromLatin1(name)
+                                                     << QString::fromLatin1(field);
+        }
+    }
+}
+
+// Every control on every page of every kind of unit: the user's edit marks
+// the setup changed and names the field it sets, once.
+void ChangeMarkingTest::everyControl()
+{
+    QFETCH(QStringList, unit);
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    StartedWindow w(unit);
+    auto *widget = w.find<QWidget>(control);
+    w.child->chooseTab(w.tabOf(widget));
+    QVERIFY(widget->isVisible());
+    QSignalSpy spy(w.child->changeMarker(), &ChangeMarker::edited);
+    QCOMPARE(w.status(), noData);
+
+    userEdit(widget);
+
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(named(spy), QStringList {field});
+    QCOMPARE(w.status(), changed);
+}
+
+// No control that edits the setup is left out: every text box, list,
+// option and check box of the pages is bound to its field.
+void ChangeMarkingTest::everyControlBound()
+{
+    MainWindowFixture f;
+    QStringList found;
+    for (int page = 0; page < MainWindow::PageCount; ++page) {
+        for (QWidget *control : f.child->frames(page)->findChildren<QWidget *>()) {
+            const bool edits = qobject_cast<QLineEdit *>(control)
+                || qobject_cast<QComboBox *>(control) || qobject_cast<QCheckBox *>(control)
+                || qobject_cast<QRadioButton *>(control);
+            if (edits && !control->objectName().startsWith(QLatin1String("qt_")))
+                found << control->objectName();
+        }
+    }
+    QStringList listed;
+    for (const auto &[name, field] : controlFields()) {
+        listed << QString::fromLatin1(name);
+        QCOMPARE(FieldBinding::of(f.find<QWidget>(name)).field, QString::fromLatin1(field));
+    }
+    found.sort();
+    listed.sort();
+    QCOMPARE(found, listed);
+}
+
+// A list marks when another entry is chosen, not when the user picks the
+// entry it shows; the unit list marks on every choice.
+void ChangeMarkingTest::sameEntryMarksNothing()
+{
+    MainWindowFixture f;
+    QSignalSpy spy(f.child->changeMarker(), &ChangeMarker::edited);
+    auto *gap = f.find<QComboBox>("gapCombo");
+    MainWindowFixture::choose(gap, 3);
+    QCOMPARE(named(spy), strings({"gapnumber"}));
+    spy.clear();
+    MainWindowFixture::choose(gap, 3);
+    QCOMPARE(spy.count(), 0);
+    auto *units = f.find<QComboBox>("unitCombo");
+    MainWindowFixture::choose(units, 0);
+    MainWindowFixture::choose(units, 0);
+    QCOMPARE(named(spy), strings({"Units", "Units"}));
+}
+
+void ChangeMarkingTest::unknownFields_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("recordText");
+    const auto row = [](const char *tag, const char *control, const char *field,
+                        const char *text) {
+        QTest::newRow(tag) << QString::fromLatin1(control) << QString::fromLatin1(field)
+                           << QString::fromLatin1(text);
+    };
+    // Each edit leaves the control matching the record's text.
+    row("the entry shown chosen again", "remoteZeroCombo", "RemoteZero", "USER");
+    row("a typed key gives the record's text", "offsetEdit", "Offset", "7");
+    row("a box of any change gives it", "upperLimitEdit2", "LimHi(3)", "7");
+    row("the option of the record's text", "directionPositiveRadio", "dirsense", "POS");
+    row("the SSI bits of the record's text", "bits24Radio", "SSIType", "24B");
+    row("the check box as the record has it", "bit21ErrorCheck", "b21err", "ON");
+}
+
+// A field whose read failed is set by any edit of the user's, even one that
+// leaves the control as the record's text would.
+void ChangeMarkingTest::unknownFields()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    QFETCH(QString, recordText);
+    MainWindowFixture f(DeviceType::typelimits | DeviceType::typessi);
+    SetupDocument::setFieldValue(f.child->record(), field, recordText);
+    f.child->updateBoxes();
+    f.child->setStatus(QStringLiteral("Data Current"));
+    f.child->changeMarker()->setKnownTest([field](const QString &name) { return name != field; });
+    QSignalSpy spy(f.child->changeMarker(), &ChangeMarker::edited);
+
+    auto *widget = f.find<QWidget>(control);
+    if (auto *list = qobject_cast<QComboBox *>(widget)) {
+        MainWindowFixture::choose(list, list->currentIndex());
+    } else if (auto *box = qobject_cast<QLineEdit *>(widget)) {
+        box->clear();
+        QTest::keyClicks(box, recordText);
+    } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+        check->click();
+        check->click();
+    } else {
+        qobject_cast<QAbstractButton *>(widget)->click();
+    }
+    QVERIFY2(named(spy).contains(field), qPrintable(named(spy).join(QLatin1Char(','))));
+    QCOMPARE(f.status(), changed);
+}
+
+// A conversion puts new texts into the length boxes: the setup is changed,
+// but a field whose read failed does not pass for set.
+void ChangeMarkingTest::programChangesNameNoUnknownField()
+{
+    MainWindowFixture f(DeviceType::typelimits | DeviceType::typessi);
+    SetupRecord r = fullRecord();
+    r.Units = QStringLiteral("IN");
+    f.child->record() = r;
+    f.child->updateBoxes();
+    const QStringList unknown = strings({"LimLo(1)", "SSIResolution", "kerf"});
+    f.child->changeMarker()->setKnownTest(
+        [unknown](const QString &name) { return !unknown.contains(name); });
+    QSignalSpy spy(f.child->changeMarker(), &ChangeMarker::edited);
+    MainWindowFixture::choose(f.find<QComboBox>("unitCombo"), 1);
+    QVERIFY(spy.count() > 0);
+    const QStringList fields = named(spy);
+    QVERIFY(fields.contains(QStringLiteral("Units")));
+    QVERIFY(fields.contains(QStringLiteral("LimHi(1)"))); // known: its new text counts
+    for (const QString &field : unknown)
+        QVERIFY2(!fields.contains(field), qPrintable(field));
+}
+
+// Filling the pages from the record is the program's: nothing is reported.
+void ChangeMarkingTest::loadingReportsNothing()
+{
+    MainWindowFixture f(0xFFFF & ~DeviceType::typequad);
+    QSignalSpy spy(f.child->changeMarker(), &ChangeMarker::edited);
+    for (const SetupRecord &record : {fullRecord(), SetupRecord(), fullRecord()}) {
+        f.child->record() = record;
+        f.child->updateBoxes();
+    }
+    f.child->generalPage()->adaptTo(DeviceType::typemulti, 2);
+    QCOMPARE(spy.count(), 0);
 }
 
 QTEST_MAIN(ChangeMarkingTest)

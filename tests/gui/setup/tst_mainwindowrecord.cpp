@@ -1,11 +1,15 @@
 #include "mainwindowfixture.h"
+#include "setupfixtures.h"
 
 #include "setup/devicetype.h"
+#include "setup/generalpage.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+
+using SetupFixtures::describe;
 
 class MainWindowRecordTest : public QObject
 {
@@ -29,6 +33,10 @@ private slots:
     void saveboxesQuadrature();
     void saveboxesDualAnalog();
     void saveboxesTrims();
+    void captionsDoNotMatter_data();
+    void captionsDoNotMatter();
+    void chosenOptionStaysChosen_data();
+    void chosenOptionStaysChosen();
 };
 
 void MainWindowRecordTest::roundTrip_data()
@@ -50,11 +58,7 @@ void MainWindowRecordTest::roundTrip()
     QFETCH(qint16, enable);
     QFETCH(QString, enableflag);
     MainWindowFixture f(qmxtype, enable);
-    auto *list = f.find<QComboBox>("enableCombo");
-    if (enable == 2) {
-        list->clear();
-        list->addItems(strings({"A", "B", "C", "D"}));
-    }
+    f.child->generalPage()->adaptTo(qmxtype, enable); // as start-up does
     SetupRecord original = fullRecord();
     original.enableflag = enableflag;
     f.child->record() = original;
@@ -185,12 +189,7 @@ void MainWindowRecordTest::updateFallbacks()
     QFETCH(QString, list);
     QFETCH(int, entry);
     MainWindowFixture f(qmxtype, 1);
-    if (DeviceType::has(qmxtype, DeviceType::typequad)) {
-        f.find<QComboBox>("remoteZeroCombo")->clear();
-        f.find<QComboBox>("remoteZeroCombo")->addItems(strings({"Off", "On"}));
-        f.find<QComboBox>("zeroOperationCombo")->clear();
-        f.find<QComboBox>("zeroOperationCombo")->addItems(strings({"0", "1", "2"}));
-    }
+    f.child->generalPage()->adaptTo(qmxtype, 1); // as start-up does
     SetupRecord r;
     const QHash<QString, QString *> fields {
         {QStringLiteral("Units"), &r.Units},         {QStringLiteral("ZeroMode"), &r.ZeroMode},
@@ -239,10 +238,7 @@ void MainWindowRecordTest::updateLeavesUnchanged()
     QFETCH(QString, value);
     QFETCH(QString, list);
     MainWindowFixture f(0, enable);
-    if (enable == 2) {
-        f.find<QComboBox>("enableCombo")->clear();
-        f.find<QComboBox>("enableCombo")->addItems(strings({"A", "B"}));
-    }
+    f.child->generalPage()->adaptTo(0, enable); // as start-up does
     SetupRecord r = fullRecord();
     r.enableflag = enable == 2 ? QStringLiteral("B") : QStringLiteral("DISPLAY");
     f.child->record() = r;
@@ -350,9 +346,9 @@ void MainWindowRecordTest::saveboxesNoSelection()
 void MainWindowRecordTest::saveboxesQuadrature()
 {
     MainWindowFixture f(DeviceType::typequad);
+    f.child->generalPage()->adaptTo(DeviceType::typequad, 1); // as start-up does
     auto *remote = f.find<QComboBox>("remoteZeroCombo");
-    remote->clear();
-    remote->addItems(strings({"Off", "On"}));
+    QCOMPARE(remote->itemText(1), QStringLiteral("On"));
     remote->setCurrentIndex(1);
     f.child->saveBoxes();
     QCOMPARE(f.child->record().RemoteZero, QStringLiteral("ON"));
@@ -390,6 +386,83 @@ void MainWindowRecordTest::saveboxesTrims()
     f.child->record().kerf = QStringLiteral(" 4 ");
     f.child->updateBoxes();
     QCOMPARE(f.find<QLineEdit>("kerfEdit")->text(), QStringLiteral("4"));
+}
+
+void MainWindowRecordTest::captionsDoNotMatter_data()
+{
+    QTest::addColumn<quint16>("qmxtype");
+    QTest::addColumn<qint16>("enable");
+    QTest::newRow("start/stop, panel") << quint16(DeviceType::typelimits | DeviceType::typemulti)
+                                       << qint16(1);
+    QTest::newRow("ssi, letters") << quint16(DeviceType::typessi | DeviceType::typemulti)
+                                  << qint16(2);
+    QTest::newRow("quadrature") << quint16(DeviceType::typequad | DeviceType::typelimits)
+                                << qint16(1);
+}
+
+// The record goes into the controls and back by the lists' item data and
+// the options' bindings: captions in another language change nothing.
+void MainWindowRecordTest::captionsDoNotMatter()
+{
+    QFETCH(quint16, qmxtype);
+    QFETCH(qint16, enable);
+    MainWindowFixture f(qmxtype, enable);
+    f.child->generalPage()->adaptTo(qmxtype, enable);
+    for (auto *list : f.child->findChildren<QComboBox *>()) {
+        for (int i = 0; i < list->count(); ++i)
+            list->setItemText(i, QStringLiteral("<%1>").arg(list->itemText(i)));
+    }
+    for (auto *button : f.child->findChildren<QAbstractButton *>())
+        button->setText(QStringLiteral("<%1>").arg(button->text()));
+    SetupRecord original = fullRecord();
+    original.enableflag = enable == 2 ? QStringLiteral("C") : QStringLiteral("DISPLAY");
+    if (DeviceType::has(qmxtype, DeviceType::typequad)) {
+        original.RemoteZero = QStringLiteral("ON");
+        original.ZeroMode = QStringLiteral("2");
+    }
+    f.child->record() = original;
+    f.child->updateBoxes();
+    QCOMPARE(f.find<QComboBox>("unitCombo")->currentIndex(), 1);
+    f.child->record() = SetupRecord();
+    f.child->saveBoxes();
+    SetupRecord expected = original;
+    expected.AnalogRange2.clear();
+    QCOMPARE(describe(f.child->record()), describe(expected));
+}
+
+void MainWindowRecordTest::chosenOptionStaysChosen_data()
+{
+    QTest::addColumn<QString>("option");
+    for (const char *name : {"directionPositiveRadio", "directionNegativeRadio", "bits24Radio",
+                             "bits25Radio", "binaryRadio", "grayCodeRadio", "indexOffRadio",
+                             "indexZeroRadio"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Clicking the option already chosen keeps it, and keeps every other pair,
+// also where one pair sits in a container inside the other's page.
+void MainWindowRecordTest::chosenOptionStaysChosen()
+{
+    QFETCH(QString, option);
+    MainWindowFixture f(DeviceType::typessi);
+    for (const char *word : {"24B", "25G"}) {
+        SetupRecord r = fullRecord();
+        r.SSIType = QString::fromLatin1(word);
+        for (const QString &dirsense : strings({"POS", "NEG"})) {
+            r.dirsense = dirsense;
+            r.indexflag = dirsense == QLatin1String("POS") ? QStringLiteral("OFF")
+                                                            : QStringLiteral("ZERO");
+            f.child->record() = r;
+            f.child->updateBoxes();
+            auto *button = f.find<QRadioButton>(option);
+            if (!button->isChecked())
+                continue;
+            button->click();
+            QVERIFY(button->isChecked());
+            f.child->saveBoxes();
+            QCOMPARE(describe(f.child->record()), describe(r));
+        }
+    }
 }
 
 QTEST_MAIN(MainWindowRecordTest)

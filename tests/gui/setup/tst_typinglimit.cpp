@@ -1,5 +1,6 @@
 #include "mainwindowfixture.h"
 
+#include "setup/devicetype.h"
 #include "setup/generalpage.h"
 #include "setup/typinglimit.h"
 
@@ -9,8 +10,8 @@
 #include <QLineEdit>
 
 // What the user types or pastes into a limited box never makes its text
-// longer than 15 characters or than it already is; the program's own texts
-// are kept whole.
+// longer than 15 characters; the program's own texts are kept whole, and
+// into one longer than 15 the user can put nothing.
 class TypingLimitTest : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ private slots:
     void programTextsNeverCut();
     void undoAndRedoAreNotCut();
     void convertedOffset();
+    void pasteAfterConversion_data();
+    void pasteAfterConversion();
 };
 
 namespace {
@@ -92,13 +95,19 @@ void TypingLimitTest::edit_data()
     row("long text: paste", LongText, -1, 0, "paste", "99", LongText);
     row("long text: paste key", LongText, 0, 0, "paste key", "99", LongText);
     row("long text: input method", LongText, -1, 0, "input method", "7", LongText);
+    // What stays is longer than 15: the selection goes, nothing comes in.
     row("long text: paste over a selection is cut", LongText, 0, 3, "paste", "abcdef",
-        QStringLiteral("abc5802440904.80000077"));
-    // The first key replaces the selection; the text is then 20 long.
+        QStringLiteral("5802440904.80000077"));
     row("long text: typing over a selection", LongText, 0, 3, "type", "12345",
-        QStringLiteral("15802440904.80000077"));
+        QStringLiteral("5802440904.80000077"));
+    row("long text: paste key over a selection", LongText, 19, 3, "paste key", "99",
+        QStringLiteral("3135802440904.80000"));
     row("long text: paste over all of it", LongText, 0, 22, "paste", "12345678901234567890123",
-        QStringLiteral("1234567890123456789012"));
+        QStringLiteral("123456789012345"));
+    row("long text: paste over all but 10", LongText, 10, 12, "paste", "abcdefghij",
+        QStringLiteral("3135802440abcde"));
+    row("long text: input method over a selection", LongText, 0, 8, "input method", "12",
+        QStringLiteral("140904.80000077"));
 }
 
 void TypingLimitTest::edit()
@@ -183,6 +192,56 @@ void TypingLimitTest::convertedOffset()
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("12345678901234567"));
     QCOMPARE(box->text(), QStringLiteral("123456789012345"));
+}
+
+void TypingLimitTest::pasteAfterConversion_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("length"); // of the selection; -1: to the end
+    QTest::addColumn<QString>("how");
+    for (const char *box : {"offsetEdit", "resolutionEdit"}) {
+        const QString name = QString::fromLatin1(box);
+        QTest::addRow("%s: paste over all of it", box) << name << 0 << -1 << QStringLiteral("paste");
+        QTest::addRow("%s: paste key over all of it", box)
+            << name << 0 << -1 << QStringLiteral("paste key");
+        QTest::addRow("%s: paste over its end", box) << name << 10 << -1 << QStringLiteral("paste");
+        QTest::addRow("%s: paste over three", box) << name << 0 << 3 << QStringLiteral("paste");
+        QTest::addRow("%s: paste at the end", box) << name << -1 << 0 << QStringLiteral("paste");
+    }
+}
+
+// A conversion to millimetres makes a box longer than 15 characters; what
+// the user pastes then still fits into 15 beside what stays of the text.
+void TypingLimitTest::pasteAfterConversion()
+{
+    QFETCH(QString, box);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(QString, how);
+    MainWindowFixture f(DeviceType::typessi);
+    SetupRecord record = fullRecord();
+    record.Units = QStringLiteral("IN");
+    record.Offset = QStringLiteral("123456789011.8");
+    record.SSIResolution = QStringLiteral("123456789011.8");
+    f.child->record() = record;
+    f.child->updateBoxes();
+    QComboBox *units = f.child->generalPage()->unitCombo();
+    MainWindowFixture::choose(units, units->findData(QStringLiteral("MM")));
+    QLineEdit *edit = f.find<QLineEdit>(box);
+    const QString converted = edit->text();
+    QCOMPARE(converted.size(), 20);
+    if (from < 0)
+        from = int(converted.size());
+    if (length < 0)
+        length = int(converted.size()) - from;
+    edit->setSelection(from, length);
+
+    const QString pasted = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    enter(edit, how, pasted);
+
+    const qsizetype room = std::max<qsizetype>(0, 15 - (converted.size() - length));
+    QCOMPARE(edit->text(), converted.left(from) + pasted.left(room) + converted.mid(from + length));
 }
 
 QTEST_MAIN(TypingLimitTest)
