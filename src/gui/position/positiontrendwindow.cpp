@@ -227,10 +227,8 @@ bool PositionTrendWindow::save(const QString &path, const QByteArray &bytes)
     QString reason;
     if (AtomicSave::write(path, bytes, &reason))
         return true;
-    Dialogs::showMessage(this,
-                         tr("The file %1 could not be saved: %2")
-                             .arg(QDir::toNativeSeparators(path), reason),
-                         tr("Error"));
+    Dialogs::showError(this, tr("The file %1 could not be saved: %2")
+                                 .arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 

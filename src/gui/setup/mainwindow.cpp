@@ -20,6 +20,7 @@
 #include "setup/rpmpage.h"
 #include "setup/ssipage.h"
 #include "setup/unitconverter.h"
+#include "startup/session.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,7 +37,7 @@
 #include <QTimer>
 
 MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
-    : QMainWindow(parent), m_session(session), m_log(log)
+    : QMainWindow(parent), m_session(session), m_log(log), m_document(new SetupDocument(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(tr("QMX Tervane"));
@@ -55,8 +56,9 @@ MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
     createReadout();
     m_switcher = new PageSwitcher(m_client);
     createPages();
-    m_marker = new ChangeMarker({m_general, m_rpm, m_ssi, m_limits, m_multi}, m_record,
-                                [this] { dataChanged(); }, this);
+    m_marker = new ChangeMarker({m_general, m_rpm, m_ssi, m_limits, m_multi},
+                                m_document->record(), [this] { dataChanged(); }, this);
+    connect(m_document, &SetupDocument::stateChanged, this, &MainWindow::showState);
     connectMenus();
     connectControls();
     fitFont();
@@ -69,7 +71,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createReadout()
 {
-    m_statusLabel = new QLabel(tr("No Data"), m_client);
+    m_statusLabel = new QLabel(stateText(SetupDocument::State::NoData), m_client);
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     m_statusLabel->setAlignment(Qt::AlignCenter);
     m_statusLabel->setGeometry(Twips::rect(120, 120, 1215, 255, this));
@@ -110,15 +112,23 @@ void MainWindow::createPages()
     m_switcher->setPages({m_general, m_rpm, m_ssi, m_quad, m_limits, m_multi, m_linear, m_dual});
 }
 
-// The status label must also hold its longest text.
+// The status label must also hold its widest text.
 void MainWindow::fitFont()
 {
     QList<const QWidget *> ownFont {m_positionReadout};
     for (int i = 0; i < LimitsPage::Switches; ++i)
         ownFont << m_limits->findChild<QLabel *>(QStringLiteral("Label12%1").arg(i));
-    m_statusLabel->setText(tr("Data Changed"));
+    QString widest;
+    const QFontMetrics metrics = m_statusLabel->fontMetrics();
+    for (auto state : {SetupDocument::State::NoData, SetupDocument::State::Current,
+                       SetupDocument::State::Changed, SetupDocument::State::Incomplete}) {
+        const QString text = stateText(state);
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    }
+    m_statusLabel->setText(widest);
     FontFitter::fit(m_client, ownFont);
-    m_statusLabel->setText(tr("No Data"));
+    showState(m_document->state());
     m_switcher->fitTabs();
 }
 
@@ -228,48 +238,100 @@ void MainWindow::onCommToggled(bool ticked)
         m_log.hideWindow();
 }
 
+void MainWindow::savePages(SetupRecord &record) const
+{
+    const quint16 type = qmxtype();
+    m_general->save(record, DeviceType::has(type, DeviceType::typequad));
+    m_ssi->save(record);
+    m_limits->save(record);
+    if (DeviceType::has(type, DeviceType::typedualanalog))
+        m_dual->save(record);
+    m_multi->save(record);
+    m_rpm->save(record);
+    m_quad->save(record);
+}
+
 void MainWindow::saveBoxes()
 {
-    const bool dualAnalog = DeviceType::has(m_qmxtype, DeviceType::typedualanalog);
-    m_general->save(m_record, DeviceType::has(m_qmxtype, DeviceType::typequad));
-    m_ssi->save(m_record);
-    m_limits->save(m_record);
-    if (dualAnalog)
-        m_dual->save(m_record);
-    m_multi->save(m_record);
-    m_rpm->save(m_record);
-    m_quad->save(m_record);
+    SetupRecord edited = m_document->record();
+    savePages(edited);
+    m_document->applyEdits(edited);
 }
 
 // Choosing the unit entry here converts nothing: every box the conversion
-// would touch is filled from the record below, and `shownUnits` and the
-// status label end as a conversion would leave them.
+// would touch is filled from the record below, and `shownUnits` ends as a
+// conversion would leave it. Filling the controls marks nothing.
 void MainWindow::updateBoxes()
 {
+    const SetupRecord &record = m_document->record();
+    const quint16 type = qmxtype();
     m_marker->suspend();
-    m_shownUnits = m_general->load(m_record, DeviceType::has(m_qmxtype, DeviceType::typequad),
-                                 m_enable);
-    m_rpm->load(m_record);
-    m_ssi->load(m_record);
-    m_limits->load(m_record);
-    if (DeviceType::has(m_qmxtype, DeviceType::typedualanalog))
-        m_dual->load(m_record);
-    m_multi->load(m_record);
-    m_quad->load(m_record);
+    m_shownUnits = m_general->load(record, DeviceType::has(type, DeviceType::typequad), enable());
+    m_rpm->load(record);
+    m_ssi->load(record);
+    m_limits->load(record);
+    if (DeviceType::has(type, DeviceType::typedualanalog))
+        m_dual->load(record);
+    m_multi->load(record);
+    m_quad->load(record);
     menuItem(QStringLiteral("menufilesave"))->setEnabled(true);
     menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(true);
     m_marker->resume();
-    dataChanged();
 }
 
-void MainWindow::dataChanged()
+void MainWindow::dataChanged(const QStringList &touched)
 {
-    setStatus(tr("Data Changed"));
+    SetupRecord edited = m_document->record();
+    savePages(edited);
+    m_document->applyEdits(edited, touched, true);
 }
 
-void MainWindow::setStatus(const QString &text)
+QString MainWindow::stateText(SetupDocument::State state)
 {
-    m_statusLabel->setText(text);
+    switch (state) {
+    case SetupDocument::State::Current:
+        return tr("Data Current");
+    case SetupDocument::State::Changed:
+        return tr("Data Changed");
+    case SetupDocument::State::Incomplete:
+        return tr("Data Incomplete");
+    case SetupDocument::State::NoData:
+        break;
+    }
+    return tr("No Data");
+}
+
+void MainWindow::showState(SetupDocument::State state)
+{
+    m_statusLabel->setText(stateText(state));
+}
+
+void MainWindow::adaptToUnit(const UnitIdentity &unit)
+{
+    MainWindowStartup(*this).adapt(unit);
+}
+
+QString MainWindow::otherSetupCaption(const QString &connected)
+{
+    return tr("%1 - the editor holds another unit's setup").arg(connected);
+}
+
+QString MainWindow::modelText(const UnitIdentity &unit)
+{
+    const qsizetype colon = unit.caption.indexOf(QLatin1String(": "));
+    return colon < 0 ? unit.caption : unit.caption.mid(colon + 2);
+}
+
+void MainWindow::refreshCaption()
+{
+    const UnitIdentity &held = m_document->identity();
+    const UnitIdentity &line = m_session.unit.isSet() ? m_session.unit : held;
+    if (!line.isSet())
+        return;
+    if (held.isSet() && !line.sameModel(held))
+        setWindowTitle(otherSetupCaption(line.caption));
+    else
+        setWindowTitle(line.caption);
 }
 
 QList<QLineEdit *> MainWindow::lengthBoxes() const
@@ -277,9 +339,11 @@ QList<QLineEdit *> MainWindow::lengthBoxes() const
     return UnitConverter::lengthBoxes(*this);
 }
 
+// The user chose the unit: the boxes are converted, and the choice and the
+// converted lengths are the user's.
 void MainWindow::onUnitChosen(int index)
 {
-    dataChanged();
     m_shownUnits = UnitConverter::convert(lengthBoxes(), m_shownUnits,
                                         m_general->unitCombo()->itemText(index));
+    dataChanged({QStringLiteral("Units")});
 }

@@ -13,6 +13,7 @@
 #include "setup/rpmpage.h"
 #include "startup/identifier.h"
 #include "startup/session.h"
+#include "transfer/commandset.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +22,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QVariant>
+
+namespace {
+// Where a list keeps the entries it was designed with, for a window set up
+// for another unit.
+const char *const DesignedEntries = "designedEntries";
+} // namespace
 
 MainWindowStartup::MainWindowStartup(MainWindow &child) : m_window(child), m_session(child.session())
 {
@@ -31,14 +39,18 @@ bool MainWindowStartup::run()
     placeWindow();
     m_window.pageSwitcher()->arrangePages();
     disableUntilFilled();
-    m_session.breakpoints.numpts = 0;
+    m_window.document().breakpoints().numpts = 0;
     if (!openPort())
         return false;
     m_window.stopPositionTimer();
     if (!identify())
         return false;
-    adaptEnableList();
-    adaptTabs();
+    adapt(m_session.unit);
+    // Linearization on where the unit has it; no "WP" follows.
+    if (has(DeviceType::typelinear)) {
+        send(CommandSet::WriteEnable);
+        send(CommandSet::LinearityOn);
+    }
     m_window.show();
     m_window.repaint();
     m_window.upload();
@@ -95,11 +107,45 @@ bool MainWindowStartup::identify()
         m_session.connection.commport = 0;
         return false;
     }
-    m_window.setWindowTitle(id.caption);
     m_session.channel->setWritedelay(id.writedelay);
-    m_window.setQmxtype(id.qmxtype);
-    m_window.setEnable(id.enable);
+    m_session.unit = identityOf(id);
     return true;
+}
+
+UnitIdentity MainWindowStartup::identityOf(const Identification &id)
+{
+    UnitIdentity unit;
+    unit.caption = id.caption;
+    unit.qmxtype = id.qmxtype;
+    unit.enable = id.enable;
+    unit.version = id.versionReply;
+    return unit;
+}
+
+void MainWindowStartup::adapt(const UnitIdentity &unit)
+{
+    m_window.document().setIdentity(unit);
+    restoreDesign();
+    adaptEnableList();
+    adaptTabs();
+    m_window.refreshCaption();
+}
+
+// The window as designed: every tab, every list entry, every control on.
+void MainWindowStartup::restoreDesign()
+{
+    if (m_window.tabKeys().size() != PageSwitcher::PageCount)
+        m_window.pageSwitcher()->restoreTabs();
+    GeneralPage *general = m_window.generalPage();
+    for (QComboBox *list : {general->enableCombo(), general->remoteZeroCombo(),
+                            general->zeroOperationCombo()})
+        restoreEntries(list);
+    for (QWidget *control : {static_cast<QWidget *>(general->enableCombo()),
+                             static_cast<QWidget *>(general->enableLabel()),
+                             static_cast<QWidget *>(general->unitCombo()),
+                             static_cast<QWidget *>(general->unitLabel()),
+                             static_cast<QWidget *>(m_window.zeroButton())})
+        control->setEnabled(true);
 }
 
 // A version text full of unknown options must not bury the user in boxes:
@@ -108,8 +154,7 @@ void MainWindowStartup::warnUnknownToken(const QString &token)
 {
     m_unknownTokens << token;
     if (m_unknownTokens.size() <= Identifier::MaxTokenWarnings)
-        Dialogs::showMessage(&m_window, Identifier::unknownTokenText(),
-                             Identifier::unknownTokenTitle());
+        Dialogs::showWarning(&m_window, Identifier::unknownTokenText());
 }
 
 void MainWindowStartup::warnRemainingTokens()
@@ -117,7 +162,7 @@ void MainWindowStartup::warnRemainingTokens()
     const QString rest =
         Identifier::moreTokensText(m_unknownTokens.mid(Identifier::MaxTokenWarnings));
     if (!rest.isEmpty())
-        Dialogs::showMessage(&m_window, rest, Identifier::unknownTokenTitle());
+        Dialogs::showWarning(&m_window, rest);
 }
 
 void MainWindowStartup::adaptEnableList()
@@ -165,13 +210,9 @@ void MainWindowStartup::adaptQuadrature()
 void MainWindowStartup::adaptLinearization()
 {
     const bool linear = has(DeviceType::typelinear);
-    if (linear) {
-        send("WE");
-        send("Sl");
-    } else {
+    if (!linear)
         m_window.removeTab(QStringLiteral("linear"));
-    }
-    m_session.breakpoints.linearity = linear ? 1 : 0;
+    m_window.document().breakpoints().linearity = linear ? 1 : 0;
     m_window.linearPage()->showLinearity(linear);
     m_window.menuItem(QStringLiteral("menulindown"))->setEnabled(linear);
 }
@@ -187,10 +228,9 @@ void MainWindowStartup::adaptMultimagnet()
     m_window.changeMarker()->resume();
 }
 
-void MainWindowStartup::send(const char *code)
+void MainWindowStartup::send(const QString &code)
 {
-    m_session.channel->sendmessage(QStringLiteral("$") + m_session.connection.nodeid
-                                   + QLatin1String(code));
+    m_session.channel->sendmessage(CommandSet::request(m_session.connection.nodeid, code));
 }
 
 // New entries, and no selection, as in a freshly filled list.
@@ -199,6 +239,28 @@ void MainWindowStartup::replaceEntries(QComboBox *list, const QStringList &entri
     m_window.changeMarker()->suspend();
     list->clear();
     list->addItems(entries);
+    list->setCurrentIndex(-1);
+    m_window.changeMarker()->resume();
+}
+
+// The first adaptation keeps the designed entries (caption and item data);
+// later ones put them back, with no selection.
+void MainWindowStartup::restoreEntries(QComboBox *list)
+{
+    const QVariant kept = list->property(DesignedEntries);
+    if (!kept.isValid()) {
+        QVariantList entries;
+        for (int i = 0; i < list->count(); ++i)
+            entries << QVariant(QVariantList {list->itemText(i), list->itemData(i)});
+        list->setProperty(DesignedEntries, entries);
+        return;
+    }
+    m_window.changeMarker()->suspend();
+    list->clear();
+    for (const QVariant &entry : kept.toList()) {
+        const QVariantList pair = entry.toList();
+        list->addItem(pair.value(0).toString(), pair.value(1));
+    }
     list->setCurrentIndex(-1);
     m_window.changeMarker()->resume();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "setup/unitidentity.h"
+
 #include <QStringList>
 
 class MainWindow;
 class QComboBox;
+struct Identification;
 struct Session;
 
 // The main window's start-up: places the window and its pages, opens the
@@ -20,6 +23,13 @@ public:
     // False when the program has to end; the message has been shown and the
     // session's port number is 0.
     bool run();
+    // Sets the window up for `unit` as start-up does, also after it was set
+    // up for another unit: every tab and list entry back, then removed and
+    // adapted for this one; the document belongs to `unit` and linearization
+    // is believed on where the unit has it. Sends nothing.
+    void adapt(const UnitIdentity &unit);
+
+    static UnitIdentity identityOf(const Identification &id);
 
 private:
     void placeWindow();
@@ -28,13 +38,15 @@ private:
     bool identify();
     void warnUnknownToken(const QString &token);
     void warnRemainingTokens();
+    void restoreDesign();
     void adaptEnableList();
     void adaptTabs();
     void adaptQuadrature();
     void adaptLinearization();
     void adaptMultimagnet();
-    void send(const char *code);
+    void send(const QString &code);
     void replaceEntries(QComboBox *list, const QStringList &entries);
+    void restoreEntries(QComboBox *list);
     bool has(int bit) const;
 
     MainWindow &m_window;

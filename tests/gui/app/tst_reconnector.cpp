@@ -85,6 +85,8 @@ struct Rig
         reconnector->watcher().setByIdDir(dir.filePath(QStringLiteral("by-id")));
         Dialogs::setHook([this](Dialogs::Kind kind, const QString &text, const QString &title) {
             if (kind == Dialogs::Kind::YesNo)
+                asked << QStringLiteral("default Yes|") + title + QLatin1Char('|') + text;
+            else if (kind == Dialogs::Kind::YesNoDefaultNo)
                 asked << title + QLatin1Char('|') + text;
             return answer;
         });
@@ -173,11 +175,16 @@ void ReconnectorTest::comesBackBehindLink()
     QVERIFY(r.port.isOpen());
     QCOMPARE(r.titles.first(), caption + QStringLiteral(" - reconnecting"));
     QVERIFY(!r.caption().endsWith(QStringLiteral(" - reconnecting")));
-    // The caption names the unit the editor holds.
-    if (!uploads || next == QLatin1String("--model RR-LA-MM15-LIN-A16"))
+    // The caption names the unit that answers, and says so when the editor
+    // holds another unit's setup.
+    const QString connected = r.f.session.unit.caption;
+    if (next == QLatin1String("--model RR-LA-MM15-LIN-A16"))
         QCOMPARE(r.caption(), caption);
+    else if (uploads)
+        QCOMPARE(r.caption(), connected);
     else
-        QVERIFY(r.caption() != caption);
+        QCOMPARE(r.caption(), MainWindow::otherSetupCaption(connected));
+    QVERIFY(connected != caption || next == QLatin1String("--model RR-LA-MM15-LIN-A16"));
     QVERIFY(r.f.child->positionTimer()->isActive());
 }
 

@@ -130,13 +130,14 @@ void PositionTrendWiringTest::unitFollowsSetup_data()
     QTest::newRow("inches from the unit") << "IN" << -1 << "Inches";
     QTest::newRow("millimeters from the unit") << "MM" << -1 << "Millimeters";
     QTest::newRow("centimeters from the unit") << "CM" << -1 << "Centimeters";
-    QTest::newRow("millimeters chosen") << "IN" << 1 << "Millimeters";
-    QTest::newRow("centimeters chosen") << "MM" << 2 << "Centimeters";
-    QTest::newRow("inches chosen") << "CM" << 0 << "Inches";
+    // A choice in the editor is not the unit's until it is downloaded.
+    QTest::newRow("millimeters chosen") << "IN" << 1 << "Inches";
+    QTest::newRow("centimeters chosen") << "MM" << 2 << "Millimeters";
+    QTest::newRow("inches chosen") << "CM" << 0 << "Centimeters";
 }
 
-// The unit on the axis and in the table is the setup's: after the start-up
-// upload, after "&Upload from QMX" and when the user picks another.
+// The unit on the axis and in the table is the unit's own: after the
+// start-up upload and after "&Upload from QMX", not the editor's choice.
 void PositionTrendWiringTest::unitFollowsSetup()
 {
     QFETCH(QString, stored);
@@ -153,7 +154,7 @@ void PositionTrendWiringTest::unitFollowsSetup()
 
     // A later upload brings back the unit's own.
     w.f.child->upload();
-    QCOMPARE(w.f.child->record().Units, stored);
+    QCOMPARE(w.f.document().record().Units, stored);
     QCOMPARE(w.trend()->unitText(), w.f.child->generalPage()->unitCombo()->currentText());
 }
 

@@ -10,6 +10,7 @@
 namespace {
 const QString changed = QStringLiteral("Data Changed");
 const QString noData = QStringLiteral("No Data");
+const QString current = QStringLiteral("Data Current");
 } // namespace
 
 class ChangeMarkingTest : public QObject
@@ -63,10 +64,12 @@ void ChangeMarkingTest::options()
     QFETCH(QString, option);
     QFETCH(bool, marks);
     MainWindowFixture f(DeviceType::typessi);
-    f.child->record().dirsense = dirsense;
-    f.child->record().SSIType = ssitype;
+    SetupRecord r;
+    r.dirsense = dirsense;
+    r.SSIType = ssitype;
+    f.load(r);
     f.find<QRadioButton>(option)->click();
-    QCOMPARE(f.status(), marks ? changed : noData);
+    QCOMPARE(f.status(), marks ? changed : current);
 }
 
 void ChangeMarkingTest::typedBoxes_data()
@@ -95,13 +98,15 @@ void ChangeMarkingTest::typedBoxes()
     QFETCH(QString, typed);
     QFETCH(bool, marks);
     MainWindowFixture f;
-    f.child->record().Offset = field;
-    f.child->record().Places = field;
+    SetupRecord r;
+    r.Offset = field;
+    r.Places = field;
+    f.load(r);
     auto *edit = f.find<QLineEdit>(box);
     edit->setText(before);
-    QCOMPARE(f.status(), noData);
+    QCOMPARE(f.status(), current);
     QTest::keyClicks(edit, typed);
-    QCOMPARE(f.status(), marks ? changed : noData);
+    QCOMPARE(f.status(), marks ? changed : current);
 }
 
 // The zero operation and the unit change put texts into the offset box;
@@ -109,10 +114,12 @@ void ChangeMarkingTest::typedBoxes()
 void ChangeMarkingTest::typedBoxIgnoresProgram()
 {
     MainWindowFixture f;
-    f.child->record().Offset = QStringLiteral("1");
+    SetupRecord r;
+    r.Offset = QStringLiteral("1");
+    f.load(r);
     f.find<QLineEdit>("offsetEdit")->setText(QStringLiteral("2"));
     f.find<QLineEdit>("decimalPlacesEdit")->setText(QStringLiteral("2"));
-    QCOMPARE(f.status(), noData);
+    QCOMPARE(f.status(), current);
 }
 
 void ChangeMarkingTest::changedBoxes_data()
@@ -139,15 +146,16 @@ void ChangeMarkingTest::changedBoxes()
     QFETCH(QString, box);
     QFETCH(int, field);
     MainWindowFixture f;
-    SetupRecord &r = f.child->record();
+    SetupRecord r;
     QString *fields[] = {&r.QmxScale, &r.Gradient, &r.SSIResolution, &r.LimBoundAmount};
     QString *target = field < 10 ? fields[field]
         : field < 20           ? &r.LimLo[field - 10]
                                : &r.LimHi[field - 20];
     *target = QStringLiteral("7");
+    f.load(r);
     auto *edit = f.find<QLineEdit>(box);
     edit->setText(QStringLiteral("7"));
-    QCOMPARE(f.status(), noData);
+    QCOMPARE(f.status(), current);
     edit->setText(QStringLiteral("8"));
     QCOMPARE(f.status(), changed);
 }
@@ -155,7 +163,9 @@ void ChangeMarkingTest::changedBoxes()
 void ChangeMarkingTest::kerfAlwaysMarks()
 {
     MainWindowFixture f;
-    f.child->record().kerf = QStringLiteral("1");
+    SetupRecord r;
+    r.kerf = QStringLiteral("1");
+    f.load(r);
     f.find<QLineEdit>("kerfEdit")->setText(QStringLiteral("1"));
     QCOMPARE(f.status(), changed);
 }
@@ -194,14 +204,17 @@ void ChangeMarkingTest::unmarkedControls()
 void ChangeMarkingTest::markNeverCleared()
 {
     MainWindowFixture f;
-    f.child->record().Places = QStringLiteral("3");
+    SetupRecord r;
+    r.Places = QStringLiteral("3");
+    f.load(r);
     auto *places = f.find<QLineEdit>("decimalPlacesEdit");
     places->setText(QStringLiteral("3"));
     QTest::keyClick(places, Qt::Key_Backspace);
     QCOMPARE(f.status(), changed);
     QTest::keyClicks(places, QStringLiteral("3"));
     QCOMPARE(f.status(), changed);
-    f.child->setStatus(QStringLiteral("Data Current")); // as upload and download do
+    f.document().markDownloaded(SetupDocument::fieldNames(), {}, false); // as a download does
+    QCOMPARE(f.status(), current);
     QTest::keyClicks(places, QStringLiteral("1"));
     QCOMPARE(f.status(), changed);
 }

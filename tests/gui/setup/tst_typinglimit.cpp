@@ -167,7 +167,7 @@ void TypingLimitTest::convertedOffset()
     SetupRecord record = fullRecord();
     record.Units = QStringLiteral("IN");
     record.Offset = QStringLiteral("123456789011.8");
-    f.child->record() = record;
+    f.load(record);
     f.child->updateBoxes();
     QComboBox *units = f.child->generalPage()->unitCombo();
     MainWindowFixture::choose(units, units->findText(QStringLiteral("Millimeters")));

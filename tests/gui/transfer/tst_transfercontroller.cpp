@@ -112,7 +112,7 @@ void TransferGuiTest::startupUpload()
     for (const GuiProbeChannel::Snapshot &s : w.probe.snapshots().mid(first))
         QVERIFY2(!s.timer && !s.enabled && s.bar, qPrintable(s.code));
     w.verifyLive();
-    QCOMPARE(w.f.child->record().Offset, QStringLiteral("2.5"));
+    QCOMPARE(w.f.document().record().Offset, QStringLiteral("2.5"));
     QCOMPARE(w.offsetEdit()->text(), QStringLiteral("2.5"));
     QCOMPARE(w.f.child->rpmPage()->gradientEdit()->text(),
              QStringLiteral("9.5"));
@@ -168,9 +168,9 @@ void TransferGuiTest::upload()
     w.verifyHeldStill();
     QCOMPARE(w.pauses, pauses);
     w.verifyLive();
-    QCOMPARE(w.f.child->record().Offset, QStringLiteral("-4.25"));
+    QCOMPARE(w.f.document().record().Offset, QStringLiteral("-4.25"));
     QCOMPARE(w.offsetEdit()->text(), QStringLiteral("-4.25"));
-    QCOMPARE(w.f.session.breakpoints.numpts, numpts);
+    QCOMPARE(w.f.document().breakpoints().numpts, numpts);
     QVERIFY(w.probe.refused().isEmpty());
 }
 
@@ -215,7 +215,7 @@ void TransferGuiTest::download()
     QCOMPARE(w.f.child->progressBar()->value(), 2);
     QCOMPARE(w.pauses, (QList<int>{50, 50}));
     w.verifyLive();
-    QCOMPARE(w.f.child->record().Offset, QStringLiteral("1.5"));
+    QCOMPARE(w.f.document().record().Offset, QStringLiteral("1.5"));
     QCOMPARE(w.sim.line().storedSetup(1).value(QStringLiteral("RO")), QStringLiteral("1.5"));
     QVERIFY(w.probe.refused().isEmpty());
 }
@@ -288,8 +288,8 @@ void TransferGuiTest::uploadWhileTickWaitsOnRealLine()
     QTRY_COMPARE(f.status(), QStringLiteral("Data Current"));
     QCOMPARE(host->requests().mid(0, 9), strings({"$1RD", "$1Rd", "$1Ru", "$1RP", "$1RS", "$1Rz",
                                                  "$1RZ", "$1RO", "$1RG"}));
-    QCOMPARE(f.child->record().Units, QStringLiteral("IN"));
-    QCOMPARE(f.child->record().Offset, QStringLiteral("2.5"));
+    QCOMPARE(f.document().record().Units, QStringLiteral("IN"));
+    QCOMPARE(f.document().record().Offset, QStringLiteral("2.5"));
     QCOMPARE(f.child->generalPage()->offsetEdit()->text(), QStringLiteral("2.5"));
     QVERIFY(f.child->isEnabled());
     QVERIFY(f.child->positionTimer()->isActive());
@@ -392,7 +392,7 @@ void TransferGuiTest::linearityDownloadThatFailsSaysSo()
 {
     Window w("--model R-LIN --enable none");
     QVERIFY(w.f.child->start());
-    BreakpointTable &table = w.f.session.breakpoints;
+    BreakpointTable &table = w.f.document().breakpoints();
     table.numpts = 2;
     table.linpoints[0] = {1, 1.5};
     table.linpoints[1] = {2, 2.5};
@@ -419,14 +419,20 @@ void TransferGuiTest::replyWithoutEndStopsTransfer_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("status");
+    const QString changed = QStringLiteral("Data Changed");
     QTest::newRow("upload") << QStringLiteral("menudisplayupload") << QStringLiteral("RP")
-                            << QStringLiteral("The reply to $1RP did not end. The upload was stopped.");
+                            << QStringLiteral("The reply to $1RP did not end. The upload was stopped.")
+                            << changed;
+    // Part of the setup went out: neither changed nor current.
     QTest::newRow("download") << QStringLiteral("menudisplaydownload") << QStringLiteral("SP3")
                               << QStringLiteral("The reply to $1SP3 did not end. The download was "
-                                                "stopped.");
+                                                "stopped.")
+                              << QStringLiteral("Data Incomplete");
     QTest::newRow("linearity download")
         << QStringLiteral("menulindown") << QStringLiteral("St")
-        << QStringLiteral("The reply to $1St did not end. The linearity download was stopped.");
+        << QStringLiteral("The reply to $1St did not end. The linearity download was stopped.")
+        << changed;
 }
 
 // A unit that sends without end stops the transfer at that request, with an
@@ -437,6 +443,7 @@ void TransferGuiTest::replyWithoutEndStopsTransfer()
     QFETCH(QString, item);
     QFETCH(QString, code);
     QFETCH(QString, text);
+    QFETCH(QString, status);
     Window w("--model R-LIN --enable none");
     QVERIFY(w.f.child->start());
     w.offsetEdit()->clear();
@@ -449,7 +456,7 @@ void TransferGuiTest::replyWithoutEndStopsTransfer()
     w.f.child->menuItem(item)->trigger();
     QCOMPARE(w.probe.codes().last(), code);
     QCOMPARE(w.f.messages, QStringList {QStringLiteral("Error|") + text});
-    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    QCOMPARE(w.f.status(), status);
     QCOMPARE(w.offsetEdit()->text(), QStringLiteral("7"));
     QVERIFY(w.f.child->isEnabled());
     QVERIFY(w.f.child->positionTimer()->isActive());
