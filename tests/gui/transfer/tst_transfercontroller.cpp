@@ -32,6 +32,9 @@ private slots:
     void uploadThatFailsSaysSo_data();
     void uploadThatFailsSaysSo();
     void downloadThatFailsSaysSo();
+    void failedReadIsNotSent_data();
+    void failedReadIsNotSent();
+    void failedReadKnownWhenChosen();
     void linearityDownloadThatFailsSaysSo();
     void replyWithoutEndStopsTransfer_data();
     void replyWithoutEndStopsTransfer();
@@ -384,6 +387,92 @@ void TransferGuiTest::downloadThatFailsSaysSo()
                                 .join(u'\n')});
     QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
     QVERIFY(w.f.child->isEnabled());
+}
+
+void TransferGuiTest::failedReadIsNotSent_data()
+{
+    QTest::addColumn<QString>("fault");  // qmx-sim options making the read fail
+    QTest::addColumn<QString>("read");   // the read request's code
+    QTest::addColumn<QString>("set");    // the set request's code
+    QTest::addColumn<QString>("held");   // what the unit holds
+    QTest::addColumn<QString>("listed"); // the download's Warning line
+    const auto row = [](const char *tag, const char *fault, const char *read, const char *set,
+                        const char *held, const char *key, const char *word) {
+        QTest::newRow(tag) << QString::fromLatin1(fault) << QString::fromLatin1(read)
+                           << QString::fromLatin1(set) << QString::fromLatin1(held)
+                           << QStringLiteral("%1 (%2): not sent, it holds \"%3\"")
+                                  .arg(QLatin1String(key), QLatin1String(set), QLatin1String(word));
+    };
+    // A silent unit: the reply comes after the exchange gave up.
+    const char *silent = "TIMEOUT ERROR";
+    row("direction silent", "--delay 400 --fault-code Rd", "Rd", "Sd", "NEG", "DIR SENSE", silent);
+    row("units silent", "--delay 400 --fault-code Ru", "Ru", "Su", "MM", "UNITS", silent);
+    row("zero mode silent", "--delay 400 --fault-code RZ", "RZ", "SZ", "3", "ZERO MODE", silent);
+    row("remote zero silent", "--delay 400 --fault-code Rz", "Rz", "Sz", "OFFSET", "REMOTE ZERO",
+        silent);
+    row("analog type silent", "--delay 400 --fault-code RA", "RA", "SA", "VEL", "ANALOG MODE",
+        silent);
+    // A unit that refuses the read.
+    const char *refused = "COMMAND ERROR";
+    row("units refused", "--refuse Ru", "Ru", "Su", "MM", "UNITS", refused);
+    row("direction refused", "--refuse Rd", "Rd", "Sd", "NEG", "DIR SENSE", refused);
+}
+
+// A list or option whose read failed shows a fallback entry, which is not
+// the unit's value: the next downloads leave the field out, name it in
+// their Warning, and end "Data Incomplete". What the user did edit goes out.
+void TransferGuiTest::failedReadIsNotSent()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, read);
+    QFETCH(QString, set);
+    QFETCH(QString, held);
+    QFETCH(QString, listed);
+    Window w(qPrintable(QStringLiteral("--model R-LA --enable none ") + fault));
+    w.store(strings({"$1WE", "$1SdNEG", "$1SuMM", "$1SZ3", "$1SzOFFSET", "$1SAVEL", "$1WP"}));
+    QVERIFY(w.f.child->start());
+    QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
+    QCOMPARE(w.f.messages.size(), 1);
+    QVERIFY2(w.f.messages.at(0).startsWith(uploadWarning({}).left(40)), qPrintable(w.f.messages.at(0)));
+    QTest::keyClicks(w.offsetEdit(), QStringLiteral("7"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+
+    for (int round = 0; round < 2; ++round) {
+        w.probe.clear();
+        w.f.messages.clear();
+        w.trigger("menudisplaydownload");
+        const QStringList codes = w.probe.codes();
+        QVERIFY2(codes.filter(QRegularExpression(QStringLiteral("^") + set)).isEmpty(),
+                 qPrintable(codes.join(u' ')));
+        QVERIFY(codes.contains(QStringLiteral("SO") + w.offsetEdit()->text()));
+        QCOMPARE(codes.last(), QStringLiteral("WP"));
+        QCOMPARE(w.f.messages,
+                 QStringList {warningTitle
+                              + strings({"The download to the QMX is incomplete. The unit did not "
+                                         "take these values:"})
+                                    .join(u'\n')
+                              + QLatin1Char('\n') + listed});
+        QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
+        QCOMPARE(w.sim.line().storedSetup(1).value(read), held);
+    }
+}
+
+// Choosing a unit in the list is the user's value: the units are known
+// again and go out with the next download, which can then end current.
+void TransferGuiTest::failedReadKnownWhenChosen()
+{
+    Window w("--model R --enable none --refuse Ru");
+    w.store(strings({"$1WE", "$1SuCM", "$1WP"}));
+    QVERIFY(w.f.child->start());
+    QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
+    MainWindowFixture::choose(w.f.child->generalPage()->unitCombo(), 1);
+    w.probe.clear();
+    w.f.messages.clear();
+    w.trigger("menudisplaydownload");
+    QVERIFY(w.probe.codes().contains(QStringLiteral("SuMM")));
+    QVERIFY(w.f.messages.isEmpty());
+    QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
+    QCOMPARE(w.sim.line().storedSetup(1).value(QStringLiteral("Ru")), QStringLiteral("MM"));
 }
 
 // The linearity download names what the unit did not take; the status label
