@@ -180,16 +180,23 @@ void SetupDocumentTest::downloadKeepsUnknownIncomplete()
 void SetupDocumentTest::unitRecordFollowsOnlyTheUnit()
 {
     SetupDocument doc;
+    QSignalSpy unitChanges(&doc, &SetupDocument::unitRecordChanged);
     doc.loadFromUnit(sample(), {});
+    QCOMPARE(unitChanges.count(), 1);
     SetupRecord edited = doc.record();
     edited.Units = QStringLiteral("MM");
     doc.applyEdits(edited);
     QCOMPARE(doc.unitRecord().Units, QStringLiteral("IN"));
+    QCOMPARE(unitChanges.count(), 1);
     doc.markDownloaded({QStringLiteral("Units")}, {}, false);
     QCOMPARE(doc.unitRecord().Units, QStringLiteral("MM"));
+    QCOMPARE(unitChanges.count(), 2);
     edited.Units = QStringLiteral("CM");
     doc.loadFromFile(edited);
     QCOMPARE(doc.unitRecord().Units, QStringLiteral("MM"));
+    QCOMPARE(unitChanges.count(), 2);
+    doc.markDownloaded({}, {}, true); // cut before anything went out
+    QCOMPARE(unitChanges.count(), 2);
 }
 
 void SetupDocumentTest::stateSignalOnlyOnChange()

@@ -178,6 +178,7 @@ private slots:
     void anotherModelTakenOver();
     void anotherModelKept_data();
     void anotherModelKept();
+    void uploadTakesOverTheUnitOnTheLine();
     void realBoxesDefaultToNo_data();
     void realBoxesDefaultToNo();
 };
@@ -579,6 +580,31 @@ void ReconnectorTest::anotherModelKept()
     QCOMPARE(r.writes().value(0), QStringLiteral("$1WE"));
     QVERIFY(r.writes().contains(QStringLiteral("$1SO7.25")));
     QCOMPARE(r.writes().last(), QStringLiteral("$1WP"));
+}
+
+// Kept the editor, the user then reads the unit on the line after all: the
+// window is set up for it first, and it is read with its own requests.
+void ReconnectorTest::uploadTakesOverTheUnitOnTheLine()
+{
+    Rig r;
+    QVERIFY(r.start(args("--model R-LA --enable none")));
+    r.answer = false;
+    QVERIFY(r.replug(args("--model S-MM15 --enable letters")));
+    QTRY_VERIFY_WITH_TIMEOUT(r.backAgain(), BackMs);
+    QVERIFY(!r.uploaded());
+    r.messages.clear();
+
+    r.f.child->menuItem(QStringLiteral("menudisplayupload"))->trigger();
+    QVERIFY(r.uploaded());
+    QCOMPARE(r.messages, QStringList());
+    QCOMPARE(r.f.child->tabKeys(), strings({"general", "ssi", "multi"}));
+    QCOMPARE(entries(r.f.find<QComboBox>("enableCombo")), strings({"A", "B", "C", "D"}));
+    QVERIFY(r.host->requests().contains(QStringLiteral("$1RT")));
+    QVERIFY(!r.host->requests().contains(QStringLiteral("$1RG")));
+    QCOMPARE(r.writes(), QStringList());
+    QCOMPARE(r.f.document().identity(), r.f.session.unit);
+    QCOMPARE(r.caption(), r.f.session.unit.caption);
+    QCOMPARE(r.f.status(), QStringLiteral("Data Current"));
 }
 
 void ReconnectorTest::realBoxesDefaultToNo_data()
