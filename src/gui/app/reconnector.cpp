@@ -6,6 +6,7 @@
 #include "setup/devicetype.h"
 #include "setup/linegate.h"
 #include "setup/mainwindow.h"
+#include "setup/unitcaption.h"
 #include "setup/mainwindowstartup.h"
 #include "setup/setupdocument.h"
 #include "startup/identifier.h"
@@ -139,7 +140,7 @@ bool Reconnector::mayTakeOtherModel(const UnitIdentity &unit)
         tr("The connection is back, but another unit answers:\n%1\n"
            "The editor holds the setup of:\n%2\n"
            "Set the window up for the unit that answers and read its setup?")
-            .arg(MainWindow::modelText(unit), MainWindow::modelText(m_window.document().identity())),
+            .arg(UnitCaption::model(unit), UnitCaption::model(m_window.document().identity())),
         Dialogs::confirmTitle());
 }
 

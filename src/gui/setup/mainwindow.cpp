@@ -19,6 +19,7 @@
 #include "setup/quadpage.h"
 #include "setup/rpmpage.h"
 #include "setup/ssipage.h"
+#include "setup/unitcaption.h"
 #include "setup/unitconverter.h"
 #include "startup/session.h"
 
@@ -311,27 +312,11 @@ void MainWindow::adaptToUnit(const UnitIdentity &unit)
     MainWindowStartup(*this).adapt(unit);
 }
 
-QString MainWindow::otherSetupCaption(const QString &connected)
-{
-    return tr("%1 - the editor holds another unit's setup").arg(connected);
-}
-
-QString MainWindow::modelText(const UnitIdentity &unit)
-{
-    const qsizetype colon = unit.caption.indexOf(QLatin1String(": "));
-    return colon < 0 ? unit.caption : unit.caption.mid(colon + 2);
-}
-
 void MainWindow::refreshCaption()
 {
-    const UnitIdentity &held = m_document->identity();
-    const UnitIdentity &line = m_session.unit.isSet() ? m_session.unit : held;
-    if (!line.isSet())
-        return;
-    if (held.isSet() && !line.sameModel(held))
-        setWindowTitle(otherSetupCaption(line.caption));
-    else
-        setWindowTitle(line.caption);
+    const QString caption = UnitCaption::text(m_session.unit, m_document->identity());
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
 }
 
 QList<QLineEdit *> MainWindow::lengthBoxes() const

@@ -81,12 +81,8 @@ public:
     // nothing.
     void adaptToUnit(const UnitIdentity &unit);
     // The caption for the unit on the line; when the editor holds another
-    // unit's setup, the caption says so.
+    // unit's setup, the caption says so (UnitCaption).
     void refreshCaption();
-    static QString otherSetupCaption(const QString &connected);
-    // The unit as the user knows it: its caption without the program's name
-    // and port ("QMX-RR-LA 12/08/04").
-    static QString modelText(const UnitIdentity &unit);
 
     // Tabs and pages. Keys: "general", "rpm", "ssi", "quad", "limits",
     // "multi", "linear", "dualanalog".

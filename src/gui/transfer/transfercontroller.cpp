@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "setup/linegate.h"
 #include "setup/mainwindow.h"
+#include "setup/unitcaption.h"
 #include "setup/setupdocument.h"
 #include "startup/session.h"
 #include "transfer/download.h"
@@ -83,8 +84,8 @@ bool TransferController::mayDownloadToOtherUnit()
     const QString text =
         tr("The editor holds the setup of another unit:\n%1\nbut this unit is connected:\n%2\n"
            "Download the editor's setup into the connected unit?")
-            .arg(MainWindow::modelText(m_window.document().identity()),
-                 MainWindow::modelText(m_window.session().unit));
+            .arg(UnitCaption::model(m_window.document().identity()),
+                 UnitCaption::model(m_window.session().unit));
     m_window.stopPositionTimer();
     const bool yes = Dialogs::askYesNoDefaultNo(&m_window, text, Dialogs::confirmTitle());
     m_window.startPositionTimer();

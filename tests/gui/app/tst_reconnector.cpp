@@ -1,5 +1,6 @@
 #include "platform/messageboxanswerer.h"
 #include "setup/mainwindowfixture.h"
+#include "setup/unitcaption.h"
 #include "simtest.h"
 
 #include "app/reconnector.h"
@@ -238,7 +239,7 @@ void ReconnectorTest::comesBackBehindLink()
     else if (uploads)
         QCOMPARE(r.caption(), connected);
     else
-        QCOMPARE(r.caption(), MainWindow::otherSetupCaption(connected));
+        QCOMPARE(r.caption(), UnitCaption::otherSetup(connected));
     QVERIFY(connected != caption || next == QLatin1String("--model RR-LA-MM15-LIN-A16"));
     QVERIFY(r.f.child->positionTimer()->isActive());
 }
@@ -555,7 +556,7 @@ void ReconnectorTest::anotherModelKept()
     QCOMPARE(r.asked.size(), 1);
     const UnitIdentity connected = r.f.session.unit;
     QCOMPARE(connected.qmxtype, quint16(2));
-    QCOMPARE(r.caption(), MainWindow::otherSetupCaption(connected.caption));
+    QCOMPARE(r.caption(), UnitCaption::otherSetup(connected.caption));
     QCOMPARE(r.f.document().identity(), first);
     QCOMPARE(r.f.child->tabKeys(), tabs);
     QCOMPARE(r.offsetEdit()->text(), QStringLiteral("7.25"));
@@ -569,8 +570,8 @@ void ReconnectorTest::anotherModelKept()
     QCOMPARE(r.asked.size(), 1);
     const QString &question = r.asked.at(0);
     QVERIFY2(question.startsWith(QStringLiteral("Confirm|")), qPrintable(question));
-    QVERIFY2(question.contains(MainWindow::modelText(first)), qPrintable(question));
-    QVERIFY2(question.contains(MainWindow::modelText(connected)), qPrintable(question));
+    QVERIFY2(question.contains(UnitCaption::model(first)), qPrintable(question));
+    QVERIFY2(question.contains(UnitCaption::model(connected)), qPrintable(question));
     QVERIFY(r.f.child->positionTimer()->isActive());
     if (!download) {
         QCOMPARE(r.writes(), QStringList());
@@ -630,7 +631,7 @@ void ReconnectorTest::realBoxesDefaultToNo()
     QCOMPARE(boxes.seen().at(0).title, QStringLiteral("Confirm"));
     QCOMPARE(boxes.seen().at(0).defaultButton, QMessageBox::No);
     QVERIFY(!r.uploaded());
-    QCOMPARE(r.caption(), MainWindow::otherSetupCaption(r.f.session.unit.caption));
+    QCOMPARE(r.caption(), UnitCaption::otherSetup(r.f.session.unit.caption));
 
     if (download)
         boxes.click(QMessageBox::Yes);
@@ -642,7 +643,7 @@ void ReconnectorTest::realBoxesDefaultToNo()
         QCOMPARE(boxes.seen().at(2).title, QStringLiteral("Warning"));
     QCOMPARE(boxes.seen().at(1).title, QStringLiteral("Confirm"));
     QCOMPARE(boxes.seen().at(1).defaultButton, QMessageBox::No);
-    QVERIFY(boxes.seen().at(1).text.contains(MainWindow::modelText(r.f.session.unit)));
+    QVERIFY(boxes.seen().at(1).text.contains(UnitCaption::model(r.f.session.unit)));
     if (download)
         QVERIFY(r.writes().contains(QStringLiteral("$1SO7.25")));
     else
