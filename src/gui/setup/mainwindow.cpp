@@ -68,7 +68,12 @@ MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
     m_switcher->arrangePages();
 }
 
-MainWindow::~MainWindow() = default;
+// The document goes before the pages: nothing the pages do while they are
+// torn down may reach it.
+MainWindow::~MainWindow()
+{
+    m_marker->suspend();
+}
 
 void MainWindow::createReadout()
 {
