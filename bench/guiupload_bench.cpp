@@ -193,7 +193,6 @@ int main(int argc, char **argv)
     MainWindow &window = rig.window();
     QtSerialPortAdapter &port = rig.port();
     Exchange &exchange = rig.exchange();
-    Session &session = rig.session();
 
     int status = 0;
     std::vector<double> exchangeDiff, uploadDiff;
@@ -211,7 +210,7 @@ int main(int argc, char **argv)
             return;
         }
         const Round r = runRound(window, port, channel, options);
-        if (r.requests == 0 || r.failures > 0 || session.breakpoints.numpts != options.breakpoints)
+        if (r.requests == 0 || r.failures > 0 || window.document().breakpoints().numpts != options.breakpoints)
             status = 1;
         exchangeDiff.push_back(r.exchangeMs - r.plainMs);
         uploadDiff.push_back(r.uploadMs - r.plainMs);

@@ -100,22 +100,20 @@ void RecordNormalizerTest::matchesTheWindow()
     QVERIFY(f.child->start());
     RecordNormalizer editor(f.child->qmxtype(), f.child->enable());
 
-    f.child->record() = first;
+    f.load(first);
     f.child->updateBoxes();
-    f.child->saveBoxes();
     editor.load(first);
     SetupRecord saved = first;
     editor.save(saved);
-    QVERIFY(saved == f.child->record());
+    QVERIFY(saved == f.saved(first));
     QVERIFY(saved == RecordNormalizer::normalized(first, f.child->qmxtype(), f.child->enable()));
 
-    f.child->record() = second;
+    f.load(second);
     f.child->updateBoxes();
-    f.child->saveBoxes();
     editor.load(second);
     saved = second;
     editor.save(saved);
-    QVERIFY(saved == f.child->record());
+    QVERIFY(saved == f.saved(second));
 }
 
 QTEST_MAIN(RecordNormalizerTest)

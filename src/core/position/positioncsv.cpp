@@ -1,5 +1,7 @@
 #include "position/positioncsv.h"
 
+#include <algorithm>
+
 namespace PositionCsv {
 namespace {
 
@@ -13,13 +15,15 @@ QString field(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QByteArray header(const QString &unit)
+QByteArray header(const QString &unit, bool unitColumn)
 {
     QString line = QStringLiteral("Time (s),")
         + field(unit.isEmpty() ? QStringLiteral("Position")
                                : QStringLiteral("Position (%1)").arg(unit));
     for (int k = 1; k <= PositionHistory::LimitCount; ++k)
         line += QStringLiteral(",Limit %1").arg(k);
+    if (unitColumn)
+        line += QStringLiteral(",Unit");
     return line.toUtf8() + '\n';
 }
 
@@ -46,21 +50,39 @@ QByteArray limit(PositionHistory::Limit state)
     return QByteArray();
 }
 
-} // namespace
-
-QByteArray text(const std::vector<PositionHistory::Sample> &samples, const QString &unit)
+// One line per sample; `units` given: each ends with its unit's name.
+QByteArray lines(const std::vector<PositionHistory::Sample> &samples, const QStringList *units)
 {
-    QByteArray out = header(unit);
-    out.reserve(out.size() + int(samples.size()) * 48);
+    QByteArray out;
+    out.reserve(int(samples.size()) * 48);
     for (const PositionHistory::Sample &sample : samples) {
         // QByteArray::number never uses the locale; 0 instead of -0.
         out += seconds(sample.ms) + ','
             + QByteArray::number(sample.position == 0 ? 0.0 : sample.position, 'g', 15);
         for (PositionHistory::Limit state : sample.limits)
             out += ',' + limit(state);
+        if (units)
+            out += ',' + field(units->value(sample.unit)).toUtf8();
         out += '\n';
     }
     return out;
+}
+
+} // namespace
+
+QByteArray text(const std::vector<PositionHistory::Sample> &samples, const QString &unit)
+{
+    return header(unit, false) + lines(samples, nullptr);
+}
+
+QByteArray text(const std::vector<PositionHistory::Sample> &samples, const QStringList &units)
+{
+    const bool mixed = std::any_of(samples.begin(), samples.end(), [&](const auto &sample) {
+        return sample.unit != samples.front().unit;
+    });
+    if (mixed)
+        return header(QString(), true) + lines(samples, &units);
+    return text(samples, samples.empty() ? QString() : units.value(samples.front().unit));
 }
 
 } // namespace PositionCsv

@@ -15,7 +15,12 @@
 // scripts can rely on it.
 namespace PositionCsv {
 
-// `unit` (such as "Inches") is named in the position's header when given.
+// `unit` (such as "Inches") is named in the position's header when given;
+// every sample counts as read in it.
 QByteArray text(const std::vector<PositionHistory::Sample> &samples, const QString &unit);
+// Each sample in its own unit, `units` naming them by number (a history's
+// units()). When all samples share one unit the header names it as above;
+// when they differ a last column "Unit" names each sample's.
+QByteArray text(const std::vector<PositionHistory::Sample> &samples, const QStringList &units);
 
 } // namespace PositionCsv

@@ -26,6 +26,18 @@ void PositionHistory::clear()
     m_count = 0;
 }
 
+quint8 PositionHistory::unitIndex(const QString &name)
+{
+    if (name.isEmpty())
+        return 0;
+    qsizetype index = m_units.indexOf(name);
+    if (index < 0 && m_units.size() <= 255) {
+        m_units << name;
+        index = m_units.size() - 1;
+    }
+    return index < 0 ? 0 : quint8(index);
+}
+
 const PositionHistory::Sample &PositionHistory::at(int index) const
 {
     Q_ASSERT(index >= 0 && index < m_count);

@@ -1,6 +1,7 @@
 #include "setup/setupdocument.h"
 
 #include "transfer/commandset.h"
+#include "transfer/transferreport.h"
 
 namespace {
 
@@ -71,13 +72,17 @@ void SetupDocument::loadFromUnit(const SetupRecord &record, const QStringList &f
     for (const QString &field : failed)
         m_origins.insert(field, Origin::Unknown);
     emit recordChanged();
+    emit unitRecordChanged();
     setState(failed.isEmpty() ? State::Current : State::Incomplete);
 }
 
 void SetupDocument::loadFromFile(const SetupRecord &record)
 {
     m_record = record;
-    setOrigins(Origin::File);
+    for (const QString &field : fieldNames()) {
+        const bool unknown = TransferReport::isErrorWord(fieldValue(record, field));
+        m_origins.insert(field, unknown ? Origin::Unknown : Origin::File);
+    }
     emit recordChanged();
     setState(State::Changed);
 }
@@ -111,8 +116,19 @@ void SetupDocument::markDownloaded(const QStringList &sent, const QStringList &f
         m_origins.insert(field, Origin::Unit);
         setFieldValue(m_unitRecord, field, fieldValue(m_record, field));
     }
+    if (!sent.isEmpty())
+        emit unitRecordChanged();
     const bool complete = failed.isEmpty() && !cut && unknownFields().isEmpty();
     setState(complete ? State::Current : State::Incomplete);
+}
+
+void SetupDocument::setUnitValue(const QString &field, const QString &value)
+{
+    setFieldValue(m_record, field, value);
+    setFieldValue(m_unitRecord, field, value);
+    m_origins.insert(field, Origin::Unit);
+    emit recordChanged();
+    emit unitRecordChanged();
 }
 
 void SetupDocument::markTableEdited()
@@ -132,6 +148,7 @@ void SetupDocument::clear()
     m_unitRecord = SetupRecord();
     m_origins.clear();
     emit recordChanged();
+    emit unitRecordChanged();
     setState(State::NoData);
 }
 

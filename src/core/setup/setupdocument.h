@@ -64,7 +64,9 @@ public:
     // except `failed`, whose reads failed and which become unknown. The
     // state is Current, or Incomplete when anything failed.
     void loadFromUnit(const SetupRecord &record, const QStringList &failed);
-    // A setup file was opened: its fields become known again; Changed.
+    // A setup file was opened: its fields become known again; Changed. A
+    // field that holds an error word ("TIMEOUT ERROR", left by a failed read
+    // that the file did not name, or written into the file) stays unknown.
     void loadFromFile(const SetupRecord &record);
     // The user's editor now holds `edited`: each field that differs from the
     // record becomes Edited, and the state Changed. An unknown field is
@@ -79,6 +81,9 @@ public:
     // stopped early. Current only when nothing failed, nothing was cut and
     // no field is unknown; otherwise Incomplete.
     void markDownloaded(const QStringList &sent, const QStringList &failed, bool cut);
+    // The unit took `value` for `field` outside a transfer (the zero sets
+    // the offset): editor and unit hold it now. The state stays as it is.
+    void setUnitValue(const QString &field, const QString &value);
     // The breakpoint table changed in the editor (it is part of the setup).
     void markTableEdited();
     // Something the unit holds may now differ without a field to name
@@ -97,6 +102,8 @@ signals:
     void stateChanged(SetupDocument::State state);
     // The record or the table was replaced or edited.
     void recordChanged();
+    // What the unit is known to hold changed: an upload, a download, the zero.
+    void unitRecordChanged();
     void identityChanged();
 
 private:

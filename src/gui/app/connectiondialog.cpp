@@ -58,13 +58,10 @@ int ConnectionDialog::portNumber(const QString &item)
     return static_cast<int>(ports.indexOf(item)) + 1;
 }
 
-qint32 ConnectionDialog::baudRate(const QString &item)
+// The speed is the entry's data; the caption is only shown.
+qint32 ConnectionDialog::selectedBaudRate() const
 {
-    for (qint32 speed : speeds()) {
-        if (item == tr("%1 bps").arg(speed))
-            return speed;
-    }
-    return 0;
+    return m_baudCombo->currentData().toInt();
 }
 
 QGroupBox *ConnectionDialog::frame(const char *name, const QString &caption, const QRect &place)
@@ -113,6 +110,8 @@ void ConnectionDialog::buildBaudFrame()
     for (qint32 speed : speeds())
         items << tr("%1 bps").arg(speed);
     m_baudCombo = list(box, "baudCombo", items);
+    for (int i = 0; i < m_baudCombo->count(); ++i)
+        m_baudCombo->setItemData(i, speeds().at(i));
 }
 
 void ConnectionDialog::buildNodeFrame()
@@ -168,7 +167,7 @@ void ConnectionDialog::buildWebLabel()
 void ConnectionDialog::loadDefaults()
 {
     m_portCombo->setCurrentIndex(m_portCombo->findText(QStringLiteral("COM1")));
-    m_baudCombo->setCurrentIndex(m_baudCombo->findText(tr("%1 bps").arg(9600)));
+    m_baudCombo->setCurrentIndex(m_baudCombo->findData(9600));
     resetNodes();
     updatePortTip();
 }
@@ -188,7 +187,7 @@ void ConnectionDialog::updatePortTip()
 void ConnectionDialog::takeLineSettings()
 {
     m_session.connection.commport = portNumber(m_portCombo->currentText());
-    m_session.connection.baudrate = baudRate(m_baudCombo->currentText());
+    m_session.connection.baudrate = selectedBaudRate();
 }
 
 void ConnectionDialog::openClicked()
@@ -198,7 +197,7 @@ void ConnectionDialog::openClicked()
     line.baudrate = 9600;
     if (const int port = portNumber(m_portCombo->currentText()))
         line.commport = port;
-    if (const qint32 speed = baudRate(m_baudCombo->currentText()))
+    if (const qint32 speed = selectedBaudRate())
         line.baudrate = speed;
     line.nodeid = m_nodeCombo->currentText();
     hide();

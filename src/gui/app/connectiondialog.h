@@ -19,7 +19,6 @@ public:
 
     // List captions to settings: "COM2" -> 2, "19200 bps" -> 19200; 0 if unknown.
     static int portNumber(const QString &item);
-    static qint32 baudRate(const QString &item);
 
     void loadDefaults(); // COM1, 9600 bps, node 1
     void openClicked();  // takes the settings, hides the dialog, emits opened()
@@ -41,6 +40,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    qint32 selectedBaudRate() const; // 0 when nothing is chosen
     void buildPortFrame();
     void buildBaudFrame();
     void buildNodeFrame();

@@ -6,10 +6,13 @@
 #include "setup/devicetype.h"
 #include "setup/linegate.h"
 #include "setup/mainwindow.h"
+#include "setup/mainwindowstartup.h"
+#include "setup/setupdocument.h"
+#include "setup/unitcaption.h"
 #include "startup/identifier.h"
 #include "startup/session.h"
+#include "transfer/commandset.h"
 
-#include <QLabel>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -49,9 +52,8 @@ void Reconnector::onLineFailed()
 void Reconnector::beginReconnecting()
 {
     if (!m_reconnecting)
-        m_caption = m_window.windowTitle();
+        m_window.setWindowTitle(m_window.windowTitle() + reconnectingSuffix());
     m_reconnecting = true;
-    m_window.setWindowTitle(m_caption + reconnectingSuffix());
 }
 
 void Reconnector::reconnectNow()
@@ -98,40 +100,60 @@ void Reconnector::reopen(const QString &path)
     resume(id);
 }
 
-// The caption comes back; the setup is uploaded again as at start-up unless
-// the user keeps the editor.
+// The caption names the unit that answers. Its setup is read as at
+// start-up unless that would lose the editor's work or the user keeps the
+// editor for another model.
 void Reconnector::resume(const Identification &id)
 {
-    m_window.setWindowTitle(m_caption);
     m_reconnecting = false;
-    if (mayUpload(id)) {
-        // The editor now belongs to the unit that answered.
-        m_caption = id.caption;
-        m_window.setWindowTitle(m_caption);
-        Session &session = m_window.session();
-        // Linearization on, as at start-up.
-        if (DeviceType::has(m_window.qmxtype(), DeviceType::typelinear)) {
-            const QString node = QStringLiteral("$") + session.connection.nodeid;
-            session.channel->sendmessage(node + QStringLiteral("WE"));
-            session.channel->sendmessage(node + QStringLiteral("Sl"));
+    const UnitIdentity unit = MainWindowStartup::identityOf(id);
+    m_window.session().unit = unit;
+    if (!unit.sameModel(m_window.document().identity())) {
+        if (mayTakeOtherModel(unit)) {
+            m_window.adaptToUnit(unit);
+            restoreLinearity();
+            m_window.upload();
         }
+    } else if (mayReadSameModel()) {
+        restoreLinearity();
         m_window.upload();
     }
+    m_window.refreshCaption();
     m_window.startPositionTimer();
 }
 
-// Another unit, or changes in the editor, are not overwritten without a yes.
-bool Reconnector::mayUpload(const Identification &id)
+bool Reconnector::mayReadSameModel()
 {
-    const bool sameUnit = id.qmxtype == m_window.qmxtype() && id.enable == m_window.enable()
-                          && id.caption == m_caption;
-    const bool changed = m_window.statusLabel()->text() == MainWindow::tr("Data Changed");
-    if (sameUnit && !changed)
+    if (!m_window.document().holdsUnsentWork())
         return true;
-    const QString text = sameUnit
-        ? tr("The connection is back. The editor holds changes that are not in the unit.\n"
-             "Upload the unit's setup over them?")
-        : tr("The connection is back, but another unit answers:\n%1\n"
-             "Upload its setup over the editor?").arg(id.caption);
-    return Dialogs::askYesNo(&m_window, text, tr("Confirm"));
+    return Dialogs::askYesNoDefaultNo(
+        &m_window,
+        tr("The connection is back. The editor holds changes that are not in the unit.\n"
+           "Read the unit's setup over them?"),
+        Dialogs::confirmTitle());
+}
+
+bool Reconnector::mayTakeOtherModel(const UnitIdentity &unit)
+{
+    return Dialogs::askYesNoDefaultNo(
+        &m_window,
+        tr("The connection is back, but another unit answers:\n%1\n"
+           "The editor holds the setup of:\n%2\n"
+           "Set the window up for the unit that answers and read its setup?")
+            .arg(UnitCaption::model(unit), UnitCaption::model(m_window.document().identity())),
+        Dialogs::confirmTitle());
+}
+
+// The unit may have lost or changed its linearization while away: it gets
+// back what the window shows, and nothing else.
+void Reconnector::restoreLinearity()
+{
+    if (!DeviceType::has(m_window.document().identity().qmxtype, DeviceType::typelinear))
+        return;
+    Session &session = m_window.session();
+    const bool on = m_window.document().breakpoints().linearity == 1;
+    for (const QString &code : {CommandSet::WriteEnable,
+                                on ? CommandSet::LinearityOn : CommandSet::LinearityOff,
+                                CommandSet::WriteProtect})
+        session.channel->sendmessage(CommandSet::request(session.connection.nodeid, code));
 }

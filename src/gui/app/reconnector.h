@@ -8,13 +8,19 @@
 class LineGate;
 class MainWindow;
 struct Identification;
+struct UnitIdentity;
 
 // Keeps the main window connected when its line fails (an adapter unplugged
 // and plugged in again): watches for the device to come back under its path
-// or its stable name, opens it again, identifies the unit again and uploads
+// or its stable name, opens it again, identifies the unit again and reads
 // its setup as start-up does. The caption carries " - reconnecting" in the
-// meantime. When the unit that answers is another one, or the editor holds
-// changes, a box asks before its setup is uploaded over the editor.
+// meantime.
+//
+// Nothing the user did is lost without a yes: when the editor holds work not
+// in the unit (changed or incomplete), or another model answers, a box asks
+// first, with No as the default. No leaves editor and unit as they are. The
+// only thing a reconnect writes to the unit is its linearization, put back
+// to what the window shows, between "WE" and "WP".
 class Reconnector : public QObject
 {
     Q_OBJECT
@@ -37,12 +43,13 @@ private:
     void beginReconnecting();
     void reopen(const QString &path);
     void resume(const Identification &id);
-    bool mayUpload(const Identification &id);
+    bool mayReadSameModel();
+    bool mayTakeOtherModel(const UnitIdentity &unit);
+    void restoreLinearity();
 
     MainWindow &m_window;
     LineGate *m_gate;
     PortWatcher m_watcher;
-    QString m_caption; // the caption while connected
     bool m_reconnecting = false;
     bool m_reopening = false;
 };

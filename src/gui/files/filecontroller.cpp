@@ -5,7 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/filedialogs.h"
 #include "setup/mainwindow.h"
-#include "startup/session.h"
+#include "setup/setupdocument.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -26,8 +26,9 @@ void FileController::saveAs()
         return;
     m_lastName = path;
     QString error;
-    const SetupFileWriter writer(m_window.record(), m_window.qmxtype(), m_window.enable(),
-                                 m_window.session().breakpoints);
+    const SetupDocument &document = m_window.document();
+    const SetupFileWriter writer(document.record(), document.identity().qmxtype,
+                                 document.identity().enable, document.breakpoints());
     if (!writer.save(path, QDateTime::currentDateTime(), &error))
         showError(error);
 }
@@ -42,18 +43,19 @@ void FileController::open()
     m_lastName = path;
     if (!QFileInfo(path).isFile())
         return;
-    BreakpointTable &table = m_window.session().breakpoints;
-    const SetupFileReader::Result result = SetupFileReader::read(path, m_window.record(), table);
+    SetupDocument &document = m_window.document();
+    const SetupFileReader::Result result =
+        SetupFileReader::read(path, document.record(), document.breakpoints());
     if (!result.ok) {
         showError(result.error);
         return;
     }
-    m_window.record() = result.record;
-    table = result.table;
+    document.breakpoints() = result.table;
+    document.loadFromFile(result.record);
     m_window.updateBoxes();
 }
 
 void FileController::showError(const QString &text)
 {
-    Dialogs::showMessage(&m_window, text, tr("Error"));
+    Dialogs::showError(&m_window, text);
 }

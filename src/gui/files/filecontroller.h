@@ -6,8 +6,9 @@
 class MainWindow;
 
 // "&Save as..." and "&Open..." of the main window: the file dialogs, the
-// setup file writer and reader, and what the window shows afterwards.
-// Belongs to the window.
+// setup file writer and reader, and what the window shows afterwards. Save
+// writes the setup document as the editor holds it; Open loads the file
+// into the document ("Data Changed") and shows it. Belongs to the window.
 class FileController : public QObject
 {
     Q_OBJECT

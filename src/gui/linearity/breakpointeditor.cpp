@@ -181,7 +181,7 @@ void BreakpointEditor::fitCaptions()
 
 void BreakpointEditor::load()
 {
-    const BreakpointTable &table = m_window.session().breakpoints;
+    const BreakpointTable &table = m_window.document().breakpoints();
     m_linearityLabel->setText(table.linearity == 1 ? tr("On") : tr("Off"));
     m_useNearestCheck->setText(unitCaption());
     // The table never holds more than its rows, whatever count it claims.
@@ -193,13 +193,13 @@ void BreakpointEditor::load()
     }
 }
 
-// Follows what the main window's unit list shows now, not the record.
+// Follows the editor's units, chosen but not yet downloaded included.
 QString BreakpointEditor::unitCaption() const
 {
-    const QString unit = m_window.generalPage()->unitCombo()->currentText();
-    if (unit == QCoreApplication::translate("GeneralPage", "Inches"))
+    const QString &unit = m_window.document().record().Units;
+    if (unit == QLatin1String("IN"))
         return tr("Correct to nearest inch");
-    if (unit == QCoreApplication::translate("GeneralPage", "Millimeters"))
+    if (unit == QLatin1String("MM"))
         return tr("Correct to nearest millimeter");
     return tr("Correct to nearest centimeter");
 }
@@ -273,7 +273,7 @@ void BreakpointEditor::addpointClicked()
     const QString message = refusal(raw, corr, place);
     if (!message.isEmpty()) {
         const auto refuse = [this, message] {
-            Dialogs::showMessage(this, message, QCoreApplication::translate("Dialogs", "Error"));
+            Dialogs::showError(this, message);
         };
         whenLineFree(refuse, refuse);
         return;
@@ -289,7 +289,7 @@ void BreakpointEditor::addpointClicked()
 // empty text when the point may be added at `place`.
 QString BreakpointEditor::refusal(double raw, double corr, int place) const
 {
-    if (m_window.session().breakpoints.linearity == 1)
+    if (m_window.document().breakpoints().linearity == 1)
         return tr("Linearity must be disabled before adding points.");
     if (m_editedCount >= 98)
         return tr("You must delete a point before adding another.");
@@ -339,7 +339,7 @@ void BreakpointEditor::removeallpointsClicked()
 void BreakpointEditor::askRemoveAll()
 {
     if (!Dialogs::askYesNo(this, tr("Remove all linearity points?"),
-                           QCoreApplication::translate("Dialogs", "Confirm")))
+                           Dialogs::confirmTitle()))
         return;
     m_pointList->clear();
     m_editedCount = 0;
@@ -347,10 +347,11 @@ void BreakpointEditor::askRemoveAll()
 
 void BreakpointEditor::okbuttonClicked()
 {
-    BreakpointTable &table = m_window.session().breakpoints;
+    SetupDocument &document = m_window.document();
+    BreakpointTable &table = document.breakpoints();
     table.numpts = m_editedCount;
     std::copy_n(m_editedPoints.begin(), m_editedCount, table.linpoints.begin());
-    m_window.dataChanged();
+    document.markTableEdited();
     accept();
 }
 
@@ -362,10 +363,8 @@ void BreakpointEditor::linbuttonClicked()
         return;
     whenLineFree([this] { toggleLinearity(); },
                  [this] {
-                     Dialogs::showMessage(this,
-                                          tr("The line to the QMX stayed busy. Linearity was "
-                                             "not changed."),
-                                          QCoreApplication::translate("Dialogs", "Warning"));
+                     Dialogs::showWarning(this, tr("The line to the QMX stayed busy. "
+                                                   "Linearity was not changed."));
                  });
 }
 
@@ -383,9 +382,10 @@ void BreakpointEditor::toggleLinearity()
     hooks.changed = [this](int linearity) {
         m_linearityLabel->setText(linearity == 1 ? tr("On") : tr("Off"));
     };
-    hooks.sent = [this] { m_window.linearPage()->linearityLabel()->setText(m_linearityLabel->text()); };
+    BreakpointTable &table = m_window.document().breakpoints();
+    hooks.sent = [this, &table] { m_window.linearPage()->showLinearity(table.linearity == 1); };
     LinearitySwitch(*session.channel, session.connection.nodeid)
-        .toggle(session.breakpoints.linearity, LinearitySwitch::Place::Editor, hooks);
+        .toggle(table.linearity, LinearitySwitch::Place::Editor, hooks);
     m_window.startPositionTimer();
     setHeld(false);
 }

@@ -16,7 +16,7 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
-// The breakpoint editor. It works on a private copy of the session's
+// The breakpoint editor. It works on a private copy of the setup document's
 // breakpoint table and writes it back only on OK; the only thing it sends to
 // the unit is its linearity toggle. Created for each showing and discarded
 // when closed.

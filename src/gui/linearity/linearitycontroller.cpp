@@ -7,6 +7,7 @@
 #include "setup/mainwindow.h"
 #include "setup/linegate.h"
 #include "setup/linearpage.h"
+#include "setup/setupdocument.h"
 #include "startup/session.h"
 #include "transfer/transfercontroller.h"
 #include "transfer/transferprogress.h"
@@ -52,7 +53,8 @@ void LinearityController::toggle()
         m_window.linearPage()->showLinearity(linearity == 1);
     };
     LinearitySwitch(*session.channel, session.connection.nodeid)
-        .toggle(session.breakpoints.linearity, LinearitySwitch::Place::MainWindow, hooks);
+        .toggle(m_window.document().breakpoints().linearity, LinearitySwitch::Place::MainWindow,
+                hooks);
     m_window.endLineOperation();
 }
 
@@ -77,9 +79,11 @@ void LinearityController::download()
         if (visible)
             m_window.progressBar()->raise();
     };
+    SetupDocument &document = m_window.document();
     const TransferReport report =
         LinearityDownload(*session.channel, session.connection.nodeid)
-            .run(m_window.qmxtype(), session.breakpoints, m_window.record().dirsense, progress);
+            .run(document.identity().qmxtype, document.breakpoints(), document.record().dirsense,
+                 progress);
     m_window.endLineOperation();
     TransferController::showReport(&m_window, report);
 }

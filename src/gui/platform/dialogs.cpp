@@ -10,6 +10,27 @@ Hook &hook()
     static Hook h;
     return h;
 }
+
+void show(QWidget *parent, const QString &text, const QString &title, QMessageBox::Icon icon)
+{
+    if (hook()) {
+        hook()(Kind::Message, text, title);
+        return;
+    }
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool ask(QWidget *parent, const QString &text, const QString &title, Kind kind)
+{
+    if (hook())
+        return hook()(kind, text, title);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(kind == Kind::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
 } // namespace
 
 QString applicationTitle()
@@ -17,27 +38,44 @@ QString applicationTitle()
     return QCoreApplication::translate("Dialogs", "QMX Tervane");
 }
 
+QString errorTitle()
+{
+    return QCoreApplication::translate("Dialogs", "Error");
+}
+
+QString warningTitle()
+{
+    return QCoreApplication::translate("Dialogs", "Warning");
+}
+
+QString confirmTitle()
+{
+    return QCoreApplication::translate("Dialogs", "Confirm");
+}
+
 void showMessage(QWidget *parent, const QString &text, const QString &title)
 {
-    const QString caption = title.isEmpty() ? applicationTitle() : title;
-    if (hook()) {
-        hook()(Kind::Message, text, caption);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
-    if (title == QCoreApplication::translate("Dialogs", "Error"))
-        box.setIcon(QMessageBox::Critical);
-    else if (title == QCoreApplication::translate("Dialogs", "Warning"))
-        box.setIcon(QMessageBox::Warning);
-    box.exec();
+    show(parent, text, title.isEmpty() ? applicationTitle() : title, QMessageBox::NoIcon);
+}
+
+void showError(QWidget *parent, const QString &text)
+{
+    show(parent, text, errorTitle(), QMessageBox::Critical);
+}
+
+void showWarning(QWidget *parent, const QString &text)
+{
+    show(parent, text, warningTitle(), QMessageBox::Warning);
 }
 
 bool askYesNo(QWidget *parent, const QString &text, const QString &title)
 {
-    if (hook())
-        return hook()(Kind::YesNo, text, title);
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+    return ask(parent, text, title, Kind::YesNo);
+}
+
+bool askYesNoDefaultNo(QWidget *parent, const QString &text, const QString &title)
+{
+    return ask(parent, text, title, Kind::YesNoDefaultNo);
 }
 
 void setHook(Hook h)

@@ -9,16 +9,27 @@ class QWidget;
 // answers it, so that no modal box blocks them.
 namespace Dialogs {
 
-enum class Kind { Message, YesNo };
+// YesNo: a question whose default button is Yes; YesNoDefaultNo: one whose
+// default is No, for a Yes that loses work or writes to the unit (Enter
+// must not do that).
+enum class Kind { Message, YesNo, YesNoDefaultNo };
 // Receives kind, text and title; returns true for "Yes" (ignored for Message).
 using Hook = std::function<bool(Kind, const QString &text, const QString &title)>;
 
 // OK box; an empty title gives the application title "QMX Tervane".
 void showMessage(QWidget *parent, const QString &text, const QString &title = QString());
+// OK boxes titled "Error" and "Warning", with their icons.
+void showError(QWidget *parent, const QString &text);
+void showWarning(QWidget *parent, const QString &text);
 // Yes/No box; true when the user chose Yes.
 bool askYesNo(QWidget *parent, const QString &text, const QString &title);
+// Yes/No box with No as the default button.
+bool askYesNoDefaultNo(QWidget *parent, const QString &text, const QString &title);
 
 void setHook(Hook hook); // empty hook: real boxes again
 QString applicationTitle();
+QString errorTitle();   // "Error"
+QString warningTitle(); // "Warning"
+QString confirmTitle(); // "Confirm"
 
 } // namespace Dialogs

@@ -9,6 +9,7 @@
 #include "setup/generalpage.h"
 #include "setup/limitindicator.h"
 #include "setup/positionreadout.h"
+#include "setup/setupdocument.h"
 #include "startup/session.h"
 
 #include <QAction>
@@ -37,15 +38,29 @@ PositionController::PositionController(MainWindow &window)
     attachTrend();
 }
 
-// The trend's unit is the one chosen on the general page: by the user, by an
-// upload or by an opened file, all of which set the list.
 void PositionController::attachTrend()
 {
-    QComboBox *unit = m_window.generalPage()->unitCombo();
-    m_trend->setUnitText(unit->currentText());
-    connect(unit, &QComboBox::currentTextChanged, m_trend, &PositionTrendWindow::setUnitText);
+    const SetupDocument &document = m_window.document();
+    const auto followUnit = [this, &document] {
+        m_trend->setUnitText(unitName(document.unitRecord().Units));
+    };
+    followUnit();
+    connect(&document, &SetupDocument::unitRecordChanged, m_trend, followUnit);
     connect(m_window.menuItem(QStringLiteral("menutrend")), &QAction::triggered, m_trend,
             &PositionTrendWindow::open);
+}
+
+// The unit's own units: what it read the position in. A choice in the
+// editor that was not downloaded does not count.
+QString PositionController::unitName(const QString &units)
+{
+    if (units == QLatin1String("IN"))
+        return tr("Inches");
+    if (units == QLatin1String("MM"))
+        return tr("Millimeters");
+    if (units == QLatin1String("CM"))
+        return tr("Centimeters");
+    return QString();
 }
 
 void PositionController::tick()
@@ -78,9 +93,11 @@ void PositionController::poll()
     if (!m_poller)
         m_poller = std::make_unique<PositionPoller>(*m_window.session().channel,
                                                     m_window.session().connection.nodeid);
-    // The tab is looked at after the position reply: a tab chosen while the
-    // request waited counts.
-    const PositionPoller::Tick result = m_poller->tick(m_window.record().Places, [this] {
+    // The unit formats the position with its own places, whatever the
+    // editor holds. The tab is looked at after the position reply: a tab
+    // chosen while the request waited counts.
+    const SetupRecord &unit = m_window.document().unitRecord();
+    const PositionPoller::Tick result = m_poller->tick(unit.Places, [this] {
         return m_window.selectedTabKey() == QLatin1String("limits");
     });
     if (result.readout) {
@@ -123,17 +140,22 @@ void PositionController::requestZero()
     m_gate->run([this] { zero(); });
 }
 
+// The unit's direction sense decides the sign; the unit took the new
+// offset, so it is the unit's value in the document as well.
 void PositionController::zero()
 {
     Session &session = m_window.session();
+    SetupDocument &document = m_window.document();
     m_window.beginLineOperation(false, false);
     ZeroOperation operation(*session.channel, session.connection.nodeid);
     operation.setSleep(m_sleep);
-    SetupRecord &record = m_window.record();
+    SetupRecord record = document.unitRecord();
     const ZeroOperation::Outcome outcome = operation.zero(record);
-    // Put there by the program: only keystrokes in the box mark a change.
-    if (outcome == ZeroOperation::Outcome::Zeroed)
+    if (outcome == ZeroOperation::Outcome::Zeroed) {
+        document.setUnitValue(QStringLiteral("Offset"), record.Offset);
+        // Put there by the program: only keystrokes in the box mark a change.
         m_window.generalPage()->offsetEdit()->setText(record.Offset);
+    }
     m_window.endLineOperation();
     // After the window is live again, so the box can be answered.
     if (outcome == ZeroOperation::Outcome::PositionMissing)

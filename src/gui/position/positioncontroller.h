@@ -36,6 +36,10 @@ public:
     void setSleep(ZeroOperation::Sleep sleep) { m_sleep = std::move(sleep); }
     PositionTrendWindow *trendWindow() const { return m_trend; }
 
+    // "Inches", "Millimeters", "Centimeters" for the unit's "IN", "MM",
+    // "CM"; empty for anything else (a read that failed).
+    static QString unitName(const QString &units);
+
 private:
     void tick();
     bool lineDown() const;

@@ -100,8 +100,11 @@ QComboBox *PositionTrendWindow::makeSpanChoice()
 
 void PositionTrendWindow::setUnitText(const QString &unit)
 {
+    if (unit == m_unit)
+        return;
     m_unit = unit;
-    m_plot->setUnitText(unit);
+    m_unitIndex = m_history.unitIndex(unit);
+    redraw();
 }
 
 void PositionTrendWindow::addSample(double position)
@@ -111,7 +114,7 @@ void PositionTrendWindow::addSample(double position)
 
 void PositionTrendWindow::addSample(qint64 ms, double position)
 {
-    m_history.append({ms, position, m_limits.at(ms)});
+    m_history.append({ms, position, m_limits.at(ms), m_unitIndex});
     m_now = m_history.latest().ms;
     scheduleRedraw();
 }
@@ -195,8 +198,27 @@ void PositionTrendWindow::redraw()
     if (!isPaused())
         m_shownEnd = m_history.isEmpty() ? 0 : m_history.latest().ms;
     const qint64 start = m_shownEnd - qint64(m_spanSeconds) * 1000;
-    m_plot->draw(m_history, m_history.indexFrom(start), m_history.indexAfter(m_shownEnd),
-                 m_shownEnd);
+    const int first = m_history.indexFrom(start);
+    const int last = m_history.indexAfter(m_shownEnd);
+    showUnits(first, last);
+    m_plot->draw(m_history, first, last, m_shownEnd);
+}
+
+// The units of the samples shown, in the order they were read; the unit of
+// the next samples while none are shown.
+void PositionTrendWindow::showUnits(int first, int last)
+{
+    QList<quint8> seen;
+    for (int i = first; i < last; ++i) {
+        const quint8 unit = m_history.at(i).unit;
+        if (seen.isEmpty() || (seen.last() != unit && !seen.contains(unit)))
+            seen << unit;
+    }
+    QStringList names;
+    for (quint8 unit : seen)
+        names << m_history.units().value(unit, QString());
+    names.removeAll(QString());
+    m_plot->setUnitText(seen.isEmpty() ? m_unit : names.join(QStringLiteral(", ")));
 }
 
 std::vector<PositionHistory::Sample> PositionTrendWindow::shownSamples()
@@ -208,7 +230,7 @@ std::vector<PositionHistory::Sample> PositionTrendWindow::shownSamples()
 
 bool PositionTrendWindow::exportCsv(const QString &path)
 {
-    return save(path, PositionCsv::text(shownSamples(), m_unit));
+    return save(path, PositionCsv::text(shownSamples(), m_history.units()));
 }
 
 bool PositionTrendWindow::exportPng(const QString &path)
@@ -227,10 +249,8 @@ bool PositionTrendWindow::save(const QString &path, const QByteArray &bytes)
     QString reason;
     if (AtomicSave::write(path, bytes, &reason))
         return true;
-    Dialogs::showMessage(this,
-                         tr("The file %1 could not be saved: %2")
-                             .arg(QDir::toNativeSeparators(path), reason),
-                         tr("Error"));
+    Dialogs::showError(this, tr("The file %1 could not be saved: %2")
+                                 .arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 

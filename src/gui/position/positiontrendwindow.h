@@ -37,8 +37,10 @@ public:
     // until open().
     explicit PositionTrendWindow(QWidget *parent = nullptr);
 
-    // The unit of the setup's positions, e.g. "Inches", for the axis and the
-    // exported table.
+    // The unit the positions are read in from now on, e.g. "Inches" (empty:
+    // not known). Each sample keeps the unit it was read in: the axis and
+    // the exported table name the units of the samples they show, and a
+    // later unit does not relabel earlier samples.
     void setUnitText(const QString &unit);
     QString unitText() const { return m_unit; }
 
@@ -84,6 +86,7 @@ private:
     void scheduleRedraw();
     void redraw();
     std::vector<PositionHistory::Sample> shownSamples();
+    void showUnits(int first, int last);
     void askCsv();
     void askPng();
     QString askPath(const QString &caption, const QString &suffix, const QString &filter);
@@ -96,6 +99,7 @@ private:
     qint64 m_shownEnd = 0; // time at the right edge of the plot
     int m_spanSeconds = DefaultSpanSeconds;
     QString m_unit;
+    quint8 m_unitIndex = 0; // m_unit in the history's units
     QString m_folder; // of the last export
     PositionTrendPlot *m_plot;
     QComboBox *m_span = nullptr;

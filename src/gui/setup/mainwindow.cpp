@@ -19,7 +19,9 @@
 #include "setup/quadpage.h"
 #include "setup/rpmpage.h"
 #include "setup/ssipage.h"
+#include "setup/unitcaption.h"
 #include "setup/unitconverter.h"
+#include "startup/session.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,7 +38,7 @@
 #include <QTimer>
 
 MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
-    : QMainWindow(parent), m_session(session), m_log(log)
+    : QMainWindow(parent), m_session(session), m_log(log), m_document(new SetupDocument(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(tr("QMX Tervane"));
@@ -55,12 +57,14 @@ MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
     createReadout();
     m_switcher = new PageSwitcher(m_client);
     createPages();
+    connect(m_document, &SetupDocument::stateChanged, this, &MainWindow::showState);
     connectMenus();
     connectControls();
     // After the controls' own handlers: a unit choice is reported once the
     // boxes are converted.
-    m_marker = new ChangeMarker(QList<SetupPage *>(m_frames.begin(), m_frames.end()), m_record,
-                                this);
+    m_marker = new ChangeMarker(QList<SetupPage *>(m_frames.begin(), m_frames.end()),
+                                m_document->record(), this);
+    m_marker->setKnownTest([this](const QString &field) { return m_document->isKnown(field); });
     connect(m_marker, &ChangeMarker::edited, this, &MainWindow::dataChanged);
     fitFont();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -68,11 +72,16 @@ MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
     m_switcher->arrangePages();
 }
 
-MainWindow::~MainWindow() = default;
+// The document goes before the pages: nothing the pages do while they are
+// torn down may reach it.
+MainWindow::~MainWindow()
+{
+    m_marker->suspend();
+}
 
 void MainWindow::createReadout()
 {
-    m_statusLabel = new QLabel(tr("No Data"), m_client);
+    m_statusLabel = new QLabel(stateText(SetupDocument::State::NoData), m_client);
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     m_statusLabel->setAlignment(Qt::AlignCenter);
     m_statusLabel->setGeometry(Twips::rect(120, 120, 1215, 255, this));
@@ -113,15 +122,23 @@ void MainWindow::createPages()
     m_switcher->setPages({m_general, m_rpm, m_ssi, m_quad, m_limits, m_multi, m_linear, m_dual});
 }
 
-// The status label must also hold its longest text.
+// The status label must also hold its widest text.
 void MainWindow::fitFont()
 {
     QList<const QWidget *> ownFont {m_positionReadout};
     for (int i = 0; i < LimitsPage::Switches; ++i)
         ownFont << m_limits->findChild<QLabel *>(QStringLiteral("Label12%1").arg(i));
-    m_statusLabel->setText(tr("Data Changed"));
+    QString widest;
+    const QFontMetrics metrics = m_statusLabel->fontMetrics();
+    for (auto state : {SetupDocument::State::NoData, SetupDocument::State::Current,
+                       SetupDocument::State::Changed, SetupDocument::State::Incomplete}) {
+        const QString text = stateText(state);
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    }
+    m_statusLabel->setText(widest);
     FontFitter::fit(m_client, ownFont);
-    m_statusLabel->setText(tr("No Data"));
+    showState(m_document->state());
     m_switcher->fitTabs();
 }
 
@@ -231,48 +248,84 @@ void MainWindow::onCommToggled(bool ticked)
         m_log.hideWindow();
 }
 
+void MainWindow::savePages(SetupRecord &record) const
+{
+    const quint16 type = qmxtype();
+    m_general->save(record, DeviceType::has(type, DeviceType::typequad));
+    m_ssi->save(record);
+    m_limits->save(record);
+    if (DeviceType::has(type, DeviceType::typedualanalog))
+        m_dual->save(record);
+    m_multi->save(record);
+    m_rpm->save(record);
+    m_quad->save(record);
+}
+
 void MainWindow::saveBoxes()
 {
-    const bool dualAnalog = DeviceType::has(m_qmxtype, DeviceType::typedualanalog);
-    m_general->save(m_record, DeviceType::has(m_qmxtype, DeviceType::typequad));
-    m_ssi->save(m_record);
-    m_limits->save(m_record);
-    if (dualAnalog)
-        m_dual->save(m_record);
-    m_multi->save(m_record);
-    m_rpm->save(m_record);
-    m_quad->save(m_record);
+    SetupRecord edited = m_document->record();
+    savePages(edited);
+    m_document->applyEdits(edited);
 }
 
 // Choosing the unit entry here converts nothing: every box the conversion
-// would touch is filled from the record below, and `shownUnits` and the
-// status label end as a conversion would leave them.
+// would touch is filled from the record below, and `shownUnits` ends as a
+// conversion would leave it. Filling the controls marks nothing.
 void MainWindow::updateBoxes()
 {
+    const SetupRecord &record = m_document->record();
+    const quint16 type = qmxtype();
     m_marker->suspend();
-    m_shownUnits = m_general->load(m_record, DeviceType::has(m_qmxtype, DeviceType::typequad),
-                                 m_enable);
-    m_rpm->load(m_record);
-    m_ssi->load(m_record);
-    m_limits->load(m_record);
-    if (DeviceType::has(m_qmxtype, DeviceType::typedualanalog))
-        m_dual->load(m_record);
-    m_multi->load(m_record);
-    m_quad->load(m_record);
+    m_shownUnits = m_general->load(record, DeviceType::has(type, DeviceType::typequad), enable());
+    m_rpm->load(record);
+    m_ssi->load(record);
+    m_limits->load(record);
+    if (DeviceType::has(type, DeviceType::typedualanalog))
+        m_dual->load(record);
+    m_multi->load(record);
+    m_quad->load(record);
     menuItem(QStringLiteral("menufilesave"))->setEnabled(true);
     menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(true);
     m_marker->resume();
-    dataChanged();
 }
 
-void MainWindow::dataChanged()
+void MainWindow::dataChanged(const QStringList &touched)
 {
-    setStatus(tr("Data Changed"));
+    SetupRecord edited = m_document->record();
+    savePages(edited);
+    m_document->applyEdits(edited, touched, true);
 }
 
-void MainWindow::setStatus(const QString &text)
+QString MainWindow::stateText(SetupDocument::State state)
 {
-    m_statusLabel->setText(text);
+    switch (state) {
+    case SetupDocument::State::Current:
+        return tr("Data Current");
+    case SetupDocument::State::Changed:
+        return tr("Data Changed");
+    case SetupDocument::State::Incomplete:
+        return tr("Data Incomplete");
+    case SetupDocument::State::NoData:
+        break;
+    }
+    return tr("No Data");
+}
+
+void MainWindow::showState(SetupDocument::State state)
+{
+    m_statusLabel->setText(stateText(state));
+}
+
+void MainWindow::adaptToUnit(const UnitIdentity &unit)
+{
+    MainWindowStartup(*this).adapt(unit);
+}
+
+void MainWindow::refreshCaption()
+{
+    const QString caption = UnitCaption::text(m_session.unit, m_document->identity());
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
 }
 
 QList<QLineEdit *> MainWindow::lengthBoxes() const
@@ -280,9 +333,10 @@ QList<QLineEdit *> MainWindow::lengthBoxes() const
     return UnitConverter::lengthBoxes(*this);
 }
 
+// The user chose the unit: the boxes are converted, and the choice and the
+// converted lengths are the user's.
 void MainWindow::onUnitChosen(int index)
 {
-    dataChanged();
     m_shownUnits = UnitConverter::convert(lengthBoxes(), m_shownUnits,
                                         m_general->unitCombo()->itemData(index).toString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setup/pageswitcher.h"
+#include "setup/setupdocument.h"
 #include "setup/setuprecord.h"
 
 #include <QList>
@@ -35,10 +36,11 @@ struct Session;
 
 // The main window: the setup editor on eight tabbed pages, the position
 // read-out with the zero button, the status label and the menus. It owns the
-// setup record, the device type bits and the kind of enable input.
+// setup document (record, breakpoint table, the unit they belong to and
+// their state) and shows it; the status label shows the document's state.
 //
 // The operations of the menus, buttons and the position timer live
-// elsewhere; they attach to the signals below.
+// elsewhere; they attach to the signals below and work on the document.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -56,21 +58,31 @@ public:
     Session &session() const { return m_session; }
     CommLogHost &commLog() const { return m_log; }
 
-    // The setup record and what goes with it.
-    SetupRecord &record() { return m_record; }
-    const SetupRecord &record() const { return m_record; }
-    quint16 qmxtype() const { return m_qmxtype; }
-    void setQmxtype(quint16 qmxtype) { m_qmxtype = qmxtype; }
-    qint16 enable() const { return m_enable; }
-    void setEnable(qint16 enable) { m_enable = enable; }
+    // The setup being edited, and the unit it belongs to.
+    SetupDocument &document() { return *m_document; }
+    const SetupDocument &document() const { return *m_document; }
+    // The device type bits and kind of enable input of the document's unit.
+    quint16 qmxtype() const { return m_document->identity().qmxtype; }
+    qint16 enable() const { return m_document->identity().enable; }
     int shownUnits() const { return m_shownUnits; }
 
-    // Controls to record, record to controls, and "Data Changed".
+    // The editor's controls into `record` (saveboxes); fields no control
+    // shows keep their texts.
+    void savePages(SetupRecord &record) const;
+    // The editor into the document: its fields that differ become edits.
     void saveBoxes();
+    // The document's record into the controls; the state stays as it is.
     void updateBoxes();
-    void dataChanged();
-    // The status label's other texts, for the transfers.
-    void setStatus(const QString &text);
+    // The status label's text for a state of the document.
+    static QString stateText(SetupDocument::State state);
+
+    // Sets the window up for `unit` as start-up does (tabs, lists, menus,
+    // linearity belief, caption) and makes it the document's unit. Sends
+    // nothing.
+    void adaptToUnit(const UnitIdentity &unit);
+    // The caption for the unit on the line; when the editor holds another
+    // unit's setup, the caption says so (UnitCaption).
+    void refreshCaption();
 
     // Tabs and pages. Keys: "general", "rpm", "ssi", "quad", "limits",
     // "multi", "linear", "dualanalog".
@@ -135,6 +147,10 @@ signals:
     void reconnectRequested();          // "&Reconnect"
 
 public slots:
+    // The user edited the editor: it goes into the document, which is then
+    // "Data Changed" even where nothing differs. `touched`: the fields the
+    // user set; only these can make a field whose read failed known again.
+    void dataChanged(const QStringList &touched = {});
     // Reads the unit's setup; emits uploadRequested().
     virtual void upload();
     // Ends the program at once, without a question: emits endRequested(),
@@ -152,12 +168,11 @@ private:
     void connectControls();
     void onUnitChosen(int index);
     void onCommToggled(bool ticked);
+    void showState(SetupDocument::State state);
 
     Session &m_session;
     CommLogHost &m_log;
-    SetupRecord m_record;
-    quint16 m_qmxtype = 0;
-    qint16 m_enable = 0;
+    SetupDocument *m_document;
     int m_shownUnits = 0;
 
     QWidget *m_client = nullptr;

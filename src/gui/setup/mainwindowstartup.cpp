@@ -12,6 +12,7 @@
 #include "setup/rpmpage.h"
 #include "startup/identifier.h"
 #include "startup/session.h"
+#include "transfer/commandset.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QVariant>
 
 MainWindowStartup::MainWindowStartup(MainWindow &child) : m_window(child), m_session(child.session())
 {
@@ -30,14 +32,18 @@ bool MainWindowStartup::run()
     placeWindow();
     m_window.pageSwitcher()->arrangePages();
     disableUntilFilled();
-    m_session.breakpoints.numpts = 0;
+    m_window.document().breakpoints().numpts = 0;
     if (!openPort())
         return false;
     m_window.stopPositionTimer();
     if (!identify())
         return false;
-    adaptEnableList();
-    adaptTabs();
+    adapt(m_session.unit);
+    // Linearization on where the unit has it; no "WP" follows.
+    if (has(DeviceType::typelinear)) {
+        send(CommandSet::WriteEnable);
+        send(CommandSet::LinearityOn);
+    }
     m_window.show();
     m_window.repaint();
     m_window.upload();
@@ -94,11 +100,43 @@ bool MainWindowStartup::identify()
         m_session.connection.commport = 0;
         return false;
     }
-    m_window.setWindowTitle(id.caption);
     m_session.channel->setWritedelay(id.writedelay);
-    m_window.setQmxtype(id.qmxtype);
-    m_window.setEnable(id.enable);
+    m_session.unit = identityOf(id);
     return true;
+}
+
+UnitIdentity MainWindowStartup::identityOf(const Identification &id)
+{
+    UnitIdentity unit;
+    unit.caption = id.caption;
+    unit.qmxtype = id.qmxtype;
+    unit.enable = id.enable;
+    unit.version = id.versionReply;
+    return unit;
+}
+
+void MainWindowStartup::adapt(const UnitIdentity &unit)
+{
+    m_window.document().setIdentity(unit);
+    restoreDesign();
+    adaptEnableList();
+    adaptTabs();
+    m_window.refreshCaption();
+}
+
+// The window as designed: every tab and every control on; the lists are
+// filled for the unit by adaptEnableList().
+void MainWindowStartup::restoreDesign()
+{
+    if (m_window.tabKeys().size() != PageSwitcher::PageCount)
+        m_window.pageSwitcher()->restoreTabs();
+    GeneralPage *general = m_window.generalPage();
+    for (QWidget *control : {static_cast<QWidget *>(general->enableCombo()),
+                             static_cast<QWidget *>(general->enableLabel()),
+                             static_cast<QWidget *>(general->unitCombo()),
+                             static_cast<QWidget *>(general->unitLabel()),
+                             static_cast<QWidget *>(m_window.zeroButton())})
+        control->setEnabled(true);
 }
 
 // A version text full of unknown options must not bury the user in boxes:
@@ -107,8 +145,7 @@ void MainWindowStartup::warnUnknownToken(const QString &token)
 {
     m_unknownTokens << token;
     if (m_unknownTokens.size() <= Identifier::MaxTokenWarnings)
-        Dialogs::showMessage(&m_window, Identifier::unknownTokenText(),
-                             Identifier::unknownTokenTitle());
+        Dialogs::showWarning(&m_window, Identifier::unknownTokenText());
 }
 
 void MainWindowStartup::warnRemainingTokens()
@@ -116,7 +153,7 @@ void MainWindowStartup::warnRemainingTokens()
     const QString rest =
         Identifier::moreTokensText(m_unknownTokens.mid(Identifier::MaxTokenWarnings));
     if (!rest.isEmpty())
-        Dialogs::showMessage(&m_window, rest, Identifier::unknownTokenTitle());
+        Dialogs::showWarning(&m_window, rest);
 }
 
 void MainWindowStartup::adaptEnableList()
@@ -161,13 +198,9 @@ void MainWindowStartup::adaptQuadrature()
 void MainWindowStartup::adaptLinearization()
 {
     const bool linear = has(DeviceType::typelinear);
-    if (linear) {
-        send("WE");
-        send("Sl");
-    } else {
+    if (!linear)
         m_window.removeTab(QStringLiteral("linear"));
-    }
-    m_session.breakpoints.linearity = linear ? 1 : 0;
+    m_window.document().breakpoints().linearity = linear ? 1 : 0;
     m_window.linearPage()->showLinearity(linear);
     m_window.menuItem(QStringLiteral("menulindown"))->setEnabled(linear);
 }
@@ -178,10 +211,9 @@ void MainWindowStartup::adaptMultimagnet()
         m_window.removeTab(QStringLiteral("multi"));
 }
 
-void MainWindowStartup::send(const char *code)
+void MainWindowStartup::send(const QString &code)
 {
-    m_session.channel->sendmessage(QStringLiteral("$") + m_session.connection.nodeid
-                                   + QLatin1String(code));
+    m_session.channel->sendmessage(CommandSet::request(m_session.connection.nodeid, code));
 }
 
 bool MainWindowStartup::has(int bit) const

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "setup/unitidentity.h"
+
 #include <QStringList>
 
 class MainWindow;
+struct Identification;
 struct Session;
 
 // The main window's start-up: places the window and its pages, opens the
@@ -19,6 +22,13 @@ public:
     // False when the program has to end; the message has been shown and the
     // session's port number is 0.
     bool run();
+    // Sets the window up for `unit` as start-up does, also after it was set
+    // up for another unit: every tab and list entry back, then removed and
+    // adapted for this one; the document belongs to `unit` and linearization
+    // is believed on where the unit has it. Sends nothing.
+    void adapt(const UnitIdentity &unit);
+
+    static UnitIdentity identityOf(const Identification &id);
 
 private:
     void placeWindow();
@@ -27,12 +37,13 @@ private:
     bool identify();
     void warnUnknownToken(const QString &token);
     void warnRemainingTokens();
+    void restoreDesign();
     void adaptEnableList();
     void adaptTabs();
     void adaptQuadrature();
     void adaptLinearization();
     void adaptMultimagnet();
-    void send(const char *code);
+    void send(const QString &code);
     bool has(int bit) const;
 
     MainWindow &m_window;

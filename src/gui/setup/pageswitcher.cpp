@@ -107,6 +107,15 @@ void PageSwitcher::removeTab(const QString &key)
     fitTabs();
 }
 
+void PageSwitcher::restoreTabs()
+{
+    while (m_tabBar->count() > 0)
+        m_tabBar->removeTab(m_tabBar->count() - 1);
+    createTabs();
+    fitTabs();
+    chooseTab(keyOf(0));
+}
+
 void PageSwitcher::fitTabs()
 {
     m_tabBar->setFont(QFont());

@@ -35,6 +35,8 @@ public:
     QString selectedTabKey() const;
     // Removes the tab with `key`; the others keep their order.
     void removeTab(const QString &key);
+    // Every tab back in its designed order, with the first one chosen.
+    void restoreTabs();
     // Selects the tab with `key` as a click on it does.
     void chooseTab(const QString &key);
     // Narrows the tab captions and lowers their size a little until the

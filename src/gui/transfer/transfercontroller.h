@@ -12,10 +12,16 @@ class TransferReport;
 
 // The main window's upload and download: keeps the line and the window to the
 // transfer (timer stopped, window disabled, progress bar shown, read-out
-// blanked), runs the sequence, and shows the result: "Data Current" when
-// everything got across, otherwise "Data Incomplete" and a "Warning" box
-// naming what did not. A transfer cut short by a reply without end shows an
-// "Error" box and marks nothing.
+// blanked), runs the sequence on the window's setup document, and shows the
+// result: the document's state ("Data Current" when everything got across,
+// otherwise "Data Incomplete") and a "Warning" box naming what did not. A
+// transfer cut short by a reply without end shows an "Error" box.
+//
+// The upload reads into a copy: a cut upload changes nothing. The download
+// never sends a field whose read failed. When the unit on the line is
+// another model than the one the editor's setup belongs to, the download
+// asks first (No is the default) and the upload sets the window up for the
+// unit on the line before it reads.
 class TransferController : public QObject
 {
     Q_OBJECT
@@ -32,7 +38,8 @@ public:
 private:
     void upload();
     void download();
-    void markCurrent(const TransferReport &report);
+    bool otherUnitOnLine() const;
+    bool mayDownloadToOtherUnit();
 
     MainWindow &m_window;
     TransferBase::Sleep m_sleep;

@@ -17,6 +17,8 @@ private slots:
     void cleanup();
     void table_data();
     void table();
+    void samplesInTheirUnits_data();
+    void samplesInTheirUnits();
     void savesAtomically();
     void failedSaveLeavesTheOldFile();
 };
@@ -64,6 +66,35 @@ void PositionCsvTest::table()
     QFETCH(QByteArray, expected);
     QLocale::setDefault(QLocale(locale));
     QCOMPARE(PositionCsv::text(samples, unit), expected);
+}
+
+void PositionCsvTest::samplesInTheirUnits_data()
+{
+    QTest::addColumn<Samples>("samples");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray limits = "Limit 1,Limit 2,Limit 3,Limit 4,Limit 5";
+    QTest::newRow("none") << Samples() << "Time (s),Position," + limits + "\n";
+    QTest::newRow("one unit") << Samples({{0, 1.5, {}, 1}, {125, 2.5, {}, 1}})
+                              << "Time (s),Position (Inches)," + limits
+                                     + "\n0.000,1.5,,,,,\n0.125,2.5,,,,,\n";
+    QTest::newRow("unit not known") << Samples({{0, 1.5, {}, 0}})
+                                    << "Time (s),Position," + limits + "\n0.000,1.5,,,,,\n";
+    // Earlier samples are not relabelled: each row names its own unit.
+    QTest::newRow("inches, then millimetres")
+        << Samples({{0, 5, {}, 1}, {125, 127, {}, 2}, {250, 127.5, {}, 2}})
+        << "Time (s),Position," + limits + ",Unit\n0.000,5,,,,,,Inches\n"
+               "0.125,127,,,,,,Millimeters\n0.250,127.5,,,,,,Millimeters\n";
+    QTest::newRow("known, then not")
+        << Samples({{0, 5, {}, 1}, {125, 6, {}, 0}})
+        << "Time (s),Position," + limits + ",Unit\n0.000,5,,,,,,Inches\n0.125,6,,,,,,\n";
+}
+
+void PositionCsvTest::samplesInTheirUnits()
+{
+    QFETCH(Samples, samples);
+    QFETCH(QByteArray, expected);
+    const QStringList units {QString(), QStringLiteral("Inches"), QStringLiteral("Millimeters")};
+    QCOMPARE(PositionCsv::text(samples, units), expected);
 }
 
 void PositionCsvTest::savesAtomically()

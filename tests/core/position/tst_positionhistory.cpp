@@ -21,6 +21,7 @@ private slots:
     void timeQueries();
     void timeQueriesAcrossTheWrap();
     void limitStates();
+    void unitNames();
     void positionsRelativeToEnd();
     void positionsKeepEachBucketsExtremes();
     void bandsFollowTheRuns();
@@ -150,6 +151,30 @@ void PositionHistoryTest::limitStates()
     QCOMPARE(states.at(4000)[0], Limit::Off);
     states.clear();
     QCOMPARE(states.at(4000), unknown);
+}
+
+// Samples carry a small number for their unit; the names stay when the
+// samples are forgotten, and the ring buffer keeps each sample's number.
+void PositionHistoryTest::unitNames()
+{
+    PositionHistory history(2);
+    QCOMPARE(history.unitIndex(QString()), quint8(0));
+    const quint8 inches = history.unitIndex(QStringLiteral("Inches"));
+    const quint8 mm = history.unitIndex(QStringLiteral("Millimeters"));
+    QCOMPARE(inches, quint8(1));
+    QCOMPARE(mm, quint8(2));
+    QCOMPARE(history.unitIndex(QStringLiteral("Inches")), inches);
+    history.append({0, 1, {}, inches});
+    history.append({125, 2, {}, mm});
+    history.append({250, 3, {}, inches});
+    QCOMPARE(history.at(0).unit, mm);
+    QCOMPARE(history.at(1).unit, inches);
+    history.clear();
+    QCOMPARE(history.units(),
+             QStringList({QString(), QStringLiteral("Inches"), QStringLiteral("Millimeters")}));
+    for (int i = 3; i <= 255; ++i)
+        QCOMPARE(history.unitIndex(QString::number(i)), quint8(i));
+    QCOMPARE(history.unitIndex(QStringLiteral("one too many")), quint8(0));
 }
 
 void PositionHistoryTest::positionsRelativeToEnd()

@@ -20,10 +20,66 @@ private slots:
     void downloadKeepsUnknownIncomplete();
     void unitRecordFollowsOnlyTheUnit();
     void stateSignalOnlyOnChange();
+    void fileKeepsErrorWordsUnknown_data();
+    void fileKeepsErrorWordsUnknown();
+    void unitValueIsTheUnits();
 
 private:
     static SetupRecord sample();
 };
+
+void SetupDocumentTest::fileKeepsErrorWordsUnknown_data()
+{
+    QTest::addColumn<QString>("text"); // of Units in the opened file
+    QTest::addColumn<Origin>("origin");
+    QTest::newRow("a token") << "MM" << Origin::File;
+    QTest::newRow("time-out") << "TIMEOUT ERROR" << Origin::Unknown;
+    QTest::newRow("refusal") << "COMMAND ERROR" << Origin::Unknown;
+    QTest::newRow("lower case is a text") << "timeout error" << Origin::File;
+}
+
+// A file that does not name a field whose read failed keeps its error word;
+// a list that cannot show it falls back to an entry, and that entry must
+// not be taken for the user's choice.
+void SetupDocumentTest::fileKeepsErrorWordsUnknown()
+{
+    QFETCH(QString, text);
+    QFETCH(Origin, origin);
+    SetupDocument doc;
+    SetupRecord uploaded = sample();
+    uploaded.Units = QStringLiteral("TIMEOUT ERROR");
+    doc.loadFromUnit(uploaded, {QStringLiteral("Units")});
+    SetupRecord file = uploaded;
+    file.Units = text;
+    doc.loadFromFile(file);
+    QCOMPARE(doc.origin(QStringLiteral("Units")), origin);
+    QCOMPARE(doc.origin(QStringLiteral("Offset")), Origin::File);
+    SetupRecord form = file;
+    form.Units = QStringLiteral("CM");
+    doc.applyEdits(form);
+    QCOMPARE(doc.record().Units, origin == Origin::Unknown ? text : QStringLiteral("CM"));
+}
+
+// The zero's offset is in the unit and the editor at once; the state says
+// nothing new.
+void SetupDocumentTest::unitValueIsTheUnits()
+{
+    SetupDocument doc;
+    doc.loadFromUnit(sample(), {QStringLiteral("Offset")});
+    QSignalSpy records(&doc, &SetupDocument::recordChanged);
+    doc.setUnitValue(QStringLiteral("Offset"), QStringLiteral("-.25"));
+    QCOMPARE(records.count(), 1);
+    QCOMPARE(doc.record().Offset, QStringLiteral("-.25"));
+    QCOMPARE(doc.unitRecord().Offset, QStringLiteral("-.25"));
+    QCOMPARE(doc.origin(QStringLiteral("Offset")), Origin::Unit);
+    QCOMPARE(doc.state(), State::Incomplete);
+    SetupRecord edited = doc.record();
+    edited.Units = QStringLiteral("MM");
+    doc.applyEdits(edited);
+    doc.setUnitValue(QStringLiteral("Offset"), QStringLiteral("3"));
+    QCOMPARE(doc.state(), State::Changed);
+    QCOMPARE(doc.record().Units, QStringLiteral("MM"));
+}
 
 SetupRecord SetupDocumentTest::sample()
 {
@@ -124,16 +180,23 @@ void SetupDocumentTest::downloadKeepsUnknownIncomplete()
 void SetupDocumentTest::unitRecordFollowsOnlyTheUnit()
 {
     SetupDocument doc;
+    QSignalSpy unitChanges(&doc, &SetupDocument::unitRecordChanged);
     doc.loadFromUnit(sample(), {});
+    QCOMPARE(unitChanges.count(), 1);
     SetupRecord edited = doc.record();
     edited.Units = QStringLiteral("MM");
     doc.applyEdits(edited);
     QCOMPARE(doc.unitRecord().Units, QStringLiteral("IN"));
+    QCOMPARE(unitChanges.count(), 1);
     doc.markDownloaded({QStringLiteral("Units")}, {}, false);
     QCOMPARE(doc.unitRecord().Units, QStringLiteral("MM"));
+    QCOMPARE(unitChanges.count(), 2);
     edited.Units = QStringLiteral("CM");
     doc.loadFromFile(edited);
     QCOMPARE(doc.unitRecord().Units, QStringLiteral("MM"));
+    QCOMPARE(unitChanges.count(), 2);
+    doc.markDownloaded({}, {}, true); // cut before anything went out
+    QCOMPARE(unitChanges.count(), 2);
 }
 
 void SetupDocumentTest::stateSignalOnlyOnChange()

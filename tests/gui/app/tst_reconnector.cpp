@@ -1,16 +1,23 @@
+#include "platform/messageboxanswerer.h"
 #include "setup/mainwindowfixture.h"
+#include "setup/unitcaption.h"
 #include "simtest.h"
 
 #include "app/reconnector.h"
 #include "link/channel.h"
 #include "link/commlog.h"
 #include "link/exchange.h"
+#include "linearity/linearitycontroller.h"
 #include "platform/qtserialportadapter.h"
 #include "position/positioncontroller.h"
+#include "setup/generalpage.h"
+#include "setup/linearpage.h"
 #include "setup/positionreadout.h"
 #include "transfer/transfercontroller.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -31,6 +38,8 @@ public:
     bool sendmessage(const QString &message, bool showerrors = false) override
     {
         ++sent;
+        if (before)
+            before(message);
         return m_inner.sendmessage(message, showerrors);
     }
     QString reply() const override { return m_inner.reply(); }
@@ -39,6 +48,8 @@ public:
     int writedelay() const override { return m_inner.writedelay(); }
     void setWritedelay(int ms) override { m_inner.setWritedelay(ms); }
     int sent = 0;
+    // Runs before each request goes to the line.
+    std::function<void(const QString &)> before;
 
 private:
     Channel &m_inner;
@@ -58,7 +69,8 @@ struct Rig
     MainWindowFixture f;
     Reconnector *reconnector = nullptr;
     QStringList titles; // every caption the window took, in order
-    QStringList asked;  // the Yes/No boxes
+    QStringList asked;  // the Yes/No boxes; "default Yes|" in front where Yes is the default
+    QStringList messages; // the OK boxes
     bool answer = true;
 
     bool start(const QStringList &simArgs)
@@ -81,11 +93,16 @@ struct Rig
         f.session.channel = counting.get();
         (new TransferController(*f.child))->setSleep([](int) {});
         new PositionController(*f.child);
+        new LinearityController(*f.child);
         reconnector = new Reconnector(*f.child);
         reconnector->watcher().setByIdDir(dir.filePath(QStringLiteral("by-id")));
         Dialogs::setHook([this](Dialogs::Kind kind, const QString &text, const QString &title) {
             if (kind == Dialogs::Kind::YesNo)
+                asked << QStringLiteral("default Yes|") + title + QLatin1Char('|') + text;
+            else if (kind == Dialogs::Kind::YesNoDefaultNo)
                 asked << title + QLatin1Char('|') + text;
+            else
+                messages << title + QLatin1Char('|') + text;
             return answer;
         });
         if (!f.child->start())
@@ -105,8 +122,38 @@ struct Rig
         host = std::move(next); // the old unit's pty goes away
         return QFile::link(host->devicePath(), device);
     }
+    // The adapter is pulled out: its pty goes away with its link.
+    void unplug()
+    {
+        host->closeLine();
+        QFile::remove(device);
+    }
     bool uploaded() const { return host->requests().contains(QStringLiteral("$1Ru")); }
     QString caption() const { return f.child->windowTitle(); }
+    // The requests that write to the unit.
+    QStringList writes() const
+    {
+        QStringList found;
+        for (const QString &request : host->requests()) {
+            if (request.startsWith(QLatin1String("$1S")) || request.startsWith(QLatin1String("$1W")))
+                found << request;
+        }
+        return found;
+    }
+    // The line failed, and the reconnect that followed is over.
+    bool backAgain() const
+    {
+        return !titles.filter(Reconnector::reconnectingSuffix()).isEmpty()
+            && !reconnector->isReconnecting();
+    }
+    QLineEdit *offsetEdit() const { return f.child->generalPage()->offsetEdit(); }
+    // The user types into the offset box.
+    void typeOffset(const QString &text)
+    {
+        offsetEdit()->clear();
+        QTest::keyClicks(offsetEdit(), text);
+    }
+
 };
 
 } // namespace
@@ -124,6 +171,17 @@ private slots:
     void portErrorStartsWatching();
     void silentUnitIsAskedAgainLater();
     void reconnectMenuItem();
+    void unsentWorkAsks_data();
+    void unsentWorkAsks();
+    void linearityPutBack_data();
+    void linearityPutBack();
+    void anotherModelTakenOver_data();
+    void anotherModelTakenOver();
+    void anotherModelKept_data();
+    void anotherModelKept();
+    void uploadTakesOverTheUnitOnTheLine();
+    void realBoxesDefaultToNo_data();
+    void realBoxesDefaultToNo();
 };
 
 void ReconnectorTest::comesBackBehindLink_data()
@@ -173,11 +231,16 @@ void ReconnectorTest::comesBackBehindLink()
     QVERIFY(r.port.isOpen());
     QCOMPARE(r.titles.first(), caption + QStringLiteral(" - reconnecting"));
     QVERIFY(!r.caption().endsWith(QStringLiteral(" - reconnecting")));
-    // The caption names the unit the editor holds.
-    if (!uploads || next == QLatin1String("--model RR-LA-MM15-LIN-A16"))
+    // The caption names the unit that answers, and says so when the editor
+    // holds another unit's setup.
+    const QString connected = r.f.session.unit.caption;
+    if (next == QLatin1String("--model RR-LA-MM15-LIN-A16"))
         QCOMPARE(r.caption(), caption);
+    else if (uploads)
+        QCOMPARE(r.caption(), connected);
     else
-        QVERIFY(r.caption() != caption);
+        QCOMPARE(r.caption(), UnitCaption::otherSetup(connected));
+    QVERIFY(connected != caption || next == QLatin1String("--model RR-LA-MM15-LIN-A16"));
     QVERIFY(r.f.child->positionTimer()->isActive());
 }
 
@@ -274,6 +337,317 @@ void ReconnectorTest::reconnectMenuItem()
     QVERIFY(r.port.isOpen());
     QVERIFY(!r.reconnector->isReconnecting());
     QVERIFY(r.asked.isEmpty());
+}
+
+void ReconnectorTest::unsentWorkAsks_data()
+{
+    QTest::addColumn<QString>("how"); // how the download did not get across
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("realBox"); // a real box answered by Enter or a click
+    QTest::newRow("value refused, no") << "refused" << false << false;
+    QTest::newRow("value refused, yes") << "refused" << true << false;
+    QTest::newRow("unplugged mid-download, no") << "unplugged" << false << false;
+    QTest::newRow("unplugged mid-download, yes") << "unplugged" << true << false;
+    QTest::newRow("unplugged mid-download, Enter on a real box") << "unplugged" << false << true;
+    QTest::newRow("value refused, Yes on a real box") << "refused" << true << true;
+}
+
+// A download that did not get everything across leaves "Data Incomplete":
+// the reconnect asks before reading the unit over the editor, with No as
+// the default, and No leaves editor and unit as they are.
+void ReconnectorTest::unsentWorkAsks()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, answer);
+    QFETCH(bool, realBox);
+    const bool refused = how == QLatin1String("refused");
+    Rig r;
+    QVERIFY(r.start(args(refused ? "--model R-LA --enable none --refuse SO"
+                                 : "--model R-LA --enable none")));
+    const QString caption = r.caption();
+    std::unique_ptr<MessageBoxAnswerer> boxes;
+    if (realBox) {
+        Dialogs::setHook({});
+        boxes = std::make_unique<MessageBoxAnswerer>();
+    }
+    r.answer = answer;
+    r.typeOffset(QStringLiteral("7.25"));
+    QCOMPARE(r.f.status(), QStringLiteral("Data Changed"));
+    if (!refused) {
+        r.counting->before = [&r](const QString &request) {
+            if (request == QLatin1String("$1SP3"))
+                r.unplug();
+        };
+    }
+    r.f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    r.counting->before = nullptr;
+    QCOMPARE(r.f.status(), QStringLiteral("Data Incomplete"));
+
+    if (realBox && answer)
+        boxes->click(QMessageBox::Yes);
+    if (refused) {
+        r.host->clearRequests();
+        r.f.child->menuItem(QStringLiteral("menufilereconnect"))->trigger();
+    } else {
+        QVERIFY(r.replug(args("--model R-LA --enable none")));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(r.backAgain(), BackMs);
+    QTRY_COMPARE_WITH_TIMEOUT(r.uploaded(), answer, BackMs);
+    if (realBox) {
+        QList<MessageBoxAnswerer::Seen> questions;
+        for (const MessageBoxAnswerer::Seen &box : boxes->seen()) {
+            if (box.title == QLatin1String("Confirm"))
+                questions << box;
+        }
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions.at(0).defaultButton, QMessageBox::No);
+        QVERIFY2(questions.at(0).text.contains(QLatin1String("changes that are not in the unit")),
+                 qPrintable(questions.at(0).text));
+    } else {
+        QCOMPARE(r.asked.size(), 1);
+        QVERIFY2(r.asked.at(0).startsWith(QStringLiteral("Confirm|")), qPrintable(r.asked.at(0)));
+    }
+    QCOMPARE(r.caption(), caption);
+    QVERIFY(r.f.child->positionTimer()->isActive());
+    if (answer) {
+        QCOMPARE(r.offsetEdit()->text(), r.host->storedSetup(1).value(QStringLiteral("RO")));
+        QCOMPARE(r.f.status(), QStringLiteral("Data Current"));
+        return;
+    }
+    QTest::qWait(300); // polling goes on; nothing else may reach the unit
+    QCOMPARE(r.offsetEdit()->text(), QStringLiteral("7.25"));
+    QCOMPARE(r.f.document().record().Offset, QStringLiteral("7.25"));
+    QCOMPARE(r.f.status(), QStringLiteral("Data Incomplete"));
+    QCOMPARE(r.writes(), QStringList());
+    QVERIFY(r.host->requests().contains(QStringLiteral("$1RV")));
+    QVERIFY(r.host->requests().contains(QStringLiteral("$1RD")));
+}
+
+void ReconnectorTest::linearityPutBack_data()
+{
+    QTest::addColumn<bool>("on"); // what the window shows
+    QTest::newRow("label On") << true;
+    QTest::newRow("label Off") << false;
+}
+
+// The unit behind the reconnect gets its linearization as the window shows
+// it, between "WE" and "WP", and nothing else is written to it.
+void ReconnectorTest::linearityPutBack()
+{
+    QFETCH(bool, on);
+    const QStringList model = args("--model RR-LA-LIN --enable panel");
+    Rig r;
+    QVERIFY(r.start(model));
+    QCOMPARE(r.f.find<QLabel>("linearityLabel")->text(), QStringLiteral("On"));
+    if (!on) {
+        r.f.child->linearPage()->linearityButton()->click();
+        QCOMPARE(r.f.find<QLabel>("linearityLabel")->text(), QStringLiteral("Off"));
+    }
+    QVERIFY(r.replug(model + args("--linearity on")));
+    QTRY_VERIFY_WITH_TIMEOUT(r.backAgain(), BackMs);
+    QTRY_VERIFY_WITH_TIMEOUT(r.uploaded(), BackMs);
+    QVERIFY(r.asked.isEmpty());
+    QCOMPARE(r.writes(), strings({"$1WE", on ? "$1Sl" : "$1St", "$1WP"}));
+    bool unitOn = !on;
+    r.host->withLine([&unitOn](SimLine &line) { unitOn = line.linearity(1); });
+    QCOMPARE(unitOn, on);
+    QCOMPARE(r.f.find<QLabel>("linearityLabel")->text(), on ? QStringLiteral("On") : QStringLiteral("Off"));
+    // The setup is read after the linearization is back.
+    const QStringList requests = r.host->requests();
+    QVERIFY(requests.indexOf(QStringLiteral("$1WP")) < requests.indexOf(QStringLiteral("$1Rd")));
+}
+
+namespace {
+
+QStringList entries(const QComboBox *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts;
+}
+
+} // namespace
+
+void ReconnectorTest::anotherModelTakenOver_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QStringList>("enableList");
+    QTest::addColumn<QStringList>("remoteZero");
+    QTest::addColumn<QStringList>("reads"); // among the new model's own reads
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("start/stop to SSI with options")
+        << "--model R --enable none" << "--model S-LA-MM15 --enable letters"
+        << strings({"general", "ssi", "limits", "multi"}) << strings({"A", "B", "C", "D"})
+        << strings({"None", "Offset", "User Zero"})
+        << strings({"$1RE", "$1RR", "$1RT", "$1Re", "$1RA", "$1RL5U", "$1RF", "$1RM"})
+        << QStringList();
+    QTest::newRow("quadrature to start/stop with linearization")
+        << "--model Q --enable none" << "--model RR-LA-LIN --enable panel"
+        << strings({"general", "rpm", "limits", "linear"}) << strings({"Panel", "Display"})
+        << strings({"None", "Offset", "User Zero"})
+        << strings({"$1RE", "$1RG", "$1Rm", "$1RA", "$1RB"}) << strings({"$1WE", "$1Sl", "$1WP"});
+}
+
+// Yes to another model sets the window up for it as start-up does, tabs and
+// lists removed or changed for the first unit included, then reads it with
+// its own requests: none is refused.
+void ReconnectorTest::anotherModelTakenOver()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, next);
+    QFETCH(QStringList, tabs);
+    QFETCH(QStringList, enableList);
+    QFETCH(QStringList, remoteZero);
+    QFETCH(QStringList, reads);
+    QFETCH(QStringList, writes);
+    Rig r;
+    QVERIFY(r.start(first.split(QLatin1Char(' '))));
+    const QString caption = r.caption();
+    r.answer = true;
+    QVERIFY(r.replug(next.split(QLatin1Char(' '))));
+    QTRY_VERIFY_WITH_TIMEOUT(r.backAgain(), BackMs);
+    QTRY_VERIFY_WITH_TIMEOUT(r.uploaded(), BackMs);
+
+    QCOMPARE(r.asked.size(), 1);
+    QVERIFY2(r.asked.at(0).startsWith(QStringLiteral("Confirm|")), qPrintable(r.asked.at(0)));
+    QCOMPARE(r.messages, QStringList()); // no Warning: nothing refused, nothing silent
+    QCOMPARE(r.f.child->tabKeys(), tabs);
+    QCOMPARE(entries(r.f.find<QComboBox>("enableCombo")), enableList);
+    QVERIFY(r.f.find<QComboBox>("enableCombo")->isEnabled());
+    QCOMPARE(entries(r.f.find<QComboBox>("remoteZeroCombo")), remoteZero);
+    QCOMPARE(entries(r.f.find<QComboBox>("zeroOperationCombo")).size(), 6);
+    QVERIFY(r.f.child->zeroButton()->isEnabled());
+    QVERIFY(r.f.find<QComboBox>("unitCombo")->isEnabled());
+    const QStringList requests = r.host->requests();
+    for (const QString &read : reads)
+        QVERIFY2(requests.contains(read), qPrintable(read));
+    QCOMPARE(r.writes(), writes);
+    QCOMPARE(r.f.status(), QStringLiteral("Data Current"));
+    QCOMPARE(r.f.document().identity(), r.f.session.unit);
+    QVERIFY(r.caption() != caption);
+    QCOMPARE(r.caption(), r.f.session.unit.caption);
+    QVERIFY(r.f.child->positionTimer()->isActive());
+}
+
+void ReconnectorTest::anotherModelKept_data()
+{
+    QTest::addColumn<bool>("download"); // the answer to the download's question
+    QTest::newRow("download: no") << false;
+    QTest::newRow("download: yes") << true;
+}
+
+// No to another model keeps the editor as it was, with the first unit's
+// setup; the caption names the unit on the line and says so, and a download
+// into that unit asks first, naming both.
+void ReconnectorTest::anotherModelKept()
+{
+    QFETCH(bool, download);
+    Rig r;
+    QVERIFY(r.start(args("--model R-LA --enable none")));
+    const UnitIdentity first = r.f.document().identity();
+    const QStringList tabs = r.f.child->tabKeys();
+    r.typeOffset(QStringLiteral("7.25"));
+    r.answer = false;
+    QVERIFY(r.replug(args("--model S --enable none")));
+    QTRY_VERIFY_WITH_TIMEOUT(r.backAgain(), BackMs);
+    QCOMPARE(r.asked.size(), 1);
+    const UnitIdentity connected = r.f.session.unit;
+    QCOMPARE(connected.qmxtype, quint16(2));
+    QCOMPARE(r.caption(), UnitCaption::otherSetup(connected.caption));
+    QCOMPARE(r.f.document().identity(), first);
+    QCOMPARE(r.f.child->tabKeys(), tabs);
+    QCOMPARE(r.offsetEdit()->text(), QStringLiteral("7.25"));
+    QCOMPARE(r.f.status(), QStringLiteral("Data Changed"));
+    QVERIFY(!r.uploaded());
+    QCOMPARE(r.writes(), QStringList());
+
+    r.asked.clear();
+    r.answer = download;
+    r.f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    QCOMPARE(r.asked.size(), 1);
+    const QString &question = r.asked.at(0);
+    QVERIFY2(question.startsWith(QStringLiteral("Confirm|")), qPrintable(question));
+    QVERIFY2(question.contains(UnitCaption::model(first)), qPrintable(question));
+    QVERIFY2(question.contains(UnitCaption::model(connected)), qPrintable(question));
+    QVERIFY(r.f.child->positionTimer()->isActive());
+    if (!download) {
+        QCOMPARE(r.writes(), QStringList());
+        QCOMPARE(r.f.status(), QStringLiteral("Data Changed"));
+        return;
+    }
+    QCOMPARE(r.writes().value(0), QStringLiteral("$1WE"));
+    QVERIFY(r.writes().contains(QStringLiteral("$1SO7.25")));
+    QCOMPARE(r.writes().last(), QStringLiteral("$1WP"));
+}
+
+// Kept the editor, the user then reads the unit on the line after all: the
+// window is set up for it first, and it is read with its own requests.
+void ReconnectorTest::uploadTakesOverTheUnitOnTheLine()
+{
+    Rig r;
+    QVERIFY(r.start(args("--model R-LA --enable none")));
+    r.answer = false;
+    QVERIFY(r.replug(args("--model S-MM15 --enable letters")));
+    QTRY_VERIFY_WITH_TIMEOUT(r.backAgain(), BackMs);
+    QVERIFY(!r.uploaded());
+    r.messages.clear();
+
+    r.f.child->menuItem(QStringLiteral("menudisplayupload"))->trigger();
+    QVERIFY(r.uploaded());
+    QCOMPARE(r.messages, QStringList());
+    QCOMPARE(r.f.child->tabKeys(), strings({"general", "ssi", "multi"}));
+    QCOMPARE(entries(r.f.find<QComboBox>("enableCombo")), strings({"A", "B", "C", "D"}));
+    QVERIFY(r.host->requests().contains(QStringLiteral("$1RT")));
+    QVERIFY(!r.host->requests().contains(QStringLiteral("$1RG")));
+    QCOMPARE(r.writes(), QStringList());
+    QCOMPARE(r.f.document().identity(), r.f.session.unit);
+    QCOMPARE(r.caption(), r.f.session.unit.caption);
+    QCOMPARE(r.f.status(), QStringLiteral("Data Current"));
+}
+
+void ReconnectorTest::realBoxesDefaultToNo_data()
+{
+    QTest::addColumn<bool>("download"); // Yes clicked at the download's question
+    QTest::newRow("Enter, Enter") << false;
+    QTest::newRow("Enter, then Yes") << true;
+}
+
+// The questions as real boxes that block until answered: Enter takes their
+// default, which is No; the download then writes nothing.
+void ReconnectorTest::realBoxesDefaultToNo()
+{
+    QFETCH(bool, download);
+    Rig r;
+    QVERIFY(r.start(args("--model R-LA --enable none")));
+    r.typeOffset(QStringLiteral("7.25"));
+    Dialogs::setHook({});
+    MessageBoxAnswerer boxes;
+    QVERIFY(r.replug(args("--model S --enable none")));
+    QTRY_VERIFY_WITH_TIMEOUT(r.backAgain(), BackMs);
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen().at(0).title, QStringLiteral("Confirm"));
+    QCOMPARE(boxes.seen().at(0).defaultButton, QMessageBox::No);
+    QVERIFY(!r.uploaded());
+    QCOMPARE(r.caption(), UnitCaption::otherSetup(r.f.session.unit.caption));
+
+    if (download)
+        boxes.click(QMessageBox::Yes);
+    r.f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    // Yes: the unit refuses what the other model's setup holds beyond its
+    // own, and a Warning says so.
+    QCOMPARE(boxes.seen().size(), download ? 3 : 2);
+    if (download)
+        QCOMPARE(boxes.seen().at(2).title, QStringLiteral("Warning"));
+    QCOMPARE(boxes.seen().at(1).title, QStringLiteral("Confirm"));
+    QCOMPARE(boxes.seen().at(1).defaultButton, QMessageBox::No);
+    QVERIFY(boxes.seen().at(1).text.contains(UnitCaption::model(r.f.session.unit)));
+    if (download)
+        QVERIFY(r.writes().contains(QStringLiteral("$1SO7.25")));
+    else
+        QCOMPARE(r.writes(), QStringList());
 }
 
 QTEST_MAIN(ReconnectorTest)

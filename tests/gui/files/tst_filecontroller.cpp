@@ -45,10 +45,9 @@ struct FileFixture : MainWindowFixture
     // A record and table shown in the window, marked as in the unit.
     void show(const SetupRecord &record, const BreakpointTable &table)
     {
-        child->record() = record;
-        session.breakpoints = table;
+        document().breakpoints() = table;
+        load(record);
         child->updateBoxes();
-        child->setStatus(QStringLiteral("Data Current"));
     }
     void save(const QString &path)
     {
@@ -149,7 +148,7 @@ void FileControllerGuiTest::saveThenOpen()
     f.save(path);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
     QVERIFY(contents(path).contains("OFFSET = -3.125\r\n"));
-    const SetupRecord saved = f.child->record();
+    const SetupRecord saved = f.document().record();
     QCOMPARE(saved.Offset, QStringLiteral("-3.125"));
 
     const SetupRecord other = otherRecord();
@@ -157,8 +156,8 @@ void FileControllerGuiTest::saveThenOpen()
     f.open(path);
 
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
-    QCOMPARE(describe(f.child->record()), describe(namedFields(saved, other, qmxtype, 1)));
-    const BreakpointTable &now = f.session.breakpoints;
+    QCOMPARE(describe(f.document().record()), describe(namedFields(saved, other, qmxtype, 1)));
+    const BreakpointTable &now = f.document().breakpoints();
     QCOMPARE(now.numpts, 5);
     QCOMPARE(now.linearity, 0); // not in the file
     for (int i = 0; i < 5; ++i)
@@ -256,8 +255,8 @@ void FileControllerGuiTest::failedOpenChangesNothing()
     QCOMPARE(f.errors().size(), shown ? 1 : 0);
     if (shown)
         QVERIFY2(f.errors().at(0).contains(path), qPrintable(f.errors().at(0)));
-    QCOMPARE(describe(f.child->record()), describe(before));
-    QVERIFY(sameTable(f.session.breakpoints, table(4, 1)));
+    QCOMPARE(describe(f.document().record()), describe(before));
+    QVERIFY(sameTable(f.document().breakpoints(), table(4, 1)));
     QCOMPARE(f.find<QLineEdit>("offsetEdit")->text(), offset);
     QCOMPARE(f.status(), QStringLiteral("Data Current"));
 }
@@ -275,8 +274,8 @@ void FileControllerGuiTest::emptyFileRefreshesEditor()
     f.open(path);
 
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(describe(f.child->record()), describe(distinctRecord()));
-    QVERIFY(sameTable(f.session.breakpoints, table(3, 1)));
+    QCOMPARE(describe(f.document().record()), describe(distinctRecord()));
+    QVERIFY(sameTable(f.document().breakpoints(), table(3, 1)));
     QCOMPARE(f.find<QLineEdit>("offsetEdit")->text(), distinctRecord().Offset);
     QCOMPARE(f.status(), QStringLiteral("Data Changed"));
 }

@@ -26,6 +26,10 @@ void fillTable(BreakpointTable &table)
 
 void shoot(MainWindow &child, int unit, const QString &file)
 {
+    SetupRecord record = child.document().record();
+    record.Units = QStringList({QStringLiteral("IN"), QStringLiteral("MM"), QStringLiteral("CM")})
+                       .at(unit);
+    child.document().loadFromUnit(record, {});
     child.generalPage()->unitCombo()->setCurrentIndex(unit);
     BreakpointEditor editor(child);
     editor.findChild<QListWidget *>(QStringLiteral("pointList"))->item(1)->setSelected(true);
@@ -42,11 +46,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/linform");
     Session session;
-    fillTable(session.breakpoints);
-    session.breakpoints.linearity = 0;
     CommLogHost log;
     MainWindow child(session, log);
-    child.setQmxtype(0x0F);
+    UnitIdentity unit;
+    unit.qmxtype = 0x0F;
+    child.document().setIdentity(unit);
+    fillTable(child.document().breakpoints());
+    child.document().breakpoints().linearity = 0;
     child.positionReadout()->setText(QStringLiteral("-1234.567 "));
     shoot(child, 1, prefix + QStringLiteral("-mm.png"));
     shoot(child, 2, prefix + QStringLiteral("-cm.png"));

@@ -63,7 +63,7 @@ struct LinearityFixture : MainWindowFixture
 
     void setTable(const Rows &rows, int linearity)
     {
-        BreakpointTable &t = session.breakpoints;
+        BreakpointTable &t = document().breakpoints();
         t.numpts = 0;
         t.linearity = linearity;
         for (const auto &row : rows)
@@ -73,8 +73,8 @@ struct LinearityFixture : MainWindowFixture
     Rows table() const
     {
         Rows rows;
-        for (int i = 0; i < session.breakpoints.numpts; ++i) {
-            const auto &row = session.breakpoints.linpoints[static_cast<size_t>(i)];
+        for (int i = 0; i < document().breakpoints().numpts; ++i) {
+            const auto &row = document().breakpoints().linpoints[static_cast<size_t>(i)];
             rows << qMakePair(row[0], row[1]);
         }
         return rows;

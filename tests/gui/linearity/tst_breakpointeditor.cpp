@@ -163,8 +163,8 @@ void BreakpointEditorTest::opening_data()
                                    << QStringLiteral("Correct to nearest centimeter");
 }
 
-// Label, caption from what the unit list shows (not the record), and the
-// table as it came, in its own order.
+// Label, caption from the unit the user chose in the editor (not the
+// unit's own), and the table as it came, in its own order.
 void BreakpointEditorTest::opening()
 {
     QFETCH(int, linearity);
@@ -174,8 +174,10 @@ void BreakpointEditorTest::opening()
     LinearityFixture f;
     const Rows rows { { 5, 5.1 }, { -3, -2.9 }, { 4, 4 } };
     f.setTable(rows, linearity);
-    f.child->record().Units = QStringLiteral("IN");
-    f.child->generalPage()->unitCombo()->setCurrentIndex(unit);
+    SetupRecord record;
+    record.Units = QStringLiteral("IN");
+    f.load(record);
+    MainWindowFixture::choose(f.child->generalPage()->unitCombo(), unit);
 
     BreakpointEditor editor(*f.child);
     QCOMPARE(control<QLabel>(editor, "linearityLabel")->text(), label);
@@ -191,7 +193,7 @@ void BreakpointEditorTest::openingClampsCount()
 {
     LinearityFixture f;
     f.setTable(rising(101), 0);
-    f.session.breakpoints.numpts = 150;
+    f.document().breakpoints().numpts = 150;
     BreakpointEditor editor(*f.child);
     QCOMPARE(editor.editedCount(), 101);
     QCOMPARE(lines(editor).size(), 101);
@@ -362,7 +364,7 @@ void BreakpointEditorTest::okWritesBack()
 {
     LinearityFixture f;
     f.setTable({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, 0);
-    f.session.breakpoints.linpoints[3] = { 99, 99 }; // a leftover past the count
+    f.document().breakpoints().linpoints[3] = { 99, 99 }; // a leftover past the count
     BreakpointEditor editor(*f.child);
     editor.show();
     control<QListWidget>(editor, "pointList")->item(1)->setSelected(true);

@@ -50,7 +50,9 @@ struct Line
             return;
         f.session.port = link.port.get();
         f.session.channel = link.exchange.get();
-        f.child->record().Places = QStringLiteral("3");
+        SetupRecord record;
+        record.Places = QStringLiteral("3");
+        f.load(record);
         f.child->chooseTab(QStringLiteral("linear"));
     }
     ~Line()
@@ -164,7 +166,7 @@ void BreakpointEditorLineTest::checkOpenEditor(Line &line, BreakpointEditor &edi
     const int on = requests.indexOf(QStringLiteral("$1Sl"));
     QVERIFY(on > 0 && on + 1 < requests.size());
     QCOMPARE(requests.mid(on - 1, 3), strings({ "$1WE", "$1Sl", "$1WP" }));
-    QCOMPARE(line.f.session.breakpoints.linearity, 1);
+    QCOMPARE(line.f.document().breakpoints().linearity, 1);
     QCOMPARE(line.f.child->linearPage()->linearityLabel()->text(), QStringLiteral("On"));
     QVERIFY(line.f.messages.isEmpty());
 
@@ -193,8 +195,8 @@ void BreakpointEditorLineTest::boxWhilePositionWaits()
     QFETCH(int, pointsAfter);
     Line line("--position 5");
     QVERIFY(line.ready());
-    line.f.session.breakpoints.numpts = 1;
-    line.f.session.breakpoints.linpoints[0] = { 1, 1.5 };
+    line.f.document().breakpoints().numpts = 1;
+    line.f.document().breakpoints().linpoints[0] = { 1, 1.5 };
     BreakpointEditor editor(*line.f.child);
     editor.show();
     QStringList boxes;
@@ -260,7 +262,7 @@ void BreakpointEditorLineTest::toggleGivesUpOnBusyLine()
              strings({ "Warning|The line to the QMX stayed busy. Linearity was not changed." }));
     QTest::qWait(100);
     QCOMPARE(line.link.host->requests(), strings({ "$1RD" }));
-    QCOMPARE(line.f.session.breakpoints.linearity, 0);
+    QCOMPARE(line.f.document().breakpoints().linearity, 0);
     QCOMPARE(control<QLabel>(editor, "linearityLabel")->text(), QStringLiteral("Off"));
     editor.reject();
     QVERIFY(!editor.isVisible());

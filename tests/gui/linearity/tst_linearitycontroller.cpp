@@ -108,7 +108,7 @@ void TestLinearityGui::toggle()
     f.child->linearPage()->linearityButton()->click();
     QCOMPARE(f.sim.requests(), framed({ QStringLiteral("WE"), code, QStringLiteral("WP") }));
     QCOMPARE(labels, QStringList(3, label));
-    QCOMPARE(f.session.breakpoints.linearity, before == 1 ? 0 : 1);
+    QCOMPARE(f.document().breakpoints().linearity, before == 1 ? 0 : 1);
     QCOMPARE(linearityLabel(f), label);
     QCOMPARE(f.sim.line().unit(1)->breakpoints().isOn(), before == 0);
     QVERIFY(f.child->isEnabled());
@@ -125,7 +125,7 @@ void TestLinearityGui::toggleTwice()
     QCOMPARE(linearityLabel(f), QStringLiteral("Off"));
     f.child->linearPage()->linearityButton()->click();
     QCOMPARE(f.sim.requests(), framed(strings({ "WE", "St", "WP", "WE", "Sl", "WP" })));
-    QCOMPARE(f.session.breakpoints.linearity, 1);
+    QCOMPARE(f.document().breakpoints().linearity, 1);
     QCOMPARE(linearityLabel(f), QStringLiteral("On"));
     QVERIFY(f.sim.line().unit(1)->breakpoints().isOn());
 }
@@ -166,7 +166,9 @@ void TestLinearityGui::download()
     LinearityFixture f(strings({ "--breakpoints", "9,9.5", "--linearity", "on" }));
     prepare(f);
     f.setTable(rows, linearity);
-    f.child->record().dirsense = dirsense;
+    SetupRecord record;
+    record.dirsense = dirsense;
+    f.load(record);
     f.child->linearPage()->showLinearity(linearity == 1);
     QStringList seen;
     watch(f, seen);
@@ -184,9 +186,9 @@ void TestLinearityGui::download()
     QVERIFY(f.child->isEnabled());
     QVERIFY(f.child->positionTimer()->isActive());
     QCOMPARE(f.table(), rows);
-    QCOMPARE(f.session.breakpoints.linearity, linearity);
+    QCOMPARE(f.document().breakpoints().linearity, linearity);
     QCOMPARE(linearityLabel(f), linearity == 1 ? QStringLiteral("On") : QStringLiteral("Off"));
-    QCOMPARE(f.status(), QStringLiteral("No Data"));
+    QCOMPARE(f.status(), QStringLiteral("Data Current"));
 }
 
 // The bar shows while rows go out, with the number of rows already sent.
@@ -195,7 +197,9 @@ void TestLinearityGui::downloadProgress()
     LinearityFixture f;
     prepare(f);
     f.setTable({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, 0);
-    f.child->record().dirsense = QStringLiteral("NEG");
+    SetupRecord record;
+    record.dirsense = QStringLiteral("NEG");
+    f.load(record);
     QStringList seen;
     watch(f, seen);
     emit f.child->linearityDownloadRequested();

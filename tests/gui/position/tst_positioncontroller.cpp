@@ -116,8 +116,8 @@ void PositionGuiTest::readout_data()
     QTest::newRow("empty keeps") << "" << "3" << "7.000 ";
 }
 
-// The record's Places decides, not the box; one request per tick off the
-// limits page.
+// The unit's own Places decides, not the box nor an edit that was not
+// downloaded; one request per tick off the limits page.
 void PositionGuiTest::readout()
 {
     QFETCH(QString, reply);
@@ -127,7 +127,12 @@ void PositionGuiTest::readout()
     QVERIFY(w.start());
     if (reply != Unit)
         w.probe.script(QStringLiteral("RD"), reply);
-    w.f.child->record().Places = places;
+    SetupRecord unit = w.f.document().record();
+    unit.Places = places;
+    w.f.load(unit);
+    SetupRecord edited = unit;
+    edited.Places = QStringLiteral("5");
+    w.f.document().applyEdits(edited);
     w.f.child->generalPage()->decimalPlacesEdit()->setText(QStringLiteral("6"));
     w.f.child->positionReadout()->setText(QStringLiteral("7.000 "));
     w.tick();
@@ -213,7 +218,7 @@ void PositionGuiTest::zero()
     w.store({QStringLiteral("$1WE"), QStringLiteral("$1Sd") + dirsense, QStringLiteral("$1SO1.0"),
              QStringLiteral("$1WP")});
     QVERIFY(w.start());
-    QCOMPARE(w.f.child->record().dirsense, dirsense);
+    QCOMPARE(w.f.document().record().dirsense, dirsense);
     if (reply != Unit)
         w.probe.script(QStringLiteral("RD"), reply);
 
@@ -227,7 +232,8 @@ void PositionGuiTest::zero()
     QCOMPARE(w.pauses, (QList<int>{50, 250, 20}));
     QVERIFY(w.f.child->isEnabled());
     QVERIFY(w.f.child->positionTimer()->isActive());
-    QCOMPARE(w.f.child->record().Offset, offset);
+    QCOMPARE(w.f.document().record().Offset, offset);
+    QCOMPARE(w.f.document().unitRecord().Offset, offset);
     QCOMPARE(w.offsetEdit()->text(), offset);
     QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
     QCOMPARE(w.storedOffset(), offset);
@@ -282,8 +288,11 @@ void PositionGuiTest::zeroFailure()
     Window w("--model R --enable none --position 5");
     w.store(strings({"$1WE", "$1SO2.5", "$1WP"}));
     QVERIFY(w.start());
-    w.f.child->record().Offset = record;
+    SetupRecord edited = w.f.document().record();
+    edited.Offset = record;
+    w.f.document().applyEdits(edited);
     w.offsetEdit()->setText(record);
+    const QString status = w.f.status();
     if (offsetReply != Unit)
         w.probe.script(QStringLiteral("RO"), offsetReply);
     if (positionReply != Unit)
@@ -293,9 +302,10 @@ void PositionGuiTest::zeroFailure()
     QCOMPARE(w.probe.codes(), codes);
     QCOMPARE(w.f.messages, QStringList(Dialogs::applicationTitle() + QLatin1Char('|') + message));
     QCOMPARE(w.storedOffset(), QStringLiteral("2.5"));
-    QCOMPARE(w.f.child->record().Offset, record);
+    QCOMPARE(w.f.document().record().Offset, record);
+    QCOMPARE(w.f.document().unitRecord().Offset, QStringLiteral("2.5"));
     QCOMPARE(w.offsetEdit()->text(), record);
-    QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
+    QCOMPARE(w.f.status(), status);
     QVERIFY(w.f.child->isEnabled());
     QVERIFY(w.f.child->positionTimer()->isActive());
 }

@@ -25,6 +25,7 @@ private slots:
     void init();
     void cleanup();
     void samplesAppearInTheSeries();
+    void samplesKeepTheirUnit();
     void redrawsAreFewAndWhole();
     void hiddenWindowRecordsWithoutDrawing();
     void span_data();
@@ -246,6 +247,28 @@ void PositionTrendWindowTest::takesThePollersTicks()
     QCOMPARE(m_window->history().at(0).position, -12.346);
     QCOMPARE(m_window->history().at(1).position, 1.5);
     QCOMPARE(m_window->history().at(1).limits[3], Limit::On);
+}
+
+// A new unit applies to the samples after it: the axis names the units of
+// the samples shown, and once the older ones have scrolled out, only the new.
+void PositionTrendWindowTest::samplesKeepTheirUnit()
+{
+    const QValueAxis *axis = m_window->plot()->positionAxis();
+    m_window->setSpanSeconds(10);
+    m_window->setUnitText(QStringLiteral("Inches"));
+    feedAndDraw(8, 0, 1);
+    m_window->setUnitText(QStringLiteral("Millimeters"));
+    QCOMPARE(axis->titleText(), QStringLiteral("Position (Inches)"));
+    feedAndDraw(8, 1000, 25.4);
+    QCOMPARE(m_window->unitText(), QStringLiteral("Millimeters"));
+    const PositionHistory &history = m_window->history();
+    const auto unitOf = [&history](int i) { return history.units().value(history.at(i).unit); };
+    QCOMPARE(unitOf(7), QStringLiteral("Inches"));
+    QCOMPARE(unitOf(8), QStringLiteral("Millimeters"));
+    QCOMPARE(axis->titleText(), QStringLiteral("Position (Inches, Millimeters)"));
+    feedAndDraw(8, 12000, 50);
+    QCOMPARE(axis->titleText(), QStringLiteral("Position (Millimeters)"));
+    QCOMPARE(unitOf(0), QStringLiteral("Inches"));
 }
 
 // Only the samples shown go into the table; Cancel writes nothing.

@@ -4,11 +4,14 @@
 
 #include "position/positioncontroller.h"
 #include "position/positionhistory.h"
+#include "position/positiontrendplot.h"
 #include "position/positiontrendwindow.h"
 #include "setup/generalpage.h"
 #include "transfer/transfercontroller.h"
 
 #include <QMenu>
+#include <QValueAxis>
+#include <QTemporaryDir>
 
 // The position trend window inside the main window: opened from the View
 // menu, fed by the window's own position polling against a simulated unit,
@@ -23,6 +26,7 @@ private slots:
     void recordsFromPolling();
     void unitFollowsSetup_data();
     void unitFollowsSetup();
+    void samplesKeepTheirUnit();
     void limitStates();
 };
 
@@ -130,13 +134,14 @@ void PositionTrendWiringTest::unitFollowsSetup_data()
     QTest::newRow("inches from the unit") << "IN" << -1 << "Inches";
     QTest::newRow("millimeters from the unit") << "MM" << -1 << "Millimeters";
     QTest::newRow("centimeters from the unit") << "CM" << -1 << "Centimeters";
-    QTest::newRow("millimeters chosen") << "IN" << 1 << "Millimeters";
-    QTest::newRow("centimeters chosen") << "MM" << 2 << "Centimeters";
-    QTest::newRow("inches chosen") << "CM" << 0 << "Inches";
+    // A choice in the editor is not the unit's until it is downloaded.
+    QTest::newRow("millimeters chosen") << "IN" << 1 << "Inches";
+    QTest::newRow("centimeters chosen") << "MM" << 2 << "Millimeters";
+    QTest::newRow("inches chosen") << "CM" << 0 << "Centimeters";
 }
 
-// The unit on the axis and in the table is the setup's: after the start-up
-// upload, after "&Upload from QMX" and when the user picks another.
+// The unit on the axis and in the table is the unit's own: after the
+// start-up upload and after "&Upload from QMX", not the editor's choice.
 void PositionTrendWiringTest::unitFollowsSetup()
 {
     QFETCH(QString, stored);
@@ -153,8 +158,52 @@ void PositionTrendWiringTest::unitFollowsSetup()
 
     // A later upload brings back the unit's own.
     w.f.child->upload();
-    QCOMPARE(w.f.child->record().Units, stored);
+    QCOMPARE(w.f.document().record().Units, stored);
     QCOMPARE(w.trend()->unitText(), w.f.child->generalPage()->unitCombo()->currentText());
+}
+
+// Millimeters chosen in the editor is not what the unit reads in: the samples
+// stay in inches until the download, and those read before it keep their
+// inches afterwards, on the axis and in the exported table.
+void PositionTrendWiringTest::samplesKeepTheirUnit()
+{
+    Window w("--model R --enable none --position 5");
+    QVERIFY(w.start());
+    w.f.child->stopPositionTimer();
+    PositionTrendWindow *trend = w.trend();
+    w.f.child->menuItem(QStringLiteral("menutrend"))->trigger();
+    const PositionHistory &history = trend->history();
+    const auto unitOf = [&history](int i) { return history.units().value(history.at(i).unit); };
+    w.tick(2);
+    MainWindowFixture::choose(w.f.child->generalPage()->unitCombo(), 1);
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    w.tick(2);
+    QCOMPARE(history.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(unitOf(i), QStringLiteral("Inches"));
+    QTRY_COMPARE(trend->plot()->positionAxis()->titleText(), QStringLiteral("Position (Inches)"));
+
+    w.f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
+    w.f.child->stopPositionTimer();
+    w.tick(2);
+    QCOMPARE(history.size(), 6);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(unitOf(i), QStringLiteral("Inches"));
+    QCOMPARE(unitOf(4), QStringLiteral("Millimeters"));
+    QCOMPARE(history.at(4).position, 127.0); // the unit now reads in millimetres
+    QTRY_COMPARE(trend->plot()->positionAxis()->titleText(),
+                 QStringLiteral("Position (Inches, Millimeters)"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trend.csv"));
+    QVERIFY(trend->exportCsv(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.value(0), QByteArray("Time (s),Position,Limit 1,Limit 2,Limit 3,Limit 4,Limit 5,Unit"));
+    QVERIFY2(lines.value(1).endsWith(",5,,,,,,Inches"), lines.value(1).constData());
+    QVERIFY2(lines.value(6).endsWith(",127,,,,,,Millimeters"), lines.value(6).constData());
 }
 
 // On the limits page each tick's switch answer reaches the trend, and the

@@ -77,8 +77,7 @@ struct MainWindowFixture
             return true;
         });
         child = std::make_unique<MainWindow>(session, log);
-        child->setQmxtype(qmxtype);
-        child->setEnable(enable);
+        child->document().setIdentity(identity(qmxtype, enable));
     }
     ~MainWindowFixture()
     {
@@ -101,6 +100,24 @@ struct MainWindowFixture
     }
 
     QString status() const;
+    // A unit of this model and enable kind, without a caption.
+    static UnitIdentity identity(quint16 qmxtype, qint16 enable)
+    {
+        UnitIdentity unit;
+        unit.qmxtype = qmxtype;
+        unit.enable = enable;
+        return unit;
+    }
+    SetupDocument &document() const { return child->document(); }
+    // The document holds `record` as read from the unit ("Data Current").
+    void load(const SetupRecord &record) const { document().loadFromUnit(record, {}); }
+    // What the editor's controls hold, saved into `base`.
+    SetupRecord saved(const SetupRecord &base = SetupRecord()) const
+    {
+        SetupRecord record = base;
+        child->savePages(record);
+        return record;
+    }
     // A user's choice of entry `index` in a list.
     static void choose(QComboBox *list, int index)
     {

@@ -17,9 +17,11 @@ int main(int argc, char **argv)
     Session session;
     CommLogHost log;
     MainWindow child(session, log);
-    child.setQmxtype(0x7F);
-    child.setEnable(1);
-    SetupRecord &r = child.record();
+    UnitIdentity unit;
+    unit.qmxtype = 0x7F;
+    unit.enable = 1;
+    child.document().setIdentity(unit);
+    SetupRecord r;
     r.Units = QStringLiteral("MM");
     r.Offset = QStringLiteral("-12.5");
     r.QmxScale = QStringLiteral("1.0");
@@ -34,6 +36,7 @@ int main(int argc, char **argv)
         r.LimLo[n] = QStringLiteral("-123456.789");
         r.LimHi[n] = QStringLiteral("123456.789");
     }
+    child.document().loadFromUnit(r, {});
     child.updateBoxes();
     child.positionReadout()->setText(QStringLiteral("-1234.567 "));
     child.show();

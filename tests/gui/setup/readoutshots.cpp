@@ -43,9 +43,11 @@ int main(int argc, char **argv)
     Session session;
     CommLogHost log;
     MainWindow child(session, log);
-    child.setQmxtype(0x01);
-    child.setEnable(1);
-    SetupRecord &r = child.record();
+    UnitIdentity unit;
+    unit.qmxtype = 0x01;
+    unit.enable = 1;
+    child.document().setIdentity(unit);
+    SetupRecord r;
     r.Units = QStringLiteral("MM");
     r.Offset = QStringLiteral("-12.5");
     r.QmxScale = QStringLiteral("1.0");
@@ -53,6 +55,7 @@ int main(int argc, char **argv)
     r.enableflag = QStringLiteral("PANEL");
     r.RemoteZero = QStringLiteral("USER");
     r.ZeroMode = QStringLiteral("1");
+    child.document().loadFromUnit(r, {});
     child.updateBoxes();
     // The tabs of a start/stop unit with limits, as start-up leaves them.
     for (const char *key : {"ssi", "quad"})

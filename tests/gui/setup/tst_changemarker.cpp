@@ -129,6 +129,7 @@ QStringList named(const QSignalSpy &spy)
         fields << signal.at(0).toStringList();
     return fields;
 }
+const QString current = QStringLiteral("Data Current");
 } // namespace
 
 class ChangeMarkingTest : public QObject
@@ -191,10 +192,12 @@ void ChangeMarkingTest::options()
     QFETCH(QString, option);
     QFETCH(bool, marks);
     MainWindowFixture f(DeviceType::typessi);
-    f.child->record().dirsense = dirsense;
-    f.child->record().SSIType = ssitype;
+    SetupRecord r;
+    r.dirsense = dirsense;
+    r.SSIType = ssitype;
+    f.load(r);
     f.find<QRadioButton>(option)->click();
-    QCOMPARE(f.status(), marks ? changed : noData);
+    QCOMPARE(f.status(), marks ? changed : current);
 }
 
 void ChangeMarkingTest::typedBoxes_data()
@@ -223,13 +226,15 @@ void ChangeMarkingTest::typedBoxes()
     QFETCH(QString, typed);
     QFETCH(bool, marks);
     MainWindowFixture f;
-    f.child->record().Offset = field;
-    f.child->record().Places = field;
+    SetupRecord r;
+    r.Offset = field;
+    r.Places = field;
+    f.load(r);
     auto *edit = f.find<QLineEdit>(box);
     edit->setText(before);
-    QCOMPARE(f.status(), noData);
+    QCOMPARE(f.status(), current);
     QTest::keyClicks(edit, typed);
-    QCOMPARE(f.status(), marks ? changed : noData);
+    QCOMPARE(f.status(), marks ? changed : current);
 }
 
 // The zero operation and the unit change put texts into the offset box;
@@ -237,10 +242,12 @@ void ChangeMarkingTest::typedBoxes()
 void ChangeMarkingTest::typedBoxIgnoresProgram()
 {
     MainWindowFixture f;
-    f.child->record().Offset = QStringLiteral("1");
+    SetupRecord r;
+    r.Offset = QStringLiteral("1");
+    f.load(r);
     f.find<QLineEdit>("offsetEdit")->setText(QStringLiteral("2"));
     f.find<QLineEdit>("decimalPlacesEdit")->setText(QStringLiteral("2"));
-    QCOMPARE(f.status(), noData);
+    QCOMPARE(f.status(), current);
 }
 
 void ChangeMarkingTest::changedBoxes_data()
@@ -267,15 +274,16 @@ void ChangeMarkingTest::changedBoxes()
     QFETCH(QString, box);
     QFETCH(int, field);
     MainWindowFixture f;
-    SetupRecord &r = f.child->record();
+    SetupRecord r;
     QString *fields[] = {&r.QmxScale, &r.Gradient, &r.SSIResolution, &r.LimBoundAmount};
     QString *target = field < 10 ? fields[field]
         : field < 20           ? &r.LimLo[field - 10]
                                : &r.LimHi[field - 20];
     *target = QStringLiteral("7");
+    f.load(r);
     auto *edit = f.find<QLineEdit>(box);
     edit->setText(QStringLiteral("7"));
-    QCOMPARE(f.status(), noData);
+    QCOMPARE(f.status(), current);
     edit->setText(QStringLiteral("8"));
     QCOMPARE(f.status(), changed);
 }
@@ -283,7 +291,9 @@ void ChangeMarkingTest::changedBoxes()
 void ChangeMarkingTest::kerfAlwaysMarks()
 {
     MainWindowFixture f;
-    f.child->record().kerf = QStringLiteral("1");
+    SetupRecord r;
+    r.kerf = QStringLiteral("1");
+    f.load(r);
     f.find<QLineEdit>("kerfEdit")->setText(QStringLiteral("1"));
     QCOMPARE(f.status(), changed);
 }
@@ -339,10 +349,11 @@ void ChangeMarkingTest::formerlyUnmarked()
     QFETCH(bool, marks);
     MainWindowFixture f(DeviceType::typelimits | DeviceType::typessi | DeviceType::typequad
                         | DeviceType::typerecirc | DeviceType::typedualanalog);
-    SetupRecord &r = f.child->record();
+    SetupRecord r;
     for (QString *field : {&r.AnalogStart, &r.AnalogRange, &r.AnalogRange2, &r.Recirculations,
                            &r.modulus, &r.AnalogType, &r.indexflag, &r.b21err})
         *field = recordText;
+    f.load(r);
     auto *widget = f.find<QWidget>(control);
     if (auto *list = qobject_cast<QComboBox *>(widget))
         MainWindowFixture::choose(list, 1);
@@ -350,20 +361,23 @@ void ChangeMarkingTest::formerlyUnmarked()
         QTest::keyClicks(box, QStringLiteral("7"));
     else
         qobject_cast<QAbstractButton *>(widget)->click();
-    QCOMPARE(f.status(), marks ? changed : noData);
+    QCOMPARE(f.status(), marks ? changed : current);
 }
 
 void ChangeMarkingTest::markNeverCleared()
 {
     MainWindowFixture f;
-    f.child->record().Places = QStringLiteral("3");
+    SetupRecord r;
+    r.Places = QStringLiteral("3");
+    f.load(r);
     auto *places = f.find<QLineEdit>("decimalPlacesEdit");
     places->setText(QStringLiteral("3"));
     QTest::keyClick(places, Qt::Key_Backspace);
     QCOMPARE(f.status(), changed);
     QTest::keyClicks(places, QStringLiteral("3"));
     QCOMPARE(f.status(), changed);
-    f.child->setStatus(QStringLiteral("Data Current")); // as upload and download do
+    f.document().markDownloaded(SetupDocument::fieldNames(), {}, false); // as a download does
+    QCOMPARE(f.status(), current);
     QTest::keyClicks(places, QStringLiteral("1"));
     QCOMPARE(f.status(), changed);
 }
@@ -489,9 +503,10 @@ void ChangeMarkingTest::unknownFields()
     QFETCH(QString, field);
     QFETCH(QString, recordText);
     MainWindowFixture f(DeviceType::typelimits | DeviceType::typessi);
-    SetupDocument::setFieldValue(f.child->record(), field, recordText);
+    SetupRecord r;
+    SetupDocument::setFieldValue(r, field, recordText);
+    f.load(r);
     f.child->updateBoxes();
-    f.child->setStatus(QStringLiteral("Data Current"));
     f.child->changeMarker()->setKnownTest([field](const QString &name) { return name != field; });
     QSignalSpy spy(f.child->changeMarker(), &ChangeMarker::edited);
 
@@ -518,7 +533,7 @@ void ChangeMarkingTest::programChangesNameNoUnknownField()
     MainWindowFixture f(DeviceType::typelimits | DeviceType::typessi);
     SetupRecord r = fullRecord();
     r.Units = QStringLiteral("IN");
-    f.child->record() = r;
+    f.load(r);
     f.child->updateBoxes();
     const QStringList unknown = strings({"LimLo(1)", "SSIResolution", "kerf"});
     f.child->changeMarker()->setKnownTest(
@@ -539,7 +554,7 @@ void ChangeMarkingTest::loadingReportsNothing()
     MainWindowFixture f(0xFFFF & ~DeviceType::typequad);
     QSignalSpy spy(f.child->changeMarker(), &ChangeMarker::edited);
     for (const SetupRecord &record : {fullRecord(), SetupRecord(), fullRecord()}) {
-        f.child->record() = record;
+        f.load(record);
         f.child->updateBoxes();
     }
     f.child->generalPage()->adaptTo(DeviceType::typemulti, 2);

@@ -37,6 +37,8 @@ private slots:
     void controls_data();
     void controls();
     void captionsFit();
+    void statusTextsFit_data();
+    void statusTextsFit();
     void lists_data();
     void lists();
     void typingLimits();
@@ -233,6 +235,52 @@ void MainWindowLayoutTest::captionsFit()
     for (const char *key : {"ssi", "quad"})
         f.child->removeTab(QString::fromLatin1(key));
     QVERIFY(f.child->tabStrip()->sizeHint().width() <= f.child->tabStrip()->width());
+}
+
+void MainWindowLayoutTest::statusTextsFit_data()
+{
+    using State = SetupDocument::State;
+    QTest::addColumn<State>("state");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no data") << State::NoData << QStringLiteral("No Data");
+    QTest::newRow("current") << State::Current << QStringLiteral("Data Current");
+    QTest::newRow("changed") << State::Changed << QStringLiteral("Data Changed");
+    QTest::newRow("incomplete") << State::Incomplete << QStringLiteral("Data Incomplete");
+}
+
+// The status label shows the document's state, each text whole (the
+// widest one decides the font, at any screen resolution).
+void MainWindowLayoutTest::statusTextsFit()
+{
+    QFETCH(SetupDocument::State, state);
+    QFETCH(QString, text);
+    // The run at 192 dpi must not quietly run at 96.
+    const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
+    if (dpi > 0)
+        QCOMPARE(qApp->devicePixelRatio(), dpi / 96.0);
+    MainWindowFixture f;
+    SetupDocument &document = f.document();
+    switch (state) {
+    case SetupDocument::State::NoData:
+        break;
+    case SetupDocument::State::Current:
+        f.load(fullRecord());
+        break;
+    case SetupDocument::State::Changed:
+        document.loadFromFile(fullRecord());
+        break;
+    case SetupDocument::State::Incomplete:
+        document.loadFromUnit(fullRecord(), {QStringLiteral("Units")});
+        break;
+    }
+    QCOMPARE(document.state(), state);
+    QCOMPARE(f.status(), text);
+    QLabel *label = f.child->statusLabel();
+    QVERIFY2(!FontFitter::clipped(f.child->centralWidget()).contains(label),
+             qPrintable(QStringLiteral("%1 needs %2 of %3 pixels")
+                            .arg(text)
+                            .arg(label->fontMetrics().horizontalAdvance(text))
+                            .arg(label->width())));
 }
 
 void MainWindowLayoutTest::lists_data()

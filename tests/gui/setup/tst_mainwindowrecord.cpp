@@ -61,20 +61,22 @@ void MainWindowRecordTest::roundTrip()
     f.child->generalPage()->adaptTo(qmxtype, enable); // as start-up does
     SetupRecord original = fullRecord();
     original.enableflag = enableflag;
-    f.child->record() = original;
+    f.load(original);
     f.child->updateBoxes();
-    f.child->record() = SetupRecord(); // everything must come from the controls
-    f.child->record().enableflag = enableflag; // enable 0: the list keeps no choice
-    f.child->saveBoxes();
+    SetupRecord base; // everything must come from the controls
+    base.enableflag = enableflag; // enable 0: the list keeps no choice
     SetupRecord expected = original;
     expected.AnalogRange2.clear(); // only dual-analog units carry it
-    QCOMPARE(f.child->record(), expected);
+    QCOMPARE(f.saved(base), expected);
+    // Saving the same editor into the document changes nothing.
+    f.child->saveBoxes();
+    QCOMPARE(f.status(), QStringLiteral("Data Current"));
 }
 
 void MainWindowRecordTest::updateFillsControls()
 {
     MainWindowFixture f(DeviceType::typelimits);
-    f.child->record() = fullRecord();
+    f.load(fullRecord());
     f.child->menuItem(QStringLiteral("menufilesave"))->setEnabled(false);
     f.child->menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(false);
     f.child->updateBoxes();
@@ -94,7 +96,8 @@ void MainWindowRecordTest::updateFillsControls()
     QVERIFY(f.find<QRadioButton>("indexZeroRadio")->isChecked());
     QVERIFY(f.child->menuItem(QStringLiteral("menufilesave"))->isEnabled());
     QVERIFY(f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
-    QCOMPARE(f.status(), QStringLiteral("Data Changed"));
+    // Showing the document says nothing about it: its state stays.
+    QCOMPARE(f.status(), QStringLiteral("Data Current"));
 }
 
 // Filling the controls runs through no handler that writes the record, and
@@ -109,9 +112,10 @@ void MainWindowRecordTest::updateStoresNothing()
     odd.ZeroMode = QStringLiteral("9");
     odd.LimLo[1] = QStringLiteral("x");
     for (const SetupRecord &record : {fullRecord(), odd}) {
-        f.child->record() = record;
+        f.load(record);
         f.child->updateBoxes();
-        QCOMPARE(f.child->record(), record);
+        QCOMPARE(f.document().record(), record);
+        QCOMPARE(f.status(), QStringLiteral("Data Current"));
     }
 }
 
@@ -120,13 +124,15 @@ void MainWindowRecordTest::updateStoresNothing()
 void MainWindowRecordTest::updateConvertsNothing()
 {
     MainWindowFixture f(DeviceType::typelimits | DeviceType::typessi);
-    f.child->record().Units = QStringLiteral("MM");
+    SetupRecord mm;
+    mm.Units = QStringLiteral("MM");
+    f.load(mm);
     f.child->updateBoxes();
     for (QLineEdit *box : f.child->lengthBoxes())
         box->setText(QStringLiteral("10"));
     SetupRecord r = fullRecord();
     r.Units = QStringLiteral("CM");
-    f.child->record() = r;
+    f.load(r);
     f.child->updateBoxes();
     QCOMPARE(f.child->shownUnits(), 2);
     QCOMPARE(f.find<QLineEdit>("offsetEdit")->text(), r.Offset);
@@ -199,7 +205,7 @@ void MainWindowRecordTest::updateFallbacks()
         {QStringLiteral("gapnumber"), &r.gapnumber}, {QStringLiteral("nummags"), &r.nummags},
         {QStringLiteral("enableflag"), &r.enableflag}};
     *fields.value(field) = value;
-    f.child->record() = r;
+    f.load(r);
     f.child->updateBoxes();
     QCOMPARE(f.find<QComboBox>(list)->currentIndex(), entry);
     if (list == QLatin1String("unitCombo"))
@@ -241,7 +247,7 @@ void MainWindowRecordTest::updateLeavesUnchanged()
     f.child->generalPage()->adaptTo(0, enable); // as start-up does
     SetupRecord r = fullRecord();
     r.enableflag = enable == 2 ? QStringLiteral("B") : QStringLiteral("DISPLAY");
-    f.child->record() = r;
+    f.load(r);
     f.child->updateBoxes();
     QComboBox *combo = list.isEmpty() ? nullptr : f.find<QComboBox>(list);
     const int before = combo ? combo->currentIndex() : -1;
@@ -253,7 +259,7 @@ void MainWindowRecordTest::updateLeavesUnchanged()
                                       {QStringLiteral("enableflag"), &r.enableflag},
                                       {QStringLiteral("indexflag"), &r.indexflag}};
     *fields.value(field) = value;
-    f.child->record() = r;
+    f.load(r);
     f.child->updateBoxes();
     if (combo)
         QCOMPARE(combo->currentIndex(), before);
@@ -283,7 +289,9 @@ void MainWindowRecordTest::updateSsiWord()
     QFETCH(QString, bits);
     QFETCH(QString, coding);
     MainWindowFixture f(DeviceType::typessi);
-    f.child->record().SSIType = ssitype;
+    SetupRecord r;
+    r.SSIType = ssitype;
+    f.load(r);
     f.child->updateBoxes();
     QVERIFY(f.find<QRadioButton>(bits)->isChecked());
     QVERIFY(f.find<QRadioButton>(coding)->isChecked());
@@ -292,12 +300,12 @@ void MainWindowRecordTest::updateSsiWord()
 void MainWindowRecordTest::updateDualAnalog()
 {
     MainWindowFixture plain(DeviceType::typelimits);
-    plain.child->record() = fullRecord();
+    plain.load(fullRecord());
     plain.child->updateBoxes();
     QCOMPARE(plain.find<QLineEdit>("analogRange1Edit")->text(), QString());
 
     MainWindowFixture dual(DeviceType::typelimits | DeviceType::typedualanalog);
-    dual.child->record() = fullRecord();
+    dual.load(fullRecord());
     dual.child->updateBoxes();
     QCOMPARE(dual.find<QLineEdit>("analogRangeEdit")->text(), QStringLiteral("100"));
     QCOMPARE(dual.find<QLineEdit>("analogRange1Edit")->text(), QStringLiteral("100"));
@@ -313,9 +321,9 @@ void MainWindowRecordTest::saveboxesFallbacks()
     f.find<QLineEdit>("offsetEdit")->setText(QStringLiteral(" 1 "));
     f.find<QComboBox>("enableCombo")->addItem(QStringLiteral("Z"));
     f.find<QComboBox>("enableCombo")->setCurrentIndex(2);
-    f.child->record().enableflag = QStringLiteral("PANEL");
-    f.child->saveBoxes();
-    const SetupRecord &r = f.child->record();
+    SetupRecord base;
+    base.enableflag = QStringLiteral("PANEL");
+    const SetupRecord r = f.saved(base);
     QCOMPARE(r.LimLo[1], QStringLiteral("first"));
     QCOMPARE(r.LimLo[5], QStringLiteral("last"));
     QCOMPARE(r.Offset, QStringLiteral(" 1 ")); // boxes are taken as they stand
@@ -325,10 +333,10 @@ void MainWindowRecordTest::saveboxesFallbacks()
 void MainWindowRecordTest::saveboxesNoSelection()
 {
     MainWindowFixture f;
-    SetupRecord &r = f.child->record();
+    SetupRecord r;
     r.enableflag = QStringLiteral("DISPLAY");
     r.displaymode = QStringLiteral("REL");
-    f.child->saveBoxes();
+    r = f.saved(r);
     QCOMPARE(r.dirsense, QStringLiteral("POS"));
     QCOMPARE(r.Units, QStringLiteral("CM"));
     QCOMPARE(r.enableflag, QStringLiteral("DISPLAY"));
@@ -350,11 +358,9 @@ void MainWindowRecordTest::saveboxesQuadrature()
     auto *remote = f.find<QComboBox>("remoteZeroCombo");
     QCOMPARE(remote->itemText(1), QStringLiteral("On"));
     remote->setCurrentIndex(1);
-    f.child->saveBoxes();
-    QCOMPARE(f.child->record().RemoteZero, QStringLiteral("ON"));
+    QCOMPARE(f.saved().RemoteZero, QStringLiteral("ON"));
     remote->setCurrentIndex(-1);
-    f.child->saveBoxes();
-    QCOMPARE(f.child->record().RemoteZero, QStringLiteral("OFF"));
+    QCOMPARE(f.saved().RemoteZero, QStringLiteral("OFF"));
 }
 
 void MainWindowRecordTest::saveboxesDualAnalog()
@@ -366,9 +372,9 @@ void MainWindowRecordTest::saveboxesDualAnalog()
         f.find<QLineEdit>("analogRange1Edit")->setText(QStringLiteral("20"));
         f.find<QLineEdit>("analogRange2Edit")->setText(QStringLiteral("30"));
         f.find<QLineEdit>("dualAnalogStartEdit")->setText(QStringLiteral("2"));
-        f.child->record().AnalogRange2 = QStringLiteral("kept");
-        f.child->saveBoxes();
-        const SetupRecord &r = f.child->record();
+        SetupRecord base;
+        base.AnalogRange2 = QStringLiteral("kept");
+        const SetupRecord r = f.saved(base);
         QCOMPARE(r.AnalogRange, dual ? QStringLiteral("20") : QStringLiteral("10"));
         QCOMPARE(r.AnalogStart, dual ? QStringLiteral("2") : QStringLiteral("1"));
         QCOMPARE(r.AnalogRange2, dual ? QStringLiteral("30") : QStringLiteral("kept"));
@@ -381,9 +387,11 @@ void MainWindowRecordTest::saveboxesTrims()
     f.find<QLineEdit>("kerfEdit")->setText(QStringLiteral("  1.5 "));
     f.find<QLineEdit>("recirculationsEdit")->setText(QStringLiteral("\t2  "));
     f.child->saveBoxes();
-    QCOMPARE(f.child->record().kerf, QStringLiteral("1.5"));
-    QCOMPARE(f.child->record().Recirculations, QStringLiteral("\t2")); // blanks only
-    f.child->record().kerf = QStringLiteral(" 4 ");
+    QCOMPARE(f.document().record().kerf, QStringLiteral("1.5"));
+    QCOMPARE(f.document().record().Recirculations, QStringLiteral("\t2")); // blanks only
+    SetupRecord r = f.document().record();
+    r.kerf = QStringLiteral(" 4 ");
+    f.load(r);
     f.child->updateBoxes();
     QCOMPARE(f.find<QLineEdit>("kerfEdit")->text(), QStringLiteral("4"));
 }
@@ -420,14 +428,12 @@ void MainWindowRecordTest::captionsDoNotMatter()
         original.RemoteZero = QStringLiteral("ON");
         original.ZeroMode = QStringLiteral("2");
     }
-    f.child->record() = original;
+    f.load(original);
     f.child->updateBoxes();
     QCOMPARE(f.find<QComboBox>("unitCombo")->currentIndex(), 1);
-    f.child->record() = SetupRecord();
-    f.child->saveBoxes();
     SetupRecord expected = original;
     expected.AnalogRange2.clear();
-    QCOMPARE(describe(f.child->record()), describe(expected));
+    QCOMPARE(describe(f.saved()), describe(expected));
 }
 
 void MainWindowRecordTest::chosenOptionStaysChosen_data()
@@ -452,7 +458,7 @@ void MainWindowRecordTest::chosenOptionStaysChosen()
             r.dirsense = dirsense;
             r.indexflag = dirsense == QLatin1String("POS") ? QStringLiteral("OFF")
                                                             : QStringLiteral("ZERO");
-            f.child->record() = r;
+            f.load(r);
             f.child->updateBoxes();
             auto *button = f.find<QRadioButton>(option);
             if (!button->isChecked())
@@ -460,7 +466,7 @@ void MainWindowRecordTest::chosenOptionStaysChosen()
             button->click();
             QVERIFY(button->isChecked());
             f.child->saveBoxes();
-            QCOMPARE(describe(f.child->record()), describe(r));
+            QCOMPARE(describe(f.document().record()), describe(r));
         }
     }
 }

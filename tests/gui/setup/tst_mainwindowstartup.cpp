@@ -134,7 +134,7 @@ void MainWindowStartupTest::adaptsToUnit()
     if (linear)
         QCOMPARE(channel.requests().mid(channel.requests().indexOf(QStringLiteral("$1WE")), 2),
                  strings({"$1WE", "$1Sl"}));
-    QCOMPARE(f.session.breakpoints.linearity, linear ? 1 : 0);
+    QCOMPARE(f.document().breakpoints().linearity, linear ? 1 : 0);
     QCOMPARE(f.find<QLabel>("linearityLabel")->text(), linear ? QStringLiteral("On") : QStringLiteral("Off"));
     QCOMPARE(w.menuItem(QStringLiteral("menulindown"))->isEnabled(), linear);
 
@@ -165,13 +165,14 @@ void MainWindowStartupTest::quadrature()
     QVERIFY(!channel.requests().contains(QStringLiteral("$1Sl")));
 
     // The record then maps through the quadrature entries.
-    f.child->record().RemoteZero = QStringLiteral("ON");
-    f.child->record().ZeroMode = QStringLiteral("2");
+    SetupRecord r;
+    r.RemoteZero = QStringLiteral("ON");
+    r.ZeroMode = QStringLiteral("2");
+    f.load(r);
     f.child->updateBoxes();
     QCOMPARE(f.find<QComboBox>("remoteZeroCombo")->currentText(), QStringLiteral("On"));
     QCOMPARE(f.find<QComboBox>("zeroOperationCombo")->currentText(), QStringLiteral("2"));
-    f.child->saveBoxes();
-    QCOMPARE(f.child->record().RemoteZero, QStringLiteral("ON"));
+    QCOMPARE(f.saved().RemoteZero, QStringLiteral("ON"));
 }
 
 void MainWindowStartupTest::unknownTokens()
@@ -249,7 +250,9 @@ void MainWindowStartupTest::enableKinds()
     QCOMPARE(f.status(), QStringLiteral("No Data")); // refilling the list marks nothing
 
     if (kind == int(SimEnable::Letters)) {
-        f.child->record().enableflag = QStringLiteral("b");
+        SetupRecord r;
+        r.enableflag = QStringLiteral("b");
+        f.load(r);
         f.child->updateBoxes();
         QCOMPARE(list->currentText(), QStringLiteral("B"));
     }
@@ -262,7 +265,7 @@ void MainWindowStartupTest::sequence()
     MainWindowFixture f;
     SimChannel channel(unit(QStringLiteral("RR-LA")));
     f.session.channel = &channel;
-    f.session.breakpoints.numpts = 7;
+    f.document().breakpoints().numpts = 7;
     MainWindow &w = *f.child;
     UploadProbe probe;
     QObject::connect(&w, &MainWindow::uploadRequested, &w, [&] {
@@ -278,7 +281,7 @@ void MainWindowStartupTest::sequence()
     QVERIFY(probe.windowShown);
     QVERIFY(!probe.timerRunning);
     QVERIFY(w.positionTimer()->isActive());
-    QCOMPARE(f.session.breakpoints.numpts, 0);
+    QCOMPARE(f.document().breakpoints().numpts, 0);
     QVERIFY(!w.menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
     QVERIFY(!w.menuItem(QStringLiteral("menufilesave"))->isEnabled());
     QVERIFY(w.frames(0)->isVisible());

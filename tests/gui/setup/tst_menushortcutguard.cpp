@@ -55,7 +55,7 @@ const QList<MenuKey> &menuKeys()
 // enabled; the offset box holds typed text, so it has something to undo.
 void prepare(MainWindowFixture &f)
 {
-    f.child->record() = fullRecord();
+    f.load(fullRecord());
     f.child->updateBoxes();
     f.child->chooseTab(QStringLiteral("general"));
     for (const MenuKey &k : menuKeys())

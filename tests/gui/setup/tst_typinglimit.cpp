@@ -176,7 +176,7 @@ void TypingLimitTest::convertedOffset()
     SetupRecord record = fullRecord();
     record.Units = QStringLiteral("IN");
     record.Offset = QStringLiteral("123456789011.8");
-    f.child->record() = record;
+    f.load(record);
     f.child->updateBoxes();
     QComboBox *units = f.child->generalPage()->unitCombo();
     MainWindowFixture::choose(units, units->findText(QStringLiteral("Millimeters")));
@@ -224,7 +224,7 @@ void TypingLimitTest::pasteAfterConversion()
     record.Units = QStringLiteral("IN");
     record.Offset = QStringLiteral("123456789011.8");
     record.SSIResolution = QStringLiteral("123456789011.8");
-    f.child->record() = record;
+    f.load(record);
     f.child->updateBoxes();
     QComboBox *units = f.child->generalPage()->unitCombo();
     MainWindowFixture::choose(units, units->findData(QStringLiteral("MM")));

@@ -60,22 +60,29 @@ void UnitConversionTest::convert()
     QFETCH(QString, before);
     QFETCH(QString, after);
     MainWindowFixture f(DeviceType::typelimits | DeviceType::typessi);
-    f.child->record().Units = QString::fromLatin1(units[from]);
+    SetupRecord r;
+    r.Units = QString::fromLatin1(units[from]);
+    f.load(r);
     f.child->updateBoxes();
     QCOMPARE(f.child->shownUnits(), from);
     const QList<QLineEdit *> boxes = f.child->lengthBoxes();
     QCOMPARE(boxes.size(), 15);
     for (QLineEdit *box : boxes)
         box->setText(before);
-    f.child->setStatus(QStringLiteral("Data Current"));
+    f.document().markDownloaded(SetupDocument::fieldNames(), {}, false);
+    QCOMPARE(f.status(), QStringLiteral("Data Current"));
 
     MainWindowFixture::choose(f.find<QComboBox>("unitCombo"), to);
     QCOMPARE(f.child->shownUnits(), to);
     QCOMPARE(f.status(), QStringLiteral("Data Changed"));
     for (QLineEdit *box : boxes)
         QCOMPARE(box->text(), after);
-    // The record takes nothing until saveBoxes.
-    QCOMPARE(f.child->record().Units, QString::fromLatin1(units[from]));
+    // The choice is an edit of the document; the unit keeps its own until a
+    // download.
+    QCOMPARE(f.document().record().Units, QString::fromLatin1(units[to]));
+    QCOMPARE(f.document().unitRecord().Units, QString::fromLatin1(units[from]));
+    if (from != to)
+        QCOMPARE(f.document().origin(QStringLiteral("Units")), SetupDocument::Origin::Edited);
 }
 
 void UnitConversionTest::boxesByDeviceType_data()
@@ -154,14 +161,14 @@ void UnitConversionTest::updateThenChoose()
     r.Units = QStringLiteral("CM");
     r.LimBoundAmount = QStringLiteral("2.54");
     r.Offset = QStringLiteral("5.08");
-    f.child->record() = r;
+    f.load(r);
     f.child->updateBoxes();
     MainWindowFixture::choose(f.find<QComboBox>("unitCombo"), 0);
     QCOMPARE(f.find<QLineEdit>("limitIncrementEdit")->text(), QStringLiteral("1.000000"));
     QCOMPARE(f.find<QLineEdit>("offsetEdit")->text(), QStringLiteral("2.000000"));
     f.child->saveBoxes();
-    QCOMPARE(f.child->record().Units, QStringLiteral("IN"));
-    QCOMPARE(f.child->record().Offset, QStringLiteral("2.000000"));
+    QCOMPARE(f.document().record().Units, QStringLiteral("IN"));
+    QCOMPARE(f.document().record().Offset, QStringLiteral("2.000000"));
 }
 
 // Conversions whose result a technician checks with a calculator: the
@@ -192,7 +199,9 @@ void UnitConversionTest::calculatorRounding()
     QFETCH(QString, before);
     QFETCH(QString, after);
     MainWindowFixture f(DeviceType::typelimits | DeviceType::typemulti | DeviceType::typedualanalog);
-    f.child->record().Units = QString::fromLatin1(units[from]);
+    SetupRecord r;
+    r.Units = QString::fromLatin1(units[from]);
+    f.load(r);
     f.child->updateBoxes();
     for (QLineEdit *box : f.child->lengthBoxes())
         box->setText(before);

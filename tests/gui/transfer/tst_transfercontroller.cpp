@@ -32,6 +32,9 @@ private slots:
     void uploadThatFailsSaysSo_data();
     void uploadThatFailsSaysSo();
     void downloadThatFailsSaysSo();
+    void failedReadIsNotSent_data();
+    void failedReadIsNotSent();
+    void failedReadKnownWhenChosen();
     void linearityDownloadThatFailsSaysSo();
     void replyWithoutEndStopsTransfer_data();
     void replyWithoutEndStopsTransfer();
@@ -112,7 +115,7 @@ void TransferGuiTest::startupUpload()
     for (const GuiProbeChannel::Snapshot &s : w.probe.snapshots().mid(first))
         QVERIFY2(!s.timer && !s.enabled && s.bar, qPrintable(s.code));
     w.verifyLive();
-    QCOMPARE(w.f.child->record().Offset, QStringLiteral("2.5"));
+    QCOMPARE(w.f.document().record().Offset, QStringLiteral("2.5"));
     QCOMPARE(w.offsetEdit()->text(), QStringLiteral("2.5"));
     QCOMPARE(w.f.child->rpmPage()->gradientEdit()->text(),
              QStringLiteral("9.5"));
@@ -168,9 +171,9 @@ void TransferGuiTest::upload()
     w.verifyHeldStill();
     QCOMPARE(w.pauses, pauses);
     w.verifyLive();
-    QCOMPARE(w.f.child->record().Offset, QStringLiteral("-4.25"));
+    QCOMPARE(w.f.document().record().Offset, QStringLiteral("-4.25"));
     QCOMPARE(w.offsetEdit()->text(), QStringLiteral("-4.25"));
-    QCOMPARE(w.f.session.breakpoints.numpts, numpts);
+    QCOMPARE(w.f.document().breakpoints().numpts, numpts);
     QVERIFY(w.probe.refused().isEmpty());
 }
 
@@ -215,7 +218,7 @@ void TransferGuiTest::download()
     QCOMPARE(w.f.child->progressBar()->value(), 2);
     QCOMPARE(w.pauses, (QList<int>{50, 50}));
     w.verifyLive();
-    QCOMPARE(w.f.child->record().Offset, QStringLiteral("1.5"));
+    QCOMPARE(w.f.document().record().Offset, QStringLiteral("1.5"));
     QCOMPARE(w.sim.line().storedSetup(1).value(QStringLiteral("RO")), QStringLiteral("1.5"));
     QVERIFY(w.probe.refused().isEmpty());
 }
@@ -288,8 +291,8 @@ void TransferGuiTest::uploadWhileTickWaitsOnRealLine()
     QTRY_COMPARE(f.status(), QStringLiteral("Data Current"));
     QCOMPARE(host->requests().mid(0, 9), strings({"$1RD", "$1Rd", "$1Ru", "$1RP", "$1RS", "$1Rz",
                                                  "$1RZ", "$1RO", "$1RG"}));
-    QCOMPARE(f.child->record().Units, QStringLiteral("IN"));
-    QCOMPARE(f.child->record().Offset, QStringLiteral("2.5"));
+    QCOMPARE(f.document().record().Units, QStringLiteral("IN"));
+    QCOMPARE(f.document().record().Offset, QStringLiteral("2.5"));
     QCOMPARE(f.child->generalPage()->offsetEdit()->text(), QStringLiteral("2.5"));
     QVERIFY(f.child->isEnabled());
     QVERIFY(f.child->positionTimer()->isActive());
@@ -386,13 +389,99 @@ void TransferGuiTest::downloadThatFailsSaysSo()
     QVERIFY(w.f.child->isEnabled());
 }
 
+void TransferGuiTest::failedReadIsNotSent_data()
+{
+    QTest::addColumn<QString>("fault");  // qmx-sim options making the read fail
+    QTest::addColumn<QString>("read");   // the read request's code
+    QTest::addColumn<QString>("set");    // the set request's code
+    QTest::addColumn<QString>("held");   // what the unit holds
+    QTest::addColumn<QString>("listed"); // the download's Warning line
+    const auto row = [](const char *tag, const char *fault, const char *read, const char *set,
+                        const char *held, const char *key, const char *word) {
+        QTest::newRow(tag) << QString::fromLatin1(fault) << QString::fromLatin1(read)
+                           << QString::fromLatin1(set) << QString::fromLatin1(held)
+                           << QStringLiteral("%1 (%2): not sent, it holds \"%3\"")
+                                  .arg(QLatin1String(key), QLatin1String(set), QLatin1String(word));
+    };
+    // A silent unit: the reply comes after the exchange gave up.
+    const char *silent = "TIMEOUT ERROR";
+    row("direction silent", "--delay 400 --fault-code Rd", "Rd", "Sd", "NEG", "DIR SENSE", silent);
+    row("units silent", "--delay 400 --fault-code Ru", "Ru", "Su", "MM", "UNITS", silent);
+    row("zero mode silent", "--delay 400 --fault-code RZ", "RZ", "SZ", "3", "ZERO MODE", silent);
+    row("remote zero silent", "--delay 400 --fault-code Rz", "Rz", "Sz", "OFFSET", "REMOTE ZERO",
+        silent);
+    row("analog type silent", "--delay 400 --fault-code RA", "RA", "SA", "VEL", "ANALOG MODE",
+        silent);
+    // A unit that refuses the read.
+    const char *refused = "COMMAND ERROR";
+    row("units refused", "--refuse Ru", "Ru", "Su", "MM", "UNITS", refused);
+    row("direction refused", "--refuse Rd", "Rd", "Sd", "NEG", "DIR SENSE", refused);
+}
+
+// A list or option whose read failed shows a fallback entry, which is not
+// the unit's value: the next downloads leave the field out, name it in
+// their Warning, and end "Data Incomplete". What the user did edit goes out.
+void TransferGuiTest::failedReadIsNotSent()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, read);
+    QFETCH(QString, set);
+    QFETCH(QString, held);
+    QFETCH(QString, listed);
+    Window w(qPrintable(QStringLiteral("--model R-LA --enable none ") + fault));
+    w.store(strings({"$1WE", "$1SdNEG", "$1SuMM", "$1SZ3", "$1SzOFFSET", "$1SAVEL", "$1WP"}));
+    QVERIFY(w.f.child->start());
+    QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
+    QCOMPARE(w.f.messages.size(), 1);
+    QVERIFY2(w.f.messages.at(0).startsWith(uploadWarning({}).left(40)), qPrintable(w.f.messages.at(0)));
+    QTest::keyClicks(w.offsetEdit(), QStringLiteral("7"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+
+    for (int round = 0; round < 2; ++round) {
+        w.probe.clear();
+        w.f.messages.clear();
+        w.trigger("menudisplaydownload");
+        const QStringList codes = w.probe.codes();
+        QVERIFY2(codes.filter(QRegularExpression(QStringLiteral("^") + set)).isEmpty(),
+                 qPrintable(codes.join(u' ')));
+        QVERIFY(codes.contains(QStringLiteral("SO") + w.offsetEdit()->text()));
+        QCOMPARE(codes.last(), QStringLiteral("WP"));
+        QCOMPARE(w.f.messages,
+                 QStringList {warningTitle
+                              + strings({"The download to the QMX is incomplete. The unit did not "
+                                         "take these values:"})
+                                    .join(u'\n')
+                              + QLatin1Char('\n') + listed});
+        QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
+        QCOMPARE(w.sim.line().storedSetup(1).value(read), held);
+    }
+}
+
+// Choosing a unit in the list is the user's value: the units are known
+// again and go out with the next download, which can then end current.
+void TransferGuiTest::failedReadKnownWhenChosen()
+{
+    Window w("--model R --enable none --refuse Ru");
+    w.store(strings({"$1WE", "$1SuCM", "$1WP"}));
+    QVERIFY(w.f.child->start());
+    QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
+    MainWindowFixture::choose(w.f.child->generalPage()->unitCombo(), 1);
+    w.probe.clear();
+    w.f.messages.clear();
+    w.trigger("menudisplaydownload");
+    QVERIFY(w.probe.codes().contains(QStringLiteral("SuMM")));
+    QVERIFY(w.f.messages.isEmpty());
+    QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
+    QCOMPARE(w.sim.line().storedSetup(1).value(QStringLiteral("Ru")), QStringLiteral("MM"));
+}
+
 // The linearity download names what the unit did not take; the status label
 // is the setup's and stays as it was.
 void TransferGuiTest::linearityDownloadThatFailsSaysSo()
 {
     Window w("--model R-LIN --enable none");
     QVERIFY(w.f.child->start());
-    BreakpointTable &table = w.f.session.breakpoints;
+    BreakpointTable &table = w.f.document().breakpoints();
     table.numpts = 2;
     table.linpoints[0] = {1, 1.5};
     table.linpoints[1] = {2, 2.5};
@@ -419,14 +508,20 @@ void TransferGuiTest::replyWithoutEndStopsTransfer_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("status");
+    const QString changed = QStringLiteral("Data Changed");
     QTest::newRow("upload") << QStringLiteral("menudisplayupload") << QStringLiteral("RP")
-                            << QStringLiteral("The reply to $1RP did not end. The upload was stopped.");
+                            << QStringLiteral("The reply to $1RP did not end. The upload was stopped.")
+                            << changed;
+    // Part of the setup went out: neither changed nor current.
     QTest::newRow("download") << QStringLiteral("menudisplaydownload") << QStringLiteral("SP3")
                               << QStringLiteral("The reply to $1SP3 did not end. The download was "
-                                                "stopped.");
+                                                "stopped.")
+                              << QStringLiteral("Data Incomplete");
     QTest::newRow("linearity download")
         << QStringLiteral("menulindown") << QStringLiteral("St")
-        << QStringLiteral("The reply to $1St did not end. The linearity download was stopped.");
+        << QStringLiteral("The reply to $1St did not end. The linearity download was stopped.")
+        << changed;
 }
 
 // A unit that sends without end stops the transfer at that request, with an
@@ -437,6 +532,7 @@ void TransferGuiTest::replyWithoutEndStopsTransfer()
     QFETCH(QString, item);
     QFETCH(QString, code);
     QFETCH(QString, text);
+    QFETCH(QString, status);
     Window w("--model R-LIN --enable none");
     QVERIFY(w.f.child->start());
     w.offsetEdit()->clear();
@@ -449,7 +545,7 @@ void TransferGuiTest::replyWithoutEndStopsTransfer()
     w.f.child->menuItem(item)->trigger();
     QCOMPARE(w.probe.codes().last(), code);
     QCOMPARE(w.f.messages, QStringList {QStringLiteral("Error|") + text});
-    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    QCOMPARE(w.f.status(), status);
     QCOMPARE(w.offsetEdit()->text(), QStringLiteral("7"));
     QVERIFY(w.f.child->isEnabled());
     QVERIFY(w.f.child->positionTimer()->isActive());
