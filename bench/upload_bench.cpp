@@ -66,6 +66,8 @@ public:
     }
     QString reply() const override { return m_exchange.reply(); }
     bool isBusy() const override { return m_exchange.isBusy(); }
+    bool replyCut() const override { return m_exchange.replyCut(); }
+    Outcome outcome() const override { return m_exchange.outcome(); }
     int writedelay() const override { return m_exchange.writedelay(); }
     void setWritedelay(int ms) override { m_exchange.setWritedelay(ms); }
 

@@ -1,8 +1,10 @@
 #include "platform/qtserialportadapter.h"
 
+#include <QSignalBlocker>
 #include <QStringList>
 
 #ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -184,13 +186,36 @@ qint64 QtSerialPortAdapter::bytesAvailable() const
 }
 
 // QSerialPort reads from the system only while events run, so what came
-// during a blocking pause is still in the driver. clear() empties
-// QSerialPort's buffer and flushes the driver's receive queue (tcflush on
-// Unix, PurgeComm on Windows); a system call, no wait.
-void QtSerialPortAdapter::discardInput()
+// during a blocking pause is still in the driver. What waits there is read
+// (without telling anyone: the caller throws it away) and the rest of the
+// driver's receive queue flushed (tcflush on Unix, PurgeComm on Windows).
+// On a quiet line this is one system call, no wait.
+QByteArray QtSerialPortAdapter::discardInput()
 {
-    if (isOpen())
-        m_port.clear(QSerialPort::Input);
+    if (!isOpen())
+        return QByteArray();
+    QByteArray thrown = m_port.readAll();
+    const qint64 waiting = waitingInSystem();
+    if (waiting == 0)
+        return thrown;
+    if (waiting > 0) {
+        const QSignalBlocker silent(&m_port);
+        m_port.waitForReadyRead(0);
+        thrown += m_port.readAll();
+    }
+    m_port.clear(QSerialPort::Input);
+    return thrown;
+}
+
+// Bytes the system holds for the port; -1 where it cannot tell.
+qint64 QtSerialPortAdapter::waitingInSystem() const
+{
+#ifdef Q_OS_UNIX
+    int waiting = 0;
+    if (::ioctl(int(m_port.handle()), FIONREAD, &waiting) == 0)
+        return waiting;
+#endif
+    return -1;
 }
 
 void QtSerialPortAdapter::onError(QSerialPort::SerialPortError error)

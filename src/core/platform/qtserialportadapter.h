@@ -38,11 +38,12 @@ public:
     QByteArray readAll() override;
     bool write(const QByteArray &data) override;
     qint64 bytesAvailable() const override;
-    void discardInput() override;
+    QByteArray discardInput() override;
 
 private:
     void applySettings();
     qint64 writeDirect(const QByteArray &data);
+    qint64 waitingInSystem() const;
     void onError(QSerialPort::SerialPortError error);
     void closeBrokenPort();
 
