@@ -134,15 +134,12 @@ void Exchange::settle()
         const qint64 rest = qMin(SettleMs - m_quietSince.elapsed(), MaxSettleMs - total.elapsed());
         quiet.start(int(qMax<qint64>(0, rest)));
     };
+    // At the end, bytes may still be in the system that no event told of yet.
     connect(&quiet, &QTimer::timeout, &loop, [&] {
-        // Bytes still in the system when no event told of them yet.
-        const bool late = portOpen() && !m_port->discardInput().isEmpty();
-        if (!late || total.hasExpired(MaxSettleMs)) {
-            loop.quit();
-        } else {
-            m_quietSince.start();
-            rearm();
-        }
+        if (!portOpen() || m_port->discardInput().isEmpty() || total.hasExpired(MaxSettleMs))
+            return loop.quit();
+        m_quietSince.start();
+        rearm();
     });
     connect(m_port, &SerialPort::readyRead, &loop, [&] {
         m_port->readAll();
