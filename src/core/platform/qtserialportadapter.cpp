@@ -1,6 +1,5 @@
 #include "platform/qtserialportadapter.h"
 
-#include <QSignalBlocker>
 #include <QStringList>
 
 #ifdef Q_OS_UNIX
@@ -11,7 +10,10 @@
 QtSerialPortAdapter::QtSerialPortAdapter(QObject *parent)
     : SerialPort(parent)
 {
-    connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::readyRead);
+    connect(&m_port, &QSerialPort::readyRead, this, [this] {
+        if (!m_discarding)
+            emit readyRead();
+    });
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPortAdapter::onError);
 }
 
@@ -187,7 +189,7 @@ qint64 QtSerialPortAdapter::bytesAvailable() const
 
 // QSerialPort reads from the system only while events run, so what came
 // during a blocking pause is still in the driver. What waits there is read
-// (without telling anyone: the caller throws it away) and the rest of the
+// (without a readyRead(): the caller throws it away) and the rest of the
 // driver's receive queue flushed (tcflush on Unix, PurgeComm on Windows).
 // On a quiet line this is one system call, no wait.
 QByteArray QtSerialPortAdapter::discardInput()
@@ -199,8 +201,9 @@ QByteArray QtSerialPortAdapter::discardInput()
     if (waiting == 0)
         return thrown;
     if (waiting > 0) {
-        const QSignalBlocker silent(&m_port);
+        m_discarding = true;
         m_port.waitForReadyRead(0);
+        m_discarding = false;
         thrown += m_port.readAll();
     }
     m_port.clear(QSerialPort::Input);

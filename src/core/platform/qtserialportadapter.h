@@ -55,4 +55,6 @@ private:
     // Set when the line broke while open; the port counts as closed from
     // then on, even before QSerialPort is actually closed.
     bool m_broken = false;
+    // Reading what waits in the system only to throw it away: no readyRead().
+    bool m_discarding = false;
 };
