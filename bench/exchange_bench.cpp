@@ -116,8 +116,10 @@ bool measure(int baud, const QString &request, int rounds, Figures *out, QString
     return true;
 }
 
-// How long a time-out (51 cycles of 5 ms without a byte, nominally 255 ms) takes.
-QString timeoutLine(int rounds)
+// How long a time-out (51 cycles of 5 ms without a byte, nominally 255 ms)
+// takes; with `settle`, one time-out right after another, which first waits
+// for a quiet line (nominally another 255 ms).
+QString timeoutLine(int rounds, bool settle)
 {
     SimOptions options;
     QString error;
@@ -129,6 +131,7 @@ QString timeoutLine(int rounds)
     if (!port.open())
         return QStringLiteral("time-out: failed: ") + port.errorString();
     Exchange exchange(&port);
+    exchange.setSettleAfterTimeout(settle);
     std::vector<double> durations;
     QElapsedTimer clock;
     for (int i = 0; i < rounds; ++i) {
@@ -136,7 +139,11 @@ QString timeoutLine(int rounds)
         exchange.sendmessage(QStringLiteral("$9RV")); // no unit at node 9
         durations.push_back(clock.nsecsElapsed() / 1e6);
     }
-    return QStringLiteral("time-out (no unit at the node): median %1 ms, p90 %2 ms")
+    if (settle)
+        durations.erase(durations.begin()); // the first one has nothing to settle
+    return QStringLiteral("%1: median %2 ms, p90 %3 ms")
+        .arg(settle ? QStringLiteral("time-out after a time-out (waits for a quiet line first)")
+                    : QStringLiteral("time-out (no unit at the node)"))
         .arg(percentile(durations, 0.5), 0, 'f', 1)
         .arg(percentile(durations, 0.9), 0, 'f', 1);
 }
@@ -167,6 +174,7 @@ int main(int argc, char **argv)
             out.flush();
         }
     }
-    out << "\n" << timeoutLine(rounds / 20 + 1) << "\n";
+    out << "\n" << timeoutLine(rounds / 20 + 1, false) << "\n";
+    out << timeoutLine(rounds / 20 + 2, true) << "\n";
     return allOk ? 0 : 1;
 }

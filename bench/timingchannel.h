@@ -27,6 +27,7 @@ public:
     QString reply() const override { return m_inner.reply(); }
     bool isBusy() const override { return m_inner.isBusy(); }
     bool replyCut() const override { return m_inner.replyCut(); }
+    Outcome outcome() const override { return m_inner.outcome(); }
     int writedelay() const override { return m_inner.writedelay(); }
     void setWritedelay(int ms) override { m_inner.setWritedelay(ms); }
 

@@ -9,7 +9,8 @@
 //
 // The time above the floor is split into what the exchanges took above their
 // own floors, what the two pauses ran over, and the rest: the upload's own
-// work between requests.
+// work between requests. On this clean line no request may wait for a quiet
+// line (the exchange's settle after trouble).
 
 #include "link/commlog.h"
 #include "link/exchange.h"
@@ -66,6 +67,8 @@ public:
     }
     QString reply() const override { return m_exchange.reply(); }
     bool isBusy() const override { return m_exchange.isBusy(); }
+    bool replyCut() const override { return m_exchange.replyCut(); }
+    Outcome outcome() const override { return m_exchange.outcome(); }
     int writedelay() const override { return m_exchange.writedelay(); }
     void setWritedelay(int ms) override { m_exchange.setWritedelay(ms); }
 
@@ -128,6 +131,7 @@ struct Round
     std::vector<double> extras;     // each exchange above its floor
     int requests = 0;
     int timeouts = 0;
+    int settles = 0;            // requests that waited for a quiet line first
     int numpts = 0;
 };
 
@@ -168,9 +172,11 @@ bool measure(int baud, int rounds, std::vector<Round> *out, QString *error)
         });
         SetupRecord record;
         BreakpointTable table;
+        const int settlesBefore = exchange.settles();
         QElapsedTimer clock;
         clock.start();
         upload.run(record, table);
+        const int settles = exchange.settles() - settlesBefore;
         Round round;
         round.elapsedMs = clock.nsecsElapsed() / 1e6;
         round.floorMs = channel.floorMs + 50 + 200;
@@ -182,6 +188,7 @@ bool measure(int baud, int rounds, std::vector<Round> *out, QString *error)
         round.lineExtraMs = lineExtra(port, options, channel.sent);
         round.requests = channel.requests;
         round.timeouts = channel.timeouts;
+        round.settles = settles;
         round.numpts = table.numpts;
         out->push_back(round);
     }
@@ -197,8 +204,11 @@ Round report(QTextStream &out, int baud, std::vector<Round> &results)
         return a.elapsedMs / a.floorMs < b.elapsedMs / b.floorMs;
     });
     int timeouts = 0;
-    for (const Round &r : results)
+    int settles = 0;
+    for (const Round &r : results) {
         timeouts += r.timeouts;
+        settles += r.settles;
+    }
     const Round &mid = results[results.size() / 2];
     const auto field = [](double value, int decimals, int width) {
         return QString::number(value, 'f', decimals).rightJustified(width);
@@ -215,10 +225,12 @@ Round report(QTextStream &out, int baud, std::vector<Round> &results)
         << field(results.back().elapsedMs / results.back().floorMs, 4, 0)
         << "; bare line above wire floor for the same requests: "
         << field(mid.lineExtraMs, 1, 0) << " ms; ratio with that added to the floor: "
-        << field(mid.elapsedMs / (mid.floorMs + mid.lineExtraMs), 4, 0) << "\n";
+        << field(mid.elapsedMs / (mid.floorMs + mid.lineExtraMs), 4, 0)
+        << "; waits for a quiet line in all rounds: " << settles << "\n";
     out.flush();
     Round median = mid;
     median.timeouts = timeouts;
+    median.settles = settles;
     return median;
 }
 
@@ -241,7 +253,7 @@ int main(int argc, char **argv)
             continue;
         }
         const Round mid = report(out, baud, results);
-        if (mid.numpts != Breakpoints || mid.timeouts > 0)
+        if (mid.numpts != Breakpoints || mid.timeouts > 0 || mid.settles > 0)
             ok = false;
     }
     return ok ? 0 : 1;

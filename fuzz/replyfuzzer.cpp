@@ -131,7 +131,7 @@ void zero(FuzzChannel &channel, SetupRecord &record)
     SetupRecord others = record;
     ZeroOperation operation(channel, node);
     operation.setSleep([](int) {});
-    const bool done = operation.run(record);
+    const bool done = operation.run(record) == ZeroOperation::Outcome::Zeroed;
     if (done) {
         const QChar first = record.Offset.isEmpty() ? QChar() : record.Offset.at(0);
         fuzzCheck(first.isDigit() || first == QLatin1Char('-') || first == QLatin1Char('.'),

@@ -63,10 +63,17 @@ QStringList SimHost::requests() const
     return m_line.requests();
 }
 
+QVector<SimHost::Timing> SimHost::timings() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_timings;
+}
+
 void SimHost::clearRequests()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_line.clearRequests();
+    m_timings.clear();
 }
 
 QMap<QString, QString> SimHost::storedSetup(int node) const
@@ -172,6 +179,7 @@ void SimHost::readRequests(SimOutbox::Clock::time_point now)
 void SimHost::handleRequest(const QByteArray &request, SimOutbox::Clock::time_point now)
 {
     const SimReply reply = m_line.exchange(request);
+    m_timings.append({now, std::nullopt});
     trace(request, reply);
     if (reply.vanish) {
         vanish();
@@ -184,7 +192,7 @@ void SimHost::handleRequest(const QByteArray &request, SimOutbox::Clock::time_po
     if (reply.runaway)
         m_outbox.startRunaway(reply.bytes, start, reply.runawayForMs);
     else
-        m_outbox.scheduleReply(reply, start);
+        m_timings.last().replyDue = m_outbox.scheduleReply(reply, start);
 }
 
 void SimHost::flush()

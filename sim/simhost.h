@@ -9,12 +9,14 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // The line served on a real pseudo-terminal in a thread of its own. Replies
@@ -23,6 +25,15 @@
 class SimHost
 {
 public:
+    // When a request's CR arrived and when the last byte of its reply was
+    // due to leave (replyDue is unset for a request nobody answered, and for
+    // a runaway): for tests of the program's pacing.
+    struct Timing
+    {
+        SimOutbox::Clock::time_point arrived;
+        std::optional<SimOutbox::Clock::time_point> replyDue;
+    };
+
     static std::unique_ptr<SimHost> start(const SimOptions &options, QString *error);
     ~SimHost(); // stops the thread, closes the pty
     SimHost(const SimHost &) = delete;
@@ -30,6 +41,7 @@ public:
 
     QString devicePath() const; // slave path to open with QSerialPort
     QStringList requests() const; // thread-safe
+    QVector<Timing> timings() const; // thread-safe, one per request as requests()
     void clearRequests();
     QMap<QString, QString> storedSetup(int node) const;
     void closeLine(); // make the line vanish now
@@ -56,6 +68,7 @@ private:
     SimPty m_pty;
     SimOutbox m_outbox;
     QString m_path;
+    QVector<Timing> m_timings;
     QByteArray m_incoming;
     QByteArray m_unsent;
     int m_wake[2] = {-1, -1};

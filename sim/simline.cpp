@@ -62,8 +62,12 @@ SimReply SimLine::exchange(const QByteArray &request)
     if (options.star)
         reply.bytes += '*';
     const bool refused = !faults.refuseCode.isEmpty() && command.startsWith(faults.refuseCode);
-    reply.bytes += refused ? QByteArrayLiteral("COMMAND ERROR")
-                           : target->handle(command, elapsedMs()).toLatin1();
+    const bool scripted = !faults.answerCode.isEmpty() && command.startsWith(faults.answerCode);
+    if (scripted)
+        reply.bytes += faults.answerText;
+    else
+        reply.bytes += refused ? QByteArrayLiteral("COMMAND ERROR")
+                               : target->handle(command, elapsedMs()).toLatin1();
     reply.bytes += '\r';
     applyFaults(command, options, &reply);
     return reply;
@@ -76,6 +80,8 @@ void SimLine::applyFaults(const QString &command, const SimUnitOptions &unit, Si
         return;
     if (faults.dropCr)
         reply->bytes.chop(1);
+    else if (faults.crlf)
+        reply->bytes += '\n';
     reply->bytes.prepend(faults.garbage);
     reply->pieces = qBound(1, faults.pieces, qMax(1, int(reply->bytes.size())));
     reply->pieceGapMs = faults.pieceGapMs;

@@ -75,6 +75,16 @@ bool unescape(const QString &text, QByteArray *out)
     return true;
 }
 
+// "CODE=TEXT": requests beginning with CODE get TEXT (with escapes) as reply.
+bool parseAnswer(const QString &value, SimFaults *faults)
+{
+    const qsizetype eq = value.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return false;
+    faults->answerCode = value.left(eq);
+    return unescape(value.mid(eq + 1), &faults->answerText);
+}
+
 using UnitSetter = std::function<bool(SimUnitOptions &, const QString &)>;
 
 UnitSetter intField(int SimFaults::*field, int min, int max)
@@ -111,7 +121,8 @@ const QMap<QString, QPair<bool, UnitSetter>> &unitOptions()
         {QStringLiteral("pieces"), {true, intField(&SimFaults::pieces, 1, 1000)}},
         {QStringLiteral("piece-gap"), {true, intField(&SimFaults::pieceGapMs, 0, 10000)}},
         {QStringLiteral("no-cr"), {false, [](SimUnitOptions &u, const QString &) { u.faults.dropCr = true; return true; }}},
-        {QStringLiteral("garbage"), {true, [](SimUnitOptions &u, const QString &v) { u.faults.garbage = v.toLatin1(); return !v.isEmpty(); }}},
+        {QStringLiteral("garbage"), {true, [](SimUnitOptions &u, const QString &v) {
+             return unescape(v, &u.faults.garbage) && !u.faults.garbage.isEmpty(); }}},
         {QStringLiteral("delay"), {true, intField(&SimFaults::delayMs, 0, 600000)}},
         {QStringLiteral("runaway-after"), {true, intField(&SimFaults::runawayAfter, 0, 1000000)}},
         {QStringLiteral("runaway-for"), {true, intField(&SimFaults::runawayForMs, 0, 3600000)}},
@@ -121,6 +132,8 @@ const QMap<QString, QPair<bool, UnitSetter>> &unitOptions()
         {QStringLiteral("after-gap"), {true, intField(&SimFaults::afterGapMs, 0, 10000)}},
         {QStringLiteral("fault-code"), {true, [](SimUnitOptions &u, const QString &v) { u.faults.faultCode = v; return !v.isEmpty(); }}},
         {QStringLiteral("refuse"), {true, [](SimUnitOptions &u, const QString &v) { u.faults.refuseCode = v; return !v.isEmpty(); }}},
+        {QStringLiteral("answer"), {true, [](SimUnitOptions &u, const QString &v) { return parseAnswer(v, &u.faults); }}},
+        {QStringLiteral("crlf"), {false, [](SimUnitOptions &u, const QString &) { u.faults.crlf = true; return true; }}},
     };
     return table;
 }

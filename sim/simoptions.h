@@ -24,10 +24,13 @@ struct SimFaults
     bool twice = false;      // each reply (with its trailer) goes out a second time
     int afterGapMs = 0;      // pause before the trailer and before the second copy
     QString faultCode;       // when set, the reply faults (pieces, no CR, garbage,
-                             // delay, trailer, twice) hit only requests whose
-                             // command begins with this code
+                             // delay, trailer, twice, CR LF) hit only requests
+                             // whose command begins with this code
     QString refuseCode;      // requests whose command begins with this code
                              // get "COMMAND ERROR" and change nothing
+    QString answerCode;      // requests whose command begins with this code
+    QByteArray answerText;   // get this reply text (any bytes) and change nothing
+    bool crlf = false;       // replies end in CR LF, sent together
 };
 
 // Enable input kinds as the unit reports them to "RE".

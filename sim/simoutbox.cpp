@@ -8,17 +8,21 @@ SimOutbox::Clock::time_point SimOutbox::after(Clock::time_point from, double ms)
     return from + std::chrono::microseconds(qint64(std::llround(ms * 1000.0)));
 }
 
-void SimOutbox::scheduleReply(const SimReply &reply, Clock::time_point start)
+SimOutbox::Clock::time_point SimOutbox::scheduleReply(const SimReply &reply, Clock::time_point start)
 {
     Clock::time_point next = start;
+    Clock::time_point end = start;
     for (int copy = 0; copy < std::max(1, reply.copies); ++copy) {
         next = schedulePieces(reply, next);
+        if (copy == 0)
+            end = next;
         if (!reply.trailer.isEmpty()) {
             next = after(next, reply.afterGapMs + reply.trailer.size() * m_msPerChar);
             insert(next, reply.trailer);
         }
         next = after(next, reply.afterGapMs);
     }
+    return end;
 }
 
 // The reply's bytes in its pieces from `start`; returns when the last is due.

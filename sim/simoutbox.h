@@ -19,8 +19,9 @@ public:
 
     // A reply whose first byte may start at `start`; each piece is due once
     // its last byte has crossed the wire, gaps between pieces added. A
-    // trailer and a second copy follow after the reply's after-gap.
-    void scheduleReply(const SimReply &reply, Clock::time_point start);
+    // trailer and a second copy follow after the reply's after-gap. Returns
+    // when the reply's own last byte (of its first copy) is due.
+    Clock::time_point scheduleReply(const SimReply &reply, Clock::time_point start);
     // Repeats `text` back to back from `start`, for `forMs` (0: for good).
     void startRunaway(const QByteArray &text, Clock::time_point start, int forMs);
     void clear();

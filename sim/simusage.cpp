@@ -45,16 +45,19 @@ QString SimOptions::usage()
         "  --pieces K          send each reply in K pieces, only the last ends in CR\n"
         "  --piece-gap MS      pause between pieces (default 20)\n"
         "  --no-cr             replies lack their final CR\n"
-        "  --garbage TEXT      send TEXT in front of each reply\n"
+        "  --garbage TEXT      send TEXT in front of each reply (escapes as --trailer)\n"
         "  --delay MS          answer MS later than usual\n"
         "  --runaway-after N   after N answers, send text without CR endlessly\n"
         "  --runaway-for MS    stop the runaway after MS (default: never)\n"
         "  --trailer TEXT      send TEXT after each reply's CR, as a piece of its own;\n"
         "                      escapes \\r \\n \\t \\\\ \\xHH (e.g. --trailer '\\n' for LF)\n"
+        "  --crlf              end each reply with CR LF, sent together\n"
         "  --twice             send each reply (with its trailer) a second time\n"
         "  --after-gap MS      pause before the trailer and the second copy (default 0)\n"
-        "  --fault-code CODE   limit pieces/no-cr/garbage/delay/trailer/twice to\n"
+        "  --fault-code CODE   limit pieces/no-cr/garbage/delay/trailer/crlf/twice to\n"
         "                      requests whose command begins with CODE (e.g. RD)\n"
         "  --refuse CODE       answer \"COMMAND ERROR\" to requests whose command begins\n"
-        "                      with CODE, as if the unit lacked them\n");
+        "                      with CODE, as if the unit lacked them\n"
+        "  --answer CODE=TEXT  answer TEXT to requests whose command begins with CODE\n"
+        "                      and change nothing; escapes as --trailer (e.g. \\x00)\n");
 }

@@ -27,7 +27,15 @@ int CliApp::run(const QStringList &args)
         return fail({CliExit::Usage, tr("the request must be text without control characters")});
     CliSession session(options);
     CliFailure failure;
-    if (!session.prepare(&failure) || !dispatch(options, session, &failure))
+    const bool done = session.prepare(&failure) && dispatch(options, session, &failure);
+    CliFailure logFailure;
+    if (!session.logWritten(&logFailure)) {
+        // Still one line: the command's own failure first.
+        if (done)
+            return fail(logFailure);
+        failure.message += QStringLiteral("; ") + logFailure.message;
+    }
+    if (!done)
         return fail(failure);
     return CliExit::Success;
 }

@@ -64,6 +64,14 @@ bool CliSession::prepare(CliFailure *failure)
     return false;
 }
 
+bool CliSession::logWritten(CliFailure *failure) const
+{
+    if (!m_log.failed())
+        return true;
+    *failure = {CliExit::FileError, m_log.error()};
+    return false;
+}
+
 bool CliSession::open(int baud, CliFailure *failure)
 {
     close();

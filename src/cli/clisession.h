@@ -46,6 +46,8 @@ public:
     bool upload(SetupRecord *record, BreakpointTable *table, CliFailure *failure);
 
     const CliOptions &options() const { return m_options; }
+    // False (with the failure) when the --log file could not be written.
+    bool logWritten(CliFailure *failure) const;
     WatchedChannel &channel() { return *m_channel; }
     const QString &nodeid() const { return m_options.nodeid; }
     const Identification &unit() const { return m_unit; }

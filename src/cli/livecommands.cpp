@@ -121,19 +121,20 @@ bool LiveCommands::zero(CliFailure *failure)
         *failure = {CliExit::NoUnit, tr("The zero operation is not offered for quadrature units")};
         return false;
     }
-    // The offset to give back should the unit not report its position.
     SetupRecord record;
     m_session.channel().reset();
     record.dirsense = readValue(QStringLiteral("dirsense"));
-    record.Offset = readValue(QStringLiteral("Offset"));
     if (m_session.channel().timeouts() > 0) {
         *failure = {CliExit::NoUnit, tr("The QMX on %1 stopped answering").arg(m_session.portLabel())};
         return false;
     }
     m_session.channel().reset();
-    const bool reported = ZeroOperation(m_session.channel(), m_session.nodeid()).run(record);
-    if (!reported) {
-        *failure = {CliExit::NoUnit, ZeroOperation::failureMessage()};
+    // Reads the unit's own offset first: the one to give back should the unit
+    // not report its position.
+    const ZeroOperation::Outcome outcome =
+        ZeroOperation(m_session.channel(), m_session.nodeid()).zero(record);
+    if (outcome != ZeroOperation::Outcome::Zeroed) {
+        *failure = {CliExit::NoUnit, ZeroOperation::message(outcome)};
         return false;
     }
     if (m_session.channel().timeouts() > 0 || !m_session.channel().refused().isEmpty()) {

@@ -17,6 +17,9 @@ public:
     QString reply() const override { return m_inner.reply(); }
     bool isBusy() const override { return m_inner.isBusy(); }
     bool replyCut() const override { return m_inner.replyCut(); }
+    Outcome outcome() const override { return m_inner.outcome(); }
+    void setSettleAfterTimeout(bool on) override { m_inner.setSettleAfterTimeout(on); }
+    bool settlesAfterTimeout() const override { return m_inner.settlesAfterTimeout(); }
     int writedelay() const override { return m_inner.writedelay(); }
     void setWritedelay(int ms) override { m_inner.setWritedelay(ms); }
 

@@ -43,6 +43,11 @@ private slots:
     void watchCountEndsWhateverTheReplies();
     void controlBytesAreEscaped();
     void portInUseIsNamed();
+    void zeroGivesTheOffsetBack_data();
+    void zeroGivesTheOffsetBack();
+    void logRecordsRequestsWithoutReply();
+    void logWriteFailureIsReported_data();
+    void logWriteFailureIsReported();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
@@ -350,6 +355,15 @@ void QmxctlTest::uploadNeedsEveryReply_data()
     QTest::newRow("a reply without end")
         << words("--model R --enable none --baud 57600 --runaway-after 3 --runaway-for 2000")
         << QStringLiteral("sent a reply without end to $1Ru during the upload");
+    // A reply that is not text reads like a time-out; nothing is stored.
+    QTest::newRow("8-bit bytes in a reply")
+        << words("--model R --enable none --garbage \\xb0\\xb1 --fault-code Ru")
+        << QStringLiteral("stopped answering during the upload at UNITS (Ru)");
+    QTest::newRow("NUL in a reply") << words("--model R --enable none --answer RP=3\\x00")
+                                    << QStringLiteral("stopped answering during the upload at");
+    QTest::newRow("the unit answers TIMEOUT ERROR")
+        << (words("--model R --enable none --answer") << QStringLiteral("RS=TIMEOUT ERROR"))
+        << QStringLiteral("stopped answering during the upload at SCALE (RS)");
 }
 
 // Nothing is written, to a file or to standard output, unless every read got
@@ -444,6 +458,10 @@ void QmxctlTest::identifyFailsOnFailedLine_data()
     QTest::newRow("version refused")
         << words("--model R --refuse RV")
         << QStringLiteral("answered the version request with COMMAND ERROR");
+    // Not taken for an early-format unit: the reply is no text.
+    QTest::newRow("version with two 8-bit bytes")
+        << words("--model R-LA --garbage \\xb0\\xb1 --fault-code RV")
+        << QStringLiteral("No QMX was found");
 }
 
 void QmxctlTest::identifyFailsOnFailedLine()
@@ -482,6 +500,10 @@ void QmxctlTest::watchCountEndsWhateverTheReplies_data()
     QTest::newRow("position refused") << words("--model R --refuse RD");
     QTest::newRow("position not a number") << words("--model R --garbage ? --fault-code RD");
     QTest::newRow("position never answered") << words("--model R --no-cr --fault-code RD");
+    // Each reply comes after the wait, during the next tick's: it must not
+    // be printed as that tick's position.
+    QTest::newRow("position replies late") << words("--model R --position 2.5 --delay 300 --fault-code RD");
+    QTest::newRow("position with a control byte") << words("--model R --answer RD=1.5\\x01");
 }
 
 // --count N ends after N ticks; a unit that gave no position is a failure.
@@ -500,7 +522,8 @@ void QmxctlTest::watchCountEndsWhateverTheReplies()
 }
 
 // Control characters in a reply reach neither the terminal nor the log file
-// as they are; the reply's own CR stays in the log as the window shows it.
+// as they are: such a reply is no text and reads like a time-out, and the log
+// file shows it escaped, with the reply's own CR as the window shows it.
 void QmxctlTest::controlBytesAreEscaped()
 {
     const QString noise = QStringLiteral("\x1b[2J\x7f\x01\n");
@@ -514,8 +537,9 @@ void QmxctlTest::controlBytesAreEscaped()
         << QStringLiteral("--log") << log << QStringLiteral("send") << QStringLiteral("Ru");
 
     const CtlResult terminal = runCtlOnTerminal(args);
-    QCOMPARE(terminal.code, 0);
-    QCOMPARE(terminal.out, QStringLiteral("\\x1b[2J\\x7f\\x01\\x0aIN\n"));
+    QCOMPARE(terminal.code, 1);
+    QCOMPARE(terminal.out, QString());
+    QCOMPARE(terminal.errLines().size(), 1);
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray logged = file.readAll();
@@ -528,10 +552,91 @@ void QmxctlTest::controlBytesAreEscaped()
     QVERIFY2(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 60, logged.constData());
     QVERIFY2(logged.mid(23).startsWith("  Sent: $1Ru "), logged.constData());
 
-    // A pipe gets the reply as it came.
+    // Nor does a pipe get it.
     const CtlResult piped = runCtl(args);
-    QCOMPARE(piped.code, 0);
-    QCOMPARE(piped.out, noise + QStringLiteral("IN\n"));
+    QCOMPARE(piped.code, 1);
+    QCOMPARE(piped.out, QString());
+}
+
+void QmxctlTest::zeroGivesTheOffsetBack_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QString>("offset"); // the unit's afterwards
+    QTest::addColumn<QString>("message");
+    const QString notReported = QStringLiteral("did not report its position");
+    QTest::newRow("number, then noise") << words("--answer RD=4.2#\\x01junk") << "1.25" << notReported;
+    QTest::newRow("lone minus") << words("--answer RD=-") << "1.25" << notReported;
+    QTest::newRow("minus, then a letter") << words("--answer RD=-x") << "1.25" << notReported;
+    QTest::newRow("digit, then letters") << words("--answer RD=9AAAAAAAAAA") << "1.25" << notReported;
+    QTest::newRow("no position") << words("--no-cr --fault-code RD") << "1.25" << notReported;
+    // Requests 1 to 7: the test's own "SO1.25", then "RV", "RE", "Rd", "RO",
+    // "WE", "SO0.0"; the line is gone when the position is asked, so the old
+    // offset cannot go back.
+    QTest::newRow("line lost after offset 0") << words("--vanish-after 7") << "0.0"
+                                              << QStringLiteral("offset may now be 0");
+}
+
+// A position that is no whole number text is a failed read: the unit gets
+// its own offset back, or the message says it may now run with offset 0.
+void QmxctlTest::zeroGivesTheOffsetBack()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QString, offset);
+    QFETCH(QString, message);
+    const auto host = SimTest::startHost(words("--model R --position 2.5") + fault);
+    QVERIFY(host);
+    host->withLine([](SimLine &units) { units.respond("$1SO1.25"); });
+    const CtlResult result = runCtl(line(host->devicePath(), 1) << QStringLiteral("zero"));
+    QCOMPARE(result.code, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.errLines().size(), 1);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QCOMPARE(host->storedSetup(1).value(QStringLiteral("RO")), offset);
+}
+
+// The log file holds every request, those without a reply too.
+void QmxctlTest::logRecordsRequestsWithoutReply()
+{
+    const QString log = path("silent.log");
+    QFile::remove(log);
+    const CtlResult result = runCtl(line(m_host->devicePath(), 5) << QStringLiteral("--log") << log
+                                                                  << QStringLiteral("send")
+                                                                  << QStringLiteral("RV"));
+    QCOMPARE(result.code, 1);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray logged = file.readAll();
+    QVERIFY2(logged.mid(23) == QByteArray("  Sent: $5RV") + QByteArray(20, ' ') + "no reply\r\n",
+             logged.constData());
+}
+
+void QmxctlTest::logWriteFailureIsReported_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the command works") << strings({"@1", "send", "RV"}) << 3 << QString();
+    QTest::newRow("the command fails too") << strings({"@5", "send", "RV"}) << 1
+                                           << QStringLiteral("No reply from node 5");
+}
+
+// A log file that cannot be written (a full disk) is no success: one line
+// on stderr names it, after the command's own failure if there is one.
+void QmxctlTest::logWriteFailureIsReported()
+{
+    QFETCH(QStringList, command);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    QStringList args {QStringLiteral("--log"), QStringLiteral("/dev/full")};
+    for (const QString &arg : std::as_const(command))
+        args << (arg.startsWith(u'@') ? line(m_host->devicePath(), arg.mid(1).toInt()) : QStringList{arg});
+    const CtlResult result = runCtl(args);
+    QCOMPARE(result.code, code);
+    QCOMPARE(result.errLines().size(), 1);
+    QVERIFY2(result.err.contains(QStringLiteral("Cannot write the log file /dev/full")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
 }
 
 QTEST_GUILESS_MAIN(QmxctlTest)

@@ -16,6 +16,7 @@ private slots:
     void serialPortOpensAndExchanges();
     void reopenAfterClose();
     void twoNodesOnOneLine();
+    void timingsFollowRequests();
     void faultsOnTheWire_data();
     void faultsOnTheWire();
     void extrasAfterTheReply_data();
@@ -93,6 +94,27 @@ void TestSimHost::twoNodesOnOneLine()
     host->withLine([](SimLine &line) { line.holdMagnet(3, 4.5); });
     port.write("$3RD\r");
     QCOMPARE(SimTest::readUntilCr(port), QByteArray("4.500\r"));
+}
+
+// For each request the time its CR came and the time its reply's last byte
+// is due: the wire floor later, as the line models it (computed, not measured).
+void TestSimHost::timingsFollowRequests()
+{
+    auto host = SimTest::startHost(QStringLiteral("--node 7 --model Q").split(QLatin1Char(' ')));
+    QVERIFY(host);
+    QSerialPort port;
+    QVERIFY(openPort(port, host->devicePath(), 9600));
+    port.write("$5RV\r$7RV\r");
+    QCOMPARE(SimTest::readUntilCr(port), QByteArray("12/08/04 QMX-Q\r"));
+    const QVector<SimHost::Timing> timings = host->timings();
+    QCOMPARE(timings.size(), 2);
+    QVERIFY(!timings.at(0).replyDue.has_value()); // nobody at node 5
+    QVERIFY(timings.at(1).replyDue.has_value());
+    const double dueMs =
+        std::chrono::duration<double, std::milli>(*timings.at(1).replyDue - timings.at(1).arrived).count();
+    QVERIFY2(qAbs(dueMs - SimTest::options({}).exchangeFloorMs(5, 15)) < 0.01, qPrintable(QString::number(dueMs)));
+    host->clearRequests();
+    QVERIFY(host->timings().isEmpty());
 }
 
 void TestSimHost::faultsOnTheWire_data()

@@ -329,6 +329,19 @@ void TestSimLine::faults_data()
                              << QByteArray("*COMMAND ERROR\r") << "COMMAND ERROR" << 1;
     QTest::newRow("refusal spares others") << words("--model R --refuse RD") << "$1RV"
                                            << version + '\r' << QString::fromLatin1(version) << 1;
+    QTest::newRow("answer of choice") << words("--model R --star --answer RV=4.2#\\x01junk") << "$1RV"
+                                      << QByteArray("*4.2#\x01junk\r") << "TIMEOUT ERROR" << 1;
+    QTest::newRow("answer spares others") << words("--model R --answer RD=-x") << "$1RV"
+                                          << version + '\r' << QString::fromLatin1(version) << 1;
+    QTest::newRow("answer that is the error word")
+        << QStringList{QStringLiteral("--answer"), QStringLiteral("RV=TIMEOUT ERROR")} << "$1RV"
+        << QByteArray("TIMEOUT ERROR\r") << "TIMEOUT ERROR" << 1;
+    QTest::newRow("8-bit garbage") << words("--model R --garbage \\xb0\\x00") << "$1RV"
+                                   << QByteArray("\xb0\0", 2) + version + '\r' << "TIMEOUT ERROR" << 1;
+    QTest::newRow("CR LF") << words("--model R --crlf") << "$1RV" << version + "\r\n"
+                           << QString::fromLatin1(version) << 1;
+    QTest::newRow("CR LF spares others") << words("--model R --crlf --fault-code RD") << "$1RV"
+                                         << version + '\r' << QString::fromLatin1(version) << 1;
 }
 
 void TestSimLine::faults()

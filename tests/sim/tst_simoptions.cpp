@@ -62,10 +62,11 @@ void TestSimOptions::lineAndFaultOptions()
     SimOptions options;
     QString error;
     const QStringList args = QStringLiteral("--baud 57600 --reply-time 3 --vanish-after 4 --mute-after 2 --pieces 3 "
-                                            "--piece-gap 7 --no-cr --garbage xx --delay 40 --runaway-after 5 "
+                                            "--piece-gap 7 --no-cr --garbage x\\x00x --delay 40 --runaway-after 5 "
                                             "--runaway-for 100 --trailer \\r\\n\\x7f --twice --after-gap 9 "
                                             "--fault-code RD --refuse RO --breakpoints 1,1.1;2,2.2 "
-                                            "--linearity on --early 1.30_095 --early-type S --early-limits")
+                                            "--linearity on --early 1.30_095 --early-type S --early-limits "
+                                            "--answer RD=4.2#\\x01=\\xe9 --crlf")
                                  .split(QLatin1Char(' '));
     QVERIFY2(SimOptions::parse(args, &options, &error), qPrintable(error));
     QCOMPARE(options.baud, 57600);
@@ -76,7 +77,7 @@ void TestSimOptions::lineAndFaultOptions()
     QCOMPARE(unit.faults.pieces, 3);
     QCOMPARE(unit.faults.pieceGapMs, 7);
     QVERIFY(unit.faults.dropCr);
-    QCOMPARE(unit.faults.garbage, QByteArray("xx"));
+    QCOMPARE(unit.faults.garbage, QByteArray("x\0x", 3));
     QCOMPARE(unit.faults.delayMs, 40);
     QCOMPARE(unit.faults.runawayAfter, 5);
     QCOMPARE(unit.faults.runawayForMs, 100);
@@ -85,6 +86,9 @@ void TestSimOptions::lineAndFaultOptions()
     QCOMPARE(unit.faults.afterGapMs, 9);
     QCOMPARE(unit.faults.faultCode, QStringLiteral("RD"));
     QCOMPARE(unit.faults.refuseCode, QStringLiteral("RO"));
+    QCOMPARE(unit.faults.answerCode, QStringLiteral("RD"));
+    QCOMPARE(unit.faults.answerText, QByteArray("4.2#\x01=\xe9"));
+    QVERIFY(unit.faults.crlf);
     QCOMPARE(unit.breakpoints.size(), 2);
     QCOMPARE(unit.breakpoints[1].second, QStringLiteral("2.2"));
     QVERIFY(unit.linearity);
@@ -112,6 +116,10 @@ void TestSimOptions::badInput_data()
     QTest::newRow("short hex escape in trailer") << "--trailer \\x4";
     QTest::newRow("lone backslash in trailer") << "--trailer \\";
     QTest::newRow("negative after-gap") << "--after-gap -1";
+    QTest::newRow("answer without a code") << "--answer =x";
+    QTest::newRow("answer without a text") << "--answer RD";
+    QTest::newRow("bad escape in an answer") << "--answer RD=\\q";
+    QTest::newRow("bad escape in garbage") << "--garbage \\x0";
 }
 
 void TestSimOptions::badInput()
@@ -129,7 +137,7 @@ void TestSimOptions::usageNamesEveryOption()
     const QStringList names = QStringLiteral(
         "baud reply-time vanish-after verbose ignore-stdin help node model prefix early early-type early-limits "
         "enable star position breakpoints linearity mute-after pieces piece-gap no-cr garbage delay "
-        "runaway-after runaway-for trailer twice after-gap fault-code refuse").split(QLatin1Char(' '));
+        "runaway-after runaway-for trailer twice after-gap fault-code refuse answer crlf").split(QLatin1Char(' '));
     for (const QString &name : names)
         QVERIFY2(usage.contains(QRegularExpression(QStringLiteral("--%1[ ,]").arg(name))), qPrintable(name));
 }

@@ -1,5 +1,8 @@
 #include "simchannel.h"
 
+#include "link/exchange.h"
+#include "link/replyframe.h"
+
 SimChannel::SimChannel(const SimOptions &options)
     : m_owned(std::make_unique<SimLine>(options)), m_line(m_owned.get())
 {
@@ -15,14 +18,14 @@ bool SimChannel::sendmessage(const QString &message, bool showerrors)
     m_requests.append(message);
     const SimReply answer = m_line->exchange(message.toLatin1());
     const bool late = answer.delayMs >= timeoutMs || (answer.pieces > 1 && answer.pieceGapMs >= timeoutMs);
-    if (!answer.answered || answer.runaway || answer.vanish || late || !answer.bytes.endsWith('\r')) {
-        m_reply = QStringLiteral("TIMEOUT ERROR");
+    ReplyFrame frame(Exchange::MaxReplyLength, false);
+    if (answer.answered && !answer.runaway && !answer.vanish && !late)
+        frame.add(answer.bytes);
+    if (frame.state() != ReplyFrame::State::Complete || !frame.isText()) {
+        m_reply = Channel::TimeoutText;
         return false;
     }
-    m_received = answer.bytes;
-    QByteArray text = answer.bytes.left(answer.bytes.size() - 1);
-    if (text.startsWith('*'))
-        text.remove(0, 1);
-    m_reply = QString::fromLatin1(text);
+    m_received = frame.received();
+    m_reply = frame.value();
     return true;
 }

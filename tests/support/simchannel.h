@@ -11,12 +11,13 @@
 #include <memory>
 
 // The program's Channel answered in-process by a SimLine: no pty, no wire time,
-// no pauses. It reads replies the way the exchange does: an optional leading
-// "*" and the final CR are not part of the reply; a reply that never ends in
-// CR (no answer, missing CR, runaway sender, vanished line, or later than the
-// exchange would wait) gives "TIMEOUT ERROR" and false. What follows a
-// reply (a trailer, a second copy) is dropped, as the exchange drops it
-// before its next request.
+// no pauses. It reads replies the way the exchange does (ReplyFrame): an
+// optional leading "*" and the CR that ends the reply are not part of it; a
+// reply that never ends in CR (no answer, missing CR, runaway sender,
+// vanished line, or later than the exchange would wait) or that is not text
+// gives "TIMEOUT ERROR" and false. What follows a reply's CR (an LF, a
+// trailer, a second copy) is dropped, as the exchange drops it before its
+// next request.
 class SimChannel : public Channel
 {
 public:

@@ -11,7 +11,8 @@ QStringList requests(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     static const QRegularExpression entry(QStringLiteral(
-        "^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})  Sent: (\\S+) +Recv: [^\\r\\n]*\\r\\r\\n$"));
+        "^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})  Sent: (\\S+) +"
+        "(Recv: [^\\r\\n]*\\r|no reply)\\r\\n$"));
     QStringList found;
     QString lastStamp;
     while (!file.atEnd()) {

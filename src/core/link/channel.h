@@ -8,11 +8,26 @@
 class Channel
 {
 public:
+    // How the last exchange ended. Decisions use this; the error words of
+    // reply() are only for what is shown or stored as text.
+    enum class Outcome {
+        Reply,    // a reply value in reply()
+        Refused,  // the unit answered "COMMAND ERROR"
+        TimedOut, // no complete reply within the wait ("TIMEOUT ERROR")
+        BadReply, // a reply that is no text (control or 8-bit bytes, or the
+                  // error word itself): reported like a time-out
+        NoEnd,    // the reply grew to the cap without its CR and was cut
+        LineDown, // the port is closed or broke ("TIMEOUT ERROR")
+    };
+
+    static inline const QString TimeoutText = QStringLiteral("TIMEOUT ERROR");
+    static inline const QString RefusalText = QStringLiteral("COMMAND ERROR");
+
     virtual ~Channel() = default;
 
     // Sends message (without its CR) and waits for the reply. True when a
-    // complete reply arrived; false on time-out or when refused because
-    // another exchange is still waiting.
+    // complete reply arrived (Reply or Refused); false otherwise, and when
+    // refused because another exchange is still waiting.
     virtual bool sendmessage(const QString &message, bool showerrors = false) = 0;
     // The last reply value, or "TIMEOUT ERROR".
     virtual QString reply() const = 0;
@@ -22,7 +37,29 @@ public:
     // cut (the unit sends without end); reply() then holds the cut text.
     // A channel without a cap never cuts.
     virtual bool replyCut() const { return false; }
+    // The last exchange's outcome. This default tells it from the reply's
+    // text, which is all a channel without a real line can say.
+    virtual Outcome outcome() const { return outcomeOf(reply(), replyCut()); }
     // Milliseconds to pause after the reply to a set request.
     virtual int writedelay() const = 0;
     virtual void setWritedelay(int ms) = 0;
+    // Whether a time-out makes the next request wait until the line has
+    // been quiet for a while, so that a late reply is thrown away instead of
+    // taken for the next one's. On unless turned off; the node search, where
+    // absent nodes time out by design, turns it off for its first pass.
+    virtual void setSettleAfterTimeout(bool on) { Q_UNUSED(on) }
+    virtual bool settlesAfterTimeout() const { return true; }
+
+    static bool isAnswer(Outcome outcome)
+    {
+        return outcome == Outcome::Reply || outcome == Outcome::Refused;
+    }
+    static Outcome outcomeOf(const QString &reply, bool cut)
+    {
+        if (cut)
+            return Outcome::NoEnd;
+        if (reply == TimeoutText)
+            return Outcome::TimedOut;
+        return reply == RefusalText ? Outcome::Refused : Outcome::Reply;
+    }
 };

@@ -30,14 +30,24 @@ void CommLog::setPositionRequests(bool on)
     m_positionRequests = on;
 }
 
-QString CommLog::logLine(const QString &message, const QString &received)
+namespace {
+QString sentPart(const QString &message)
 {
     QString sent = QStringLiteral(" Sent: ") + message;
-    if (sent.size() < SentWidth)
-        sent = sent.leftJustified(SentWidth, QLatin1Char(' '));
-    else
-        sent += QLatin1Char(' ');
-    return sent + QStringLiteral(" Recv: ") + received + QStringLiteral("\r\n");
+    if (sent.size() < CommLog::SentWidth)
+        return sent.leftJustified(CommLog::SentWidth, QLatin1Char(' '));
+    return sent + QLatin1Char(' ');
+}
+} // namespace
+
+QString CommLog::logLine(const QString &message, const QString &received)
+{
+    return sentPart(message) + QStringLiteral(" Recv: ") + received + QStringLiteral("\r\n");
+}
+
+QString CommLog::unansweredLine(const QString &message)
+{
+    return sentPart(message) + QStringLiteral(" no reply\r\n");
 }
 
 bool CommLog::isPositionRequest(const QString &message)

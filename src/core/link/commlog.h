@@ -24,6 +24,9 @@ public:
     // " Sent: " + message, padding, " Recv: " + received (as received, with
     // its "*" and CR), then CR LF.
     static QString logLine(const QString &message, const QString &received);
+    // " Sent: " + message, padding, then "no reply" in place of " Recv: ...",
+    // and CR LF: a request that got no reply (for the session's record).
+    static QString unansweredLine(const QString &message);
     // Third and fourth characters "RD".
     static bool isPositionRequest(const QString &message);
     // Puts the line of one exchange in front of the sink's text, as the two

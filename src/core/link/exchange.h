@@ -10,6 +10,7 @@
 #include <functional>
 
 class ExchangeRecorder;
+class ReplyFrame;
 class SerialPort;
 
 // The one routine through which every request and reply passes: throws away
@@ -21,6 +22,12 @@ class SerialPort;
 // within it; the opening pause counts the caller's own work since the
 // previous exchange ended. The unit gets the same quiet time as with plain
 // sleeps, while the program's work does not lengthen the exchanges.
+//
+// A reply is only taken when it is text; anything else reads like a
+// time-out. After a time-out, a cut reply or stray bytes after a reply's
+// CR, the next request first waits until the line has been quiet for
+// SettleMs, so that a late or repeated reply is thrown away instead of
+// becoming the next request's. A clean line never waits for that.
 //
 // Beyond the plain protocol it refuses to start while another exchange is
 // waiting (the caller skips its turn), caps a reply that never ends, and
@@ -38,6 +45,12 @@ public:
     static constexpr int CycleMs = 5;
     static constexpr int OpeningPauseMs = 5;
     static constexpr int ClosingPauseMs = 10;
+    // Quiet the line needs before a request when something went wrong: as
+    // long as the wait, so a reply as late again as the wait is caught.
+    static constexpr int SettleMs = MaxWaitCycles * CycleMs;
+    // A line that never goes quiet (a unit sending without end) holds a
+    // request back no longer than this.
+    static constexpr int MaxSettleMs = 2000;
 
     explicit Exchange(SerialPort *port, QObject *parent = nullptr);
 
@@ -46,19 +59,25 @@ public:
     // can be created again by the next exchange. Without a provider the
     // exchange logs into a buffer of its own.
     void setLogSinkProvider(std::function<LogSink *()> provider);
-    // Gets every exchange's log line before the sink's switches are asked;
-    // nullptr for none. It must outlive the exchange or be taken away first.
+    // Gets every exchange's log line before the sink's switches are asked,
+    // and a line for every request that got no reply; nullptr for none. It
+    // must outlive the exchange or be taken away first.
     void setRecorder(ExchangeRecorder *recorder);
 
-    // Result: true when a complete reply arrived. False on time-out, when
-    // refused because another exchange is waiting (reply() unchanged), and
-    // when a reply was cut at MaxReplyLength (reply() holds the cut text).
+    // Result: true when a complete reply arrived (outcome Reply or
+    // Refused). False when refused because another exchange is waiting
+    // (reply() and outcome() unchanged), and for every other outcome.
     bool sendmessage(const QString &message, bool showerrors = false) override;
     QString reply() const override;
     bool isBusy() const override;
-    bool replyCut() const override { return m_cut; }
+    bool replyCut() const override { return m_outcome == Outcome::NoEnd; }
+    Outcome outcome() const override { return m_outcome; }
     int writedelay() const override;
     void setWritedelay(int ms) override;
+    void setSettleAfterTimeout(bool on) override { m_settleAfterTimeout = on; }
+    bool settlesAfterTimeout() const override { return m_settleAfterTimeout; }
+    // How many requests so far waited for a quiet line first.
+    int settles() const { return m_settles; }
 
 signals:
     // Only with showerrors on: "Timeout sending message: " + the request.
@@ -67,14 +86,15 @@ signals:
     void portFailed(const QString &reason);
 
 private:
-    enum class Received { Complete, Capped, Nothing };
-
-    Received receive(QByteArray *received);
-    bool takeArrived(QByteArray *received, Received *how);
     bool portOpen() const;
     void openingPause();
-    bool timeOut(const QString &message, bool showerrors);
-    void finish(const QString &message, const QByteArray &received, Received how);
+    void clearLine();
+    void settle();
+    void receive(ReplyFrame *frame);
+    bool takeArrived(ReplyFrame *frame);
+    bool fail(const QString &message, Outcome outcome, bool showerrors);
+    bool finish(const QString &message, const ReplyFrame &frame, bool showerrors);
+    void owe();
     LogSink *sink();
     void onPortFailed(const QString &reason);
 
@@ -83,10 +103,18 @@ private:
     ExchangeRecorder *m_recorder = nullptr;
     CommLog m_ownLog;
     QString m_reply;
+    Outcome m_outcome = Outcome::Reply;
     int m_writedelay = 0;
+    int m_settles = 0;
     bool m_busy = false;
-    bool m_cut = false;
     bool m_failureReported = false;
-    // Since the last exchange ended, for the next one's opening pause.
+    bool m_settleAfterTimeout = true;
+    // The next request waits for a quiet line first.
+    bool m_settleOwed = false;
+    // The last reply ended with a CR and its LF may still come.
+    bool m_lfOwed = false;
+    // Since the exchange ended, for the next one's opening pause.
     QElapsedTimer m_sinceEnd;
+    // Since the line was last seen busy, for a settle that is owed.
+    QElapsedTimer m_quietSince;
 };

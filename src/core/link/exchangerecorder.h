@@ -4,7 +4,9 @@
 
 // Gets the log line of every exchange, whatever the log sink's switches: the
 // same line the communications log would show (" Sent: " ... " Recv: " with
-// the reply as received, then CR LF). SessionLog is one.
+// the reply as received, then CR LF), and for a request that got no reply
+// the line " Sent: " ... "no reply" (CommLog::unansweredLine), which the
+// communications log does not show. SessionLog is one.
 class ExchangeRecorder
 {
 public:

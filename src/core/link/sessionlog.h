@@ -16,7 +16,7 @@ class QTemporaryFile;
 
 // The whole conversation of a session, oldest first: every exchange's log
 // line with the local time to the millisecond in front, whatever the log
-// window's switches. The record is kept in memory up to a spill threshold
+// window's switches, and a "no reply" line for each request that got none. The record is kept in memory up to a spill threshold
 // and moved to a temporary file from then on, so a long session costs disk,
 // not memory. Each line can also go at once to a log file.
 //

@@ -3,13 +3,17 @@
 #include <QStringList>
 
 #ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
 QtSerialPortAdapter::QtSerialPortAdapter(QObject *parent)
     : SerialPort(parent)
 {
-    connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::readyRead);
+    connect(&m_port, &QSerialPort::readyRead, this, [this] {
+        if (!m_discarding)
+            emit readyRead();
+    });
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPortAdapter::onError);
 }
 
@@ -184,13 +188,37 @@ qint64 QtSerialPortAdapter::bytesAvailable() const
 }
 
 // QSerialPort reads from the system only while events run, so what came
-// during a blocking pause is still in the driver. clear() empties
-// QSerialPort's buffer and flushes the driver's receive queue (tcflush on
-// Unix, PurgeComm on Windows); a system call, no wait.
-void QtSerialPortAdapter::discardInput()
+// during a blocking pause is still in the driver. What waits there is read
+// (without a readyRead(): the caller throws it away) and the rest of the
+// driver's receive queue flushed (tcflush on Unix, PurgeComm on Windows).
+// On a quiet line this is one system call, no wait.
+QByteArray QtSerialPortAdapter::discardInput()
 {
-    if (isOpen())
-        m_port.clear(QSerialPort::Input);
+    if (!isOpen())
+        return QByteArray();
+    QByteArray thrown = m_port.readAll();
+    const qint64 waiting = waitingInSystem();
+    if (waiting == 0)
+        return thrown;
+    if (waiting > 0) {
+        m_discarding = true;
+        m_port.waitForReadyRead(0);
+        m_discarding = false;
+        thrown += m_port.readAll();
+    }
+    m_port.clear(QSerialPort::Input);
+    return thrown;
+}
+
+// Bytes the system holds for the port; -1 where it cannot tell.
+qint64 QtSerialPortAdapter::waitingInSystem() const
+{
+#ifdef Q_OS_UNIX
+    int waiting = 0;
+    if (::ioctl(int(m_port.handle()), FIONREAD, &waiting) == 0)
+        return waiting;
+#endif
+    return -1;
 }
 
 void QtSerialPortAdapter::onError(QSerialPort::SerialPortError error)

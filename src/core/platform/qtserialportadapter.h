@@ -38,11 +38,12 @@ public:
     QByteArray readAll() override;
     bool write(const QByteArray &data) override;
     qint64 bytesAvailable() const override;
-    void discardInput() override;
+    QByteArray discardInput() override;
 
 private:
     void applySettings();
     qint64 writeDirect(const QByteArray &data);
+    qint64 waitingInSystem() const;
     void onError(QSerialPort::SerialPortError error);
     void closeBrokenPort();
 
@@ -54,4 +55,6 @@ private:
     // Set when the line broke while open; the port counts as closed from
     // then on, even before QSerialPort is actually closed.
     bool m_broken = false;
+    // Reading what waits in the system only to throw it away: no readyRead().
+    bool m_discarding = false;
 };

@@ -35,9 +35,9 @@ public:
     virtual qint64 bytesAvailable() const = 0;
     // Throws away everything received and not yet read: what readAll() would
     // return and also what the system holds for the port but has not handed
-    // over yet (bytes that came while no events ran). This default only
-    // empties what readAll() reaches.
-    virtual void discardInput() { readAll(); }
+    // over yet (bytes that came while no events ran), and returns it. This
+    // default only empties what readAll() reaches.
+    virtual QByteArray discardInput() { return readAll(); }
 
 signals:
     void readyRead();

@@ -2,7 +2,6 @@
 
 #include "link/channel.h"
 #include "platform/pause.h"
-#include "position/positionformat.h"
 #include "setup/setuprecord.h"
 #include "shared/numbers.h"
 #include "transfer/commandset.h"
@@ -26,10 +25,10 @@ ZeroOperation::Outcome ZeroOperation::zero(SetupRecord &record)
     const std::optional<QString> unitOffset = readOffset();
     if (!unitOffset)
         return Outcome::OffsetMissing;
-    return zeroFrom(record, *unitOffset) ? Outcome::Zeroed : Outcome::PositionMissing;
+    return zeroFrom(record, *unitOffset);
 }
 
-bool ZeroOperation::run(SetupRecord &record)
+ZeroOperation::Outcome ZeroOperation::run(SetupRecord &record)
 {
     m_sleep(50);
     return zeroFrom(record, record.Offset);
@@ -42,30 +41,33 @@ std::optional<QString> ZeroOperation::readOffset()
     for (const SetupValue &value : CommandSet::setupValues()) {
         if (value.member != &SetupRecord::Offset)
             continue;
-        if (m_channel.sendmessage(CommandSet::readRequest(m_nodeid, value), false)
-            && isOffset(m_channel.reply()))
+        m_channel.sendmessage(CommandSet::readRequest(m_nodeid, value), false);
+        if (m_channel.outcome() == Channel::Outcome::Reply && isOffset(m_channel.reply()))
             return m_channel.reply();
         break;
     }
     return std::nullopt;
 }
 
-bool ZeroOperation::zeroFrom(SetupRecord &record, const QString &unitOffset)
+// The unit already runs with offset 0.0 once the position is asked. Anything
+// but a position is no offset: the unit gets the one it had instead. The
+// record changes only when the unit took the new offset.
+ZeroOperation::Outcome ZeroOperation::zeroFrom(SetupRecord &record, const QString &unitOffset)
 {
     send(CommandSet::WriteEnable);
     send(CommandSet::ZeroOffset);
     m_sleep(250);
-    send(CommandSet::Position);
-    const QString position = m_channel.reply();
-    // The unit already runs with offset 0.0 here. An error word is no offset:
-    // give the unit back the one it had instead.
-    const bool reported = PositionFormat::isPosition(position);
-    if (reported)
-        record.Offset = offsetFor(position, record.dirsense);
-    send(CommandSet::SetOffset, reported ? record.Offset : unitOffset);
+    const bool reported = send(CommandSet::Position) && isPosition(m_channel.reply());
+    const QString offset = reported ? offsetFor(m_channel.reply(), record.dirsense) : unitOffset;
+    const bool written = send(CommandSet::SetOffset, offset);
     send(CommandSet::WriteProtect);
     m_sleep(20);
-    return reported;
+    if (!written)
+        return Outcome::OffsetLost;
+    if (!reported)
+        return Outcome::PositionMissing;
+    record.Offset = offset;
+    return Outcome::Zeroed;
 }
 
 QString ZeroOperation::offsetFor(const QString &position, const QString &dirsense)
@@ -76,11 +78,32 @@ QString ZeroOperation::offsetFor(const QString &position, const QString &dirsens
     return Numbers::shortText(-Numbers::leadingNumber(position) + 0.0);
 }
 
+bool ZeroOperation::isPosition(const QString &reply)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(reply).hasMatch();
+}
+
 bool ZeroOperation::isOffset(const QString &reply)
 {
     static const QRegularExpression number(
         QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
     return number.match(reply).hasMatch();
+}
+
+QString ZeroOperation::message(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Zeroed:
+        break;
+    case Outcome::PositionMissing:
+        return failureMessage();
+    case Outcome::OffsetMissing:
+        return offsetMissingMessage();
+    case Outcome::OffsetLost:
+        return offsetLostMessage();
+    }
+    return QString();
 }
 
 QString ZeroOperation::failureMessage()
@@ -97,7 +120,17 @@ QString ZeroOperation::offsetMissingMessage()
         "The QMX did not report its offset. The position was not zeroed.");
 }
 
-void ZeroOperation::send(const QString &code, const QString &argument)
+QString ZeroOperation::offsetLostMessage()
+{
+    return QCoreApplication::translate(
+        "ZeroOperation",
+        "The offset could not be written to the QMX after it was set to 0 for the zero. "
+        "The QMX's offset may now be 0.");
+}
+
+// True when the unit answered with a reply (not refused, not timed out).
+bool ZeroOperation::send(const QString &code, const QString &argument)
 {
     m_channel.sendmessage(CommandSet::request(m_nodeid, code, argument), false);
+    return m_channel.outcome() == Channel::Outcome::Reply;
 }

@@ -11,6 +11,10 @@ struct SetupRecord;
 // 0.0, takes the position the unit then shows as the new offset (negated for
 // direction sense "NEG") and writes it.
 //
+// A position is read only from a whole number text (an optional minus,
+// digits, and an optional point with digits); any other reply is a failed
+// read, and the unit gets its own offset back.
+//
 // The caller stops the position timer and disables the window before it;
 // afterwards it puts the record's Offset into the offset box (when zeroed, or
 // shows the outcome's message), enables the window and restarts the timer.
@@ -23,6 +27,8 @@ public:
         Zeroed,          // record.Offset holds the new offset, which the unit has
         PositionMissing, // the unit's own offset was written back; record unchanged
         OffsetMissing,   // the unit's offset could not be read: nothing was sent
+        OffsetLost,      // the offset after 0.0 did not reach the unit, which may
+                         // now run with offset 0; record unchanged
     };
 
     ZeroOperation(Channel &channel, const QString &nodeid);
@@ -35,22 +41,28 @@ public:
     Outcome zero(SetupRecord &record);
     // For a caller that has just read the unit's offset into record.Offset:
     // zeroes and, when the position request fails, writes record.Offset
-    // back. True when zeroed.
-    bool run(SetupRecord &record);
+    // back.
+    Outcome run(SetupRecord &record);
 
     // The new offset for a position reply and a direction sense.
     static QString offsetFor(const QString &position, const QString &dirsense);
+    // A position reply the zero can use: a whole number text.
+    static bool isPosition(const QString &reply);
     // An offset reply that can be written back as it is: a number.
     static bool isOffset(const QString &reply);
+    // The message for an outcome other than Zeroed; empty for Zeroed.
+    static QString message(Outcome outcome);
     // For the message box the window shows when the position was missing.
     static QString failureMessage();
     // For the message box the window shows when the offset was missing.
     static QString offsetMissingMessage();
+    // When the offset after 0.0 could not be written.
+    static QString offsetLostMessage();
 
 private:
     std::optional<QString> readOffset();
-    bool zeroFrom(SetupRecord &record, const QString &unitOffset);
-    void send(const QString &code, const QString &argument = QString());
+    Outcome zeroFrom(SetupRecord &record, const QString &unitOffset);
+    bool send(const QString &code, const QString &argument = QString());
 
     Channel &m_channel;
     const QString m_nodeid;

@@ -4,16 +4,33 @@
 #include "shared/numbers.h"
 #include "transfer/commandset.h"
 
+#include <QScopeGuard>
+
 QList<int> NodeSearch::run(Channel &channel, const std::function<void(int)> &found)
 {
-    QList<int> nodes;
+    const bool settled = channel.settlesAfterTimeout();
+    channel.setSettleAfterTimeout(false);
+    const auto restore = qScopeGuard([&] { channel.setSettleAfterTimeout(settled); });
+
+    QList<int> answered;
     for (int n = FirstNode; n <= LastNode; ++n) {
-        channel.sendmessage(CommandSet::request(QString::number(n), QStringLiteral("RV")));
-        if (Numbers::leadingNumber(channel.reply()) == 0.0)
+        if (answers(channel, n))
+            answered << n;
+    }
+    QList<int> nodes;
+    for (int n : std::as_const(answered)) {
+        if (!answers(channel, n))
             continue;
         nodes << n;
         if (found)
             found(n);
     }
     return nodes;
+}
+
+bool NodeSearch::answers(Channel &channel, int node)
+{
+    channel.sendmessage(CommandSet::request(QString::number(node), QStringLiteral("RV")));
+    return channel.outcome() == Channel::Outcome::Reply
+        && Numbers::leadingNumber(channel.reply()) != 0.0;
 }

@@ -9,6 +9,11 @@ class Channel;
 // The search of the line for units: asks node IDs 1 to 9 for their version
 // and keeps those whose reply begins with a number other than 0. Node 0 is
 // never asked. The connection dialog and the command-line tool both use it.
+//
+// Absent nodes time out by design, so the channel does not wait for a quiet
+// line after each of them; a unit that answers later than the wait could then
+// make the next node look present. Each node that answered is therefore asked
+// once more after the pass and kept only when it answers again.
 class NodeSearch
 {
 public:
@@ -16,6 +21,10 @@ public:
     static constexpr int LastNode = 9;
 
     // The answering node IDs, lowest first. `found`, when given, hears of
-    // each one as soon as it answers, so a window can list it at once.
+    // each one as soon as its second answer confirms it, so a window can
+    // list it at once.
     static QList<int> run(Channel &channel, const std::function<void(int)> &found = {});
+
+private:
+    static bool answers(Channel &channel, int node);
 };

@@ -67,9 +67,11 @@ void TestExchange::replies_data()
         << unit({QStringLiteral("--garbage"), QStringLiteral("\r"), QStringLiteral("--pieces"),
                  QStringLiteral("4"), QStringLiteral("--piece-gap"), QStringLiteral("300")})
         << QStringLiteral("$1WE") << QString() << QStringLiteral("\r");
-    QTest::newRow("CR inside a piece does not end it")
+    // The first CR ends the reply wherever it stands in a piece; what
+    // follows it is stray and thrown away before the next request.
+    QTest::newRow("CR inside a piece ends it")
         << unit({QStringLiteral("--garbage"), QStringLiteral("x\ry"), QStringLiteral("--pieces"), QStringLiteral("2")})
-        << QStringLiteral("$1WE") << QStringLiteral("x\ryOK") << QStringLiteral("x\ryOK\r");
+        << QStringLiteral("$1WE") << QStringLiteral("x") << QStringLiteral("x\r");
 }
 
 void TestExchange::replies()

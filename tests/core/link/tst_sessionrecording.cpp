@@ -9,7 +9,8 @@ const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9, 10));
 }
 
 // The exchange hands every line to the session's record, whatever the log
-// window's switches, against the simulated unit on a real pseudo-terminal.
+// window's switches, and a line for every request that got no reply,
+// against the simulated unit on a real pseudo-terminal.
 class TestSessionRecording : public QObject
 {
     Q_OBJECT
@@ -54,8 +55,11 @@ void TestSessionRecording::recordsEveryExchange()
         const QString line = CommLog::logLine(message, m_line.exchange->reply() + QLatin1Char('\r'));
         expected += SessionLog::stampedLine(when, line).toLatin1();
     }
-    // A time-out leaves no line, as in the log window.
+    // A request without a reply is recorded as such; the log window gets
+    // no line for it.
     QVERIFY(!m_line.exchange->sendmessage(QStringLiteral("$7RV")));
+    expected += SessionLog::stampedLine(when, CommLog::unansweredLine(QStringLiteral("$7RV"))).toLatin1();
+    QVERIFY(expected.endsWith(QByteArray(" Sent: $7RV") + QByteArray(20, ' ') + "no reply\r\n"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("session.log"));

@@ -208,7 +208,8 @@ void TestQtSerialPortAdapter::discardInputDropsWhatWaits_data()
 }
 
 // A reply that arrived while events ran sits in QSerialPort's buffer; one that
-// arrived during a blocking sleep is still with the system. Both go.
+// arrived during a blocking sleep is still with the system. Both go, and the
+// caller learns what went, without a readyRead() for it.
 void TestQtSerialPortAdapter::discardInputDropsWhatWaits()
 {
     QFETCH(bool, pumpEvents);
@@ -216,6 +217,7 @@ void TestQtSerialPortAdapter::discardInputDropsWhatWaits()
     QtSerialPortAdapter port;
     port.setPortName(host->devicePath());
     QVERIFY(port.open());
+    QCOMPARE(port.discardInput(), QByteArray()); // a quiet line
 
     QVERIFY(port.write("$1RV\r"));
     if (pumpEvents) {
@@ -224,7 +226,10 @@ void TestQtSerialPortAdapter::discardInputDropsWhatWaits()
         QThread::msleep(300); // far longer than the reply takes
         QCOMPARE(port.bytesAvailable(), 0);
     }
-    port.discardInput();
+    QSignalSpy ready(&port, &SerialPort::readyRead);
+    const QByteArray thrown = port.discardInput();
+    QVERIFY2(thrown.endsWith("\r") && thrown.contains("QMX"), thrown.constData());
+    QCOMPARE(ready.count(), 0);
     QCOMPARE(port.bytesAvailable(), 0);
     QTest::qWait(100);
     QVERIFY(port.readAll().isEmpty());
@@ -235,7 +240,7 @@ void TestQtSerialPortAdapter::discardInputDropsWhatWaits()
     QTRY_VERIFY_WITH_TIMEOUT((received += port.readAll()).endsWith('\r'), 5000);
     QCOMPARE(received, QByteArray("OK\r"));
     port.close();
-    port.discardInput(); // closed: nothing to do
+    QCOMPARE(port.discardInput(), QByteArray()); // closed: nothing to do
 }
 
 QTEST_GUILESS_MAIN(TestQtSerialPortAdapter)

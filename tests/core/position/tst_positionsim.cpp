@@ -70,7 +70,7 @@ void PositionSimTest::zero()
     record.Offset = QStringLiteral("1.0");
     ZeroOperation operation(channel, QStringLiteral("1"));
     operation.setSleep([](int) {});
-    QVERIFY(operation.run(record));
+    QCOMPARE(int(operation.run(record)), int(ZeroOperation::Outcome::Zeroed));
     QCOMPARE(record.Offset, offset);
     QCOMPARE(channel.requests(),
              QStringList({QStringLiteral("$1WE"), QStringLiteral("$1SO0.0"), QStringLiteral("$1RD"),

@@ -17,6 +17,10 @@ private slots:
     void failedPositionRestoresOffset();
     void zeroReadsUnitOffset_data();
     void zeroReadsUnitOffset();
+    void positionText_data();
+    void positionText();
+    void offsetWriteFails_data();
+    void offsetWriteFails();
 };
 
 void ZeroOperationTest::offsetFromPosition_data()
@@ -56,7 +60,7 @@ void ZeroOperationTest::sequence()
     record.Offset = QStringLiteral("1.5");
     ZeroOperation zero(channel, QStringLiteral("2"));
     zero.setSleep(channel.sleeper());
-    QVERIFY(zero.run(record));
+    QCOMPARE(int(zero.run(record)), int(ZeroOperation::Outcome::Zeroed));
     QCOMPARE(record.Offset, QStringLiteral("-.25"));
     QCOMPARE(channel.trace, QString::fromLatin1("sleep 50|$2WE|$2SO0.0|sleep 250|$2RD|$2SO-.25|"
                                                 "$2WP|sleep 20")
@@ -70,6 +74,15 @@ void ZeroOperationTest::failedPositionRestoresOffset_data()
     QTest::newRow("command error") << QStringLiteral("COMMAND ERROR");
     QTest::newRow("empty") << QStringLiteral("");
     QTest::newRow("plus sign") << QStringLiteral("+1.0");
+    // Replies that begin like a number but are none.
+    QTest::newRow("number, then noise") << QStringLiteral("4.2#\x01junk");
+    QTest::newRow("lone minus") << QStringLiteral("-");
+    QTest::newRow("minus, then a letter") << QStringLiteral("-x");
+    QTest::newRow("digit, then letters") << QStringLiteral("9AAAAAAAAAA");
+    QTest::newRow("point without digits after it") << QStringLiteral("12.");
+    QTest::newRow("exponent") << QStringLiteral("1e3");
+    QTest::newRow("blank after the number") << QStringLiteral("1.5 ");
+    QTest::newRow("two points") << QStringLiteral("1.2.3");
 }
 
 // By then the unit runs with offset 0.0; an error word is no offset. The unit
@@ -88,7 +101,7 @@ void ZeroOperationTest::failedPositionRestoresOffset()
     const SetupRecord before = record;
     ZeroOperation zero(channel, QStringLiteral("1"));
     zero.setSleep(channel.sleeper());
-    QVERIFY(!zero.run(record));
+    QCOMPARE(int(zero.run(record)), int(ZeroOperation::Outcome::PositionMissing));
     QVERIFY(record == before);
     QCOMPARE(channel.requests(), QString::fromLatin1("WE SO0.0 RD SO1.5 WP").split(QLatin1Char(' ')));
     QCOMPARE(channel.trace.last(), QStringLiteral("sleep 20"));
@@ -151,6 +164,68 @@ void ZeroOperationTest::zeroReadsUnitOffset()
     QCOMPARE(int(zero.zero(record)), outcome);
     QCOMPARE(channel.trace, trace.split(QLatin1Char('|')));
     QCOMPARE(record.Offset, offset);
+}
+
+void ZeroOperationTest::positionText_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("position");
+    for (const char *text : {"0", "12", "-3", "12.5", "-0.250", "007.10"})
+        QTest::newRow(text) << QString::fromLatin1(text) << true;
+    for (const char *text : {"", "-", "-x", ".5", "-.5", "12.", "+1", "1e3", " 1", "1 ", "1,5",
+                             "9AAAAAAAAAA", "4.2#\x01junk", "TIMEOUT ERROR", "COMMAND ERROR"})
+        QTest::newRow(text) << QString::fromLatin1(text) << false;
+}
+
+// A position is a whole number text: an optional minus, digits, and an
+// optional point followed by digits.
+void ZeroOperationTest::positionText()
+{
+    QFETCH(QString, reply);
+    QTEST(ZeroOperation::isPosition(reply), "position");
+}
+
+void ZeroOperationTest::offsetWriteFails_data()
+{
+    QTest::addColumn<QString>("positionReply"); // null: no reply at all
+    QTest::addColumn<QString>("failing");       // the offset request that fails
+    QTest::addColumn<bool>("refused");          // refused rather than unanswered
+    QTest::newRow("restore unanswered") << QString() << "SO2.5" << false;
+    QTest::newRow("restore after a bad position unanswered") << "-x" << "SO2.5" << false;
+    QTest::newRow("restore refused") << QString() << "SO2.5" << true;
+    QTest::newRow("new offset unanswered") << "0.25" << "SO-.25" << false;
+    QTest::newRow("new offset refused") << "0.25" << "SO-.25" << true;
+}
+
+// After "SO0.0" an offset write that does not reach the unit leaves it
+// with offset 0: the outcome says so, and the record keeps its offset.
+void ZeroOperationTest::offsetWriteFails()
+{
+    QFETCH(QString, positionReply);
+    QFETCH(QString, failing);
+    QFETCH(bool, refused);
+    ScriptedChannel channel;
+    channel.answer(QStringLiteral("RO"), QStringLiteral("2.5"));
+    if (positionReply.isNull())
+        channel.silence(QStringLiteral("RD"));
+    else
+        channel.answer(QStringLiteral("RD"), positionReply);
+    if (refused)
+        channel.answer(failing, QStringLiteral("COMMAND ERROR"));
+    else
+        channel.silence(failing);
+    SetupRecord record;
+    record.dirsense = QStringLiteral("NEG");
+    record.Offset = QStringLiteral("1.5");
+    ZeroOperation zero(channel, QStringLiteral("1"));
+    zero.setSleep(channel.sleeper());
+    const ZeroOperation::Outcome outcome = zero.zero(record);
+    QCOMPARE(int(outcome), int(ZeroOperation::Outcome::OffsetLost));
+    QCOMPARE(record.Offset, QStringLiteral("1.5"));
+    QCOMPARE(channel.requests(), (QStringList{QStringLiteral("RO"), QStringLiteral("WE"),
+                                              QStringLiteral("SO0.0"), QStringLiteral("RD"), failing,
+                                              QStringLiteral("WP")}));
+    QVERIFY(ZeroOperation::message(outcome).contains(QStringLiteral("may now be 0")));
 }
 
 QTEST_APPLESS_MAIN(ZeroOperationTest)

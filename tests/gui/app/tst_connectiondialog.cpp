@@ -326,6 +326,9 @@ void ConnectionDialogTest::search()
     QStringList probes;
     for (int n = 1; n <= 9; ++n)
         probes << QStringLiteral("$%1RV").arg(n);
+    // Each node that answered is asked once more to confirm it.
+    for (const QString &node : (notFound ? QStringList() : expected))
+        probes << QStringLiteral("$%1RV").arg(node);
     QCOMPARE(host->requests(), probes); // node 0 is never asked
     QCOMPARE(items("nodeCombo"), expected);
     QCOMPARE(combo("nodeCombo")->currentText(), selected);
