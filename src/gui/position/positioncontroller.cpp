@@ -156,10 +156,12 @@ void PositionController::zero()
         // Put there by the program: only keystrokes in the box mark a change.
         m_window.generalPage()->offsetEdit()->setText(record.Offset);
     }
+    // The unit may now run with another offset than the one it had.
+    if (outcome == ZeroOperation::Outcome::OffsetLost)
+        document.markIncomplete();
     m_window.endLineOperation();
     // After the window is live again, so the box can be answered.
-    if (outcome == ZeroOperation::Outcome::PositionMissing)
-        Dialogs::showMessage(&m_window, ZeroOperation::failureMessage());
-    else if (outcome == ZeroOperation::Outcome::OffsetMissing)
-        Dialogs::showMessage(&m_window, ZeroOperation::offsetMissingMessage());
+    const QString message = ZeroOperation::message(outcome);
+    if (!message.isEmpty())
+        Dialogs::showMessage(&m_window, message);
 }

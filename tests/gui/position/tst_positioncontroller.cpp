@@ -29,6 +29,7 @@ private slots:
     void zero();
     void zeroFailure_data();
     void zeroFailure();
+    void zeroOffsetLost();
     void tickWhileBusy();
     void silentReadout_data();
     void silentReadout();
@@ -307,6 +308,24 @@ void PositionGuiTest::zeroFailure()
     QCOMPARE(w.offsetEdit()->text(), record);
     QCOMPARE(w.f.status(), status);
     QVERIFY(w.f.child->isEnabled());
+    QVERIFY(w.f.child->positionTimer()->isActive());
+}
+
+// The position is no number and the unit's own offset cannot be written
+// back: the box says the unit may now run with 0, and the editor no longer
+// passes for the unit's setup.
+void PositionGuiTest::zeroOffsetLost()
+{
+    Window w("--model R --enable none --position 5");
+    w.store(strings({"$1WE", "$1SO2.5", "$1WP"}));
+    QVERIFY(w.start());
+    QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
+    w.probe.script(QStringLiteral("RD"), QStringLiteral("-x"));
+    w.probe.script(QStringLiteral("SO2.5"), QStringLiteral("TIMEOUT ERROR"));
+    w.f.child->zeroButton()->click();
+    QCOMPARE(w.f.messages, QStringList(Dialogs::applicationTitle() + QLatin1Char('|')
+                                       + ZeroOperation::offsetLostMessage()));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Incomplete"));
     QVERIFY(w.f.child->positionTimer()->isActive());
 }
 
