@@ -5,9 +5,9 @@
 //         + reply on the wire + closing pause
 // overhead = measured time of sendmessage() - floor
 
-#include "link/commlog.h"
-#include "link/exchange.h"
-#include "platform/qtserialportadapter.h"
+#include "core/link/commlog.h"
+#include "core/link/exchange.h"
+#include "core/platform/qtserialportadapter.h"
 #include "simhost.h"
 
 #include <QCoreApplication>

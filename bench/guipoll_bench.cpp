@@ -20,9 +20,9 @@
 #include "processusage.h"
 #include "simprocess.h"
 #include "windowrig.h"
-#include "position/positioncontroller.h"
-#include "position/positiontrendwindow.h"
-#include "setup/mainwindow.h"
+#include "gui/position/positioncontroller.h"
+#include "gui/position/positiontrendwindow.h"
+#include "gui/mainwindow/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -19,12 +19,12 @@
 // --instr-atstart=no) only the window's uploads are counted.
 
 #include "callgrindmarks.h"
-#include "link/exchange.h"
+#include "core/link/exchange.h"
 #include "plainclient.h"
 #include "simprocess.h"
-#include "platform/qtserialportadapter.h"
-#include "setup/mainwindow.h"
-#include "startup/session.h"
+#include "core/platform/qtserialportadapter.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/startup/session.h"
 #include "timingchannel.h"
 #include "windowrig.h"
 

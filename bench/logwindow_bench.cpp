@@ -12,8 +12,8 @@
 // the client request when it is available.
 
 #include "callgrindmarks.h"
-#include "link/commlog.h"
-#include "link/commlogwindow.h"
+#include "core/link/commlog.h"
+#include "gui/link/commlogwindow.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

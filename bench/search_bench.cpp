@@ -7,11 +7,11 @@
 // Run: search_bench [rounds] (default 5); units at node 1, at nodes 3 and 7,
 // and at none of the probed nodes (node 0).
 
-#include "link/commlog.h"
-#include "link/exchange.h"
-#include "platform/qtserialportadapter.h"
+#include "core/link/commlog.h"
+#include "core/link/exchange.h"
+#include "core/platform/qtserialportadapter.h"
 #include "simhost.h"
-#include "startup/nodesearch.h"
+#include "core/startup/nodesearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -12,8 +12,8 @@
 
 #include "callgrindmarks.h"
 #include "processusage.h"
-#include "position/positiontrendplot.h"
-#include "position/positiontrendwindow.h"
+#include "gui/position/positiontrendplot.h"
+#include "gui/position/positiontrendwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

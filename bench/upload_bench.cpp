@@ -12,15 +12,15 @@
 // work between requests. On this clean line no request may wait for a quiet
 // line (the exchange's settle after trouble).
 
-#include "link/commlog.h"
-#include "link/exchange.h"
-#include "linearity/breakpointtable.h"
-#include "platform/pause.h"
-#include "platform/qtserialportadapter.h"
-#include "setup/devicetype.h"
-#include "setup/setuprecord.h"
+#include "core/link/commlog.h"
+#include "core/link/exchange.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/platform/pause.h"
+#include "core/platform/qtserialportadapter.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setuprecord.h"
 #include "simhost.h"
-#include "transfer/upload.h"
+#include "core/transfer/upload.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

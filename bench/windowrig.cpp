@@ -1,8 +1,8 @@
 #include "windowrig.h"
 
-#include "position/positioncontroller.h"
-#include "setup/mainwindow.h"
-#include "transfer/transfercontroller.h"
+#include "gui/position/positioncontroller.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/transfer/transfercontroller.h"
 
 WindowRig::WindowRig(const QString &device, int baud, const QString &log) : m_exchange(&m_port)
 {

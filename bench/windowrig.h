@@ -1,9 +1,9 @@
 #pragma once
 
-#include "link/commloghost.h"
-#include "link/exchange.h"
-#include "platform/qtserialportadapter.h"
-#include "startup/session.h"
+#include "gui/link/commloghost.h"
+#include "core/link/exchange.h"
+#include "core/platform/qtserialportadapter.h"
+#include "core/startup/session.h"
 
 #include <QString>
 #include <memory>

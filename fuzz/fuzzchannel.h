@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/channel.h"
-#include "link/commlog.h"
+#include "core/link/channel.h"
+#include "core/link/commlog.h"
 
 #include <QByteArray>
 #include <QString>

@@ -10,15 +10,15 @@
 #include "fuzzchannel.h"
 #include "fuzzcheck.h"
 
-#include "linearity/breakpointtable.h"
-#include "position/positionformat.h"
-#include "position/positionpoller.h"
-#include "position/zerooperation.h"
-#include "setup/devicetype.h"
-#include "setup/setuprecord.h"
-#include "startup/identifier.h"
-#include "transfer/transferprogress.h"
-#include "transfer/upload.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/position/positionformat.h"
+#include "core/position/positionpoller.h"
+#include "core/position/zerooperation.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setuprecord.h"
+#include "core/startup/identifier.h"
+#include "core/transfer/transferprogress.h"
+#include "core/transfer/upload.h"
 
 #include <cstddef>
 #include <cstdint>

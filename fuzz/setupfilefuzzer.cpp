@@ -5,10 +5,10 @@
 
 #include "fuzzcheck.h"
 
-#include "files/setupfilereader.h"
-#include "files/setupfilewriter.h"
-#include "setup/devicetype.h"
-#include "shared/numbers.h"
+#include "core/files/setupfilereader.h"
+#include "core/files/setupfilewriter.h"
+#include "core/setup/devicetype.h"
+#include "core/shared/numbers.h"
 
 #include <QDateTime>
 

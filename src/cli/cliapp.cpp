@@ -1,12 +1,12 @@
-#include "cliapp.h"
+#include "cli/cliapp.h"
 
-#include "clioptions.h"
-#include "cliout.h"
-#include "clisession.h"
-#include "cliusage.h"
-#include "livecommands.h"
-#include "setupcommands.h"
-#include "unitcommands.h"
+#include "cli/clioptions.h"
+#include "cli/cliout.h"
+#include "cli/clisession.h"
+#include "cli/cliusage.h"
+#include "cli/livecommands.h"
+#include "cli/setupcommands.h"
+#include "cli/unitcommands.h"
 
 int CliApp::run(const QStringList &args)
 {

@@ -1,6 +1,6 @@
-#include "cliout.h"
+#include "cli/cliout.h"
 
-#include "link/sessionlog.h"
+#include "core/link/sessionlog.h"
 
 #include <cstdio>
 #include <unistd.h>

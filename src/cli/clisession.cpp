@@ -1,14 +1,14 @@
-#include "clisession.h"
+#include "cli/clisession.h"
 
-#include "cliout.h"
-#include "stderrprogress.h"
-#include "link/exchange.h"
-#include "platform/comport.h"
-#include "platform/qtserialportadapter.h"
-#include "setup/devicetype.h"
+#include "cli/cliout.h"
+#include "cli/stderrprogress.h"
+#include "core/link/exchange.h"
+#include "core/platform/comport.h"
+#include "core/platform/qtserialportadapter.h"
+#include "core/setup/devicetype.h"
 #include "sim/simhost.h"
-#include "transfer/commandset.h"
-#include "transfer/upload.h"
+#include "core/transfer/commandset.h"
+#include "core/transfer/upload.h"
 
 #include <QRegularExpression>
 

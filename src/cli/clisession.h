@@ -1,12 +1,12 @@
 #pragma once
 
-#include "clioptions.h"
-#include "cliexit.h"
-#include "logfile.h"
-#include "watchedchannel.h"
-#include "linearity/breakpointtable.h"
-#include "setup/setuprecord.h"
-#include "startup/identifier.h"
+#include "cli/clioptions.h"
+#include "cli/cliexit.h"
+#include "cli/logfile.h"
+#include "cli/watchedchannel.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/setup/setuprecord.h"
+#include "core/startup/identifier.h"
 
 #include <QCoreApplication>
 #include <QString>

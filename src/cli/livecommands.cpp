@@ -1,13 +1,13 @@
-#include "livecommands.h"
+#include "cli/livecommands.h"
 
-#include "cliout.h"
-#include "clisession.h"
-#include "platform/pause.h"
-#include "position/positionpoller.h"
-#include "position/zerooperation.h"
-#include "setup/devicetype.h"
-#include "setup/setuprecord.h"
-#include "transfer/commandset.h"
+#include "cli/cliout.h"
+#include "cli/clisession.h"
+#include "core/platform/pause.h"
+#include "core/position/positionpoller.h"
+#include "core/position/zerooperation.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setuprecord.h"
+#include "core/transfer/commandset.h"
 
 #include <QElapsedTimer>
 #include <algorithm>

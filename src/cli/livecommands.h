@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cliexit.h"
+#include "cli/cliexit.h"
 
 #include <QCoreApplication>
 #include <QString>

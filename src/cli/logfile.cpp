@@ -1,6 +1,6 @@
-#include "logfile.h"
+#include "cli/logfile.h"
 
-#include "link/sessionlog.h"
+#include "core/link/sessionlog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/exchangerecorder.h"
+#include "core/link/exchangerecorder.h"
 
 #include <QFile>
 #include <QString>

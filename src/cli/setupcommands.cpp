@@ -1,14 +1,14 @@
-#include "setupcommands.h"
+#include "cli/setupcommands.h"
 
-#include "cliout.h"
-#include "clisession.h"
-#include "setupdiff.h"
-#include "stderrprogress.h"
-#include "files/recordnormalizer.h"
-#include "files/setupfilewriter.h"
-#include "linearity/linearitydownload.h"
-#include "setup/devicetype.h"
-#include "transfer/download.h"
+#include "cli/cliout.h"
+#include "cli/clisession.h"
+#include "cli/setupdiff.h"
+#include "cli/stderrprogress.h"
+#include "core/files/recordnormalizer.h"
+#include "core/files/setupfilewriter.h"
+#include "core/linearity/linearitydownload.h"
+#include "core/setup/devicetype.h"
+#include "core/transfer/download.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cliexit.h"
-#include "files/setupfilereader.h"
+#include "cli/cliexit.h"
+#include "core/files/setupfilereader.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "setupdiff.h"
+#include "cli/setupdiff.h"
 
-#include "transfer/commandset.h"
+#include "core/transfer/commandset.h"
 
 #include <algorithm>
 #include <array>

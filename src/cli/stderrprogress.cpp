@@ -1,4 +1,4 @@
-#include "stderrprogress.h"
+#include "cli/stderrprogress.h"
 
 #include <QByteArray>
 

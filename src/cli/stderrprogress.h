@@ -1,7 +1,7 @@
 #pragma once
 
-#include "linearity/linearitydownload.h"
-#include "transfer/transferprogress.h"
+#include "core/linearity/linearitydownload.h"
+#include "core/transfer/transferprogress.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "unitcommands.h"
+#include "cli/unitcommands.h"
 
-#include "cliout.h"
-#include "clisession.h"
-#include "startup/nodesearch.h"
-#include "setup/devicetype.h"
+#include "cli/cliout.h"
+#include "cli/clisession.h"
+#include "core/startup/nodesearch.h"
+#include "core/setup/devicetype.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "watchedchannel.h"
+#include "cli/watchedchannel.h"
 
-#include "transfer/commandset.h"
+#include "core/transfer/commandset.h"
 
 bool WatchedChannel::sendmessage(const QString &message, bool showerrors)
 {

@@ -1,6 +1,6 @@
 #include "ctlrunner.h"
 
-#include "platform/qtserialportadapter.h"
+#include "core/platform/qtserialportadapter.h"
 #include "sim/simhost.h"
 #include "simtest.h"
 

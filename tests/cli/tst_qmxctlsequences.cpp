@@ -1,13 +1,13 @@
 #include "ctlrunner.h"
 
-#include "files/setupfilereader.h"
-#include "linearity/linearitydownload.h"
+#include "core/files/setupfilereader.h"
+#include "core/linearity/linearitydownload.h"
 #include "simchannel.h"
 #include "simtest.h"
 #include "stampedlog.h"
-#include "startup/identifier.h"
-#include "transfer/download.h"
-#include "transfer/upload.h"
+#include "core/startup/identifier.h"
+#include "core/transfer/download.h"
+#include "core/transfer/upload.h"
 
 #include <QFile>
 #include <QTemporaryDir>

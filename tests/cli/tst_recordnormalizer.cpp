@@ -1,6 +1,6 @@
-#include "../gui/setup/mainwindowfixture.h"
+#include "../gui/mainwindow/mainwindowfixture.h"
 
-#include "files/recordnormalizer.h"
+#include "core/files/recordnormalizer.h"
 #include "simchannel.h"
 #include "simtest.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "link/commlog.h"
-#include "link/exchange.h"
-#include "platform/qtserialportadapter.h"
+#include "core/link/commlog.h"
+#include "core/link/exchange.h"
+#include "core/platform/qtserialportadapter.h"
 #include "simhost.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "setupfixtures.h"
 
-#include "setup/devicetype.h"
+#include "core/setup/devicetype.h"
 
 namespace SetupFixtures {
 

@@ -1,7 +1,7 @@
 #include "simchannel.h"
 
-#include "link/exchange.h"
-#include "link/replyframe.h"
+#include "core/link/exchange.h"
+#include "core/link/replyframe.h"
 
 SimChannel::SimChannel(const SimOptions &options)
     : m_owned(std::make_unique<SimLine>(options)), m_line(m_owned.get())

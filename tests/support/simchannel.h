@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/channel.h"
+#include "core/link/channel.h"
 #include "sim/simline.h"
 #include "sim/simoptions.h"
 

@@ -1,6 +1,6 @@
-#include "files/recordnormalizer.h"
+#include "core/files/recordnormalizer.h"
 
-#include "setup/setupdocument.h"
+#include "core/setup/setupdocument.h"
 
 RecordNormalizer::RecordNormalizer(quint16 qmxtype, qint16 enable) : m_form(qmxtype, enable)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "setup/setupform.h"
-#include "setup/setuprecord.h"
+#include "core/setup/setupform.h"
+#include "core/setup/setuprecord.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "files/setupfilereader.h"
+#include "core/files/setupfilereader.h"
 
-#include "shared/numbers.h"
-#include "transfer/commandset.h"
+#include "core/shared/numbers.h"
+#include "core/transfer/commandset.h"
 
 #include <QFile>
 #include <QVector>

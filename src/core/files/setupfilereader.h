@@ -1,7 +1,7 @@
 #pragma once
 
-#include "linearity/breakpointtable.h"
-#include "setup/setuprecord.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/setup/setuprecord.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
-#include "files/setupfilewriter.h"
+#include "core/files/setupfilewriter.h"
 
-#include "setup/devicetype.h"
-#include "shared/atomicsave.h"
-#include "transfer/commandset.h"
+#include "core/setup/devicetype.h"
+#include "core/shared/atomicsave.h"
+#include "core/transfer/commandset.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,9 +1,9 @@
-#include "linearity/linearitydownload.h"
+#include "core/linearity/linearitydownload.h"
 
-#include "link/channel.h"
-#include "platform/pause.h"
-#include "setup/devicetype.h"
-#include "transfer/commandset.h"
+#include "core/link/channel.h"
+#include "core/platform/pause.h"
+#include "core/setup/devicetype.h"
+#include "core/transfer/commandset.h"
 
 #include <algorithm>
 

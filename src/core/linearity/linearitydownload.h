@@ -1,7 +1,7 @@
 #pragma once
 
-#include "linearity/breakpointtable.h"
-#include "transfer/transferreport.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/transfer/transferreport.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "linearity/linearityswitch.h"
+#include "core/linearity/linearityswitch.h"
 
-#include "link/channel.h"
-#include "platform/pause.h"
-#include "transfer/commandset.h"
+#include "core/link/channel.h"
+#include "core/platform/pause.h"
+#include "core/transfer/commandset.h"
 
 LinearitySwitch::LinearitySwitch(Channel &channel, const QString &nodeid, PauseFunction pause)
     : m_channel(channel), m_nodeid(nodeid), m_pause(std::move(pause))

@@ -1,4 +1,4 @@
-#include "link/commlog.h"
+#include "core/link/commlog.h"
 
 bool CommLog::logging() const
 {

@@ -1,9 +1,9 @@
-#include "link/exchange.h"
+#include "core/link/exchange.h"
 
-#include "link/exchangerecorder.h"
-#include "link/replyframe.h"
-#include "platform/pause.h"
-#include "platform/serialport.h"
+#include "core/link/exchangerecorder.h"
+#include "core/link/replyframe.h"
+#include "core/platform/pause.h"
+#include "core/platform/serialport.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "link/replyframe.h"
+#include "core/link/replyframe.h"
 
-#include "link/channel.h"
+#include "core/link/channel.h"
 
 #include <algorithm>
 

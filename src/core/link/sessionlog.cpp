@@ -1,4 +1,4 @@
-#include "link/sessionlog.h"
+#include "core/link/sessionlog.h"
 
 #include <QDir>
 #include <QSaveFile>

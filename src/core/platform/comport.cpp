@@ -1,6 +1,6 @@
-#include "platform/comport.h"
+#include "core/platform/comport.h"
 
-#include "platform/serialport.h"
+#include "core/platform/serialport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/pause.h"
+#include "core/platform/pause.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "platform/portwatcher.h"
+#include "core/platform/portwatcher.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/qtserialportadapter.h"
+#include "core/platform/qtserialportadapter.h"
 
 #include <QStringList>
 

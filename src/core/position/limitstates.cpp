@@ -1,4 +1,4 @@
-#include "position/limitstates.h"
+#include "core/position/limitstates.h"
 
 using Limit = PositionHistory::Limit;
 

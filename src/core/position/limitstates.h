@@ -1,7 +1,7 @@
 #pragma once
 
-#include "position/positionhistory.h"
-#include "position/positionpoller.h"
+#include "core/position/positionhistory.h"
+#include "core/position/positionpoller.h"
 
 // The latest known state of each of the five limit switches, from the
 // answers to the limit polls. A state that no answer has confirmed for

@@ -1,4 +1,4 @@
-#include "position/positioncsv.h"
+#include "core/position/positioncsv.h"
 
 #include <algorithm>
 

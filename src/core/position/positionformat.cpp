@@ -1,6 +1,6 @@
-#include "position/positionformat.h"
+#include "core/position/positionformat.h"
 
-#include "shared/numbers.h"
+#include "core/shared/numbers.h"
 
 bool PositionFormat::isPosition(const QString &reply)
 {

@@ -1,4 +1,4 @@
-#include "position/positionhistory.h"
+#include "core/position/positionhistory.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "position/positionpoller.h"
+#include "core/position/positionpoller.h"
 
-#include "link/channel.h"
-#include "position/positionformat.h"
-#include "transfer/commandset.h"
+#include "core/link/channel.h"
+#include "core/position/positionformat.h"
+#include "core/transfer/commandset.h"
 
 PositionPoller::PositionPoller(Channel &channel, const QString &nodeid)
     : m_channel(channel), m_nodeid(nodeid)

@@ -1,4 +1,4 @@
-#include "position/trendseries.h"
+#include "core/position/trendseries.h"
 
 namespace TrendSeries {
 namespace {

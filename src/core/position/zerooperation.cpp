@@ -1,10 +1,10 @@
-#include "position/zerooperation.h"
+#include "core/position/zerooperation.h"
 
-#include "link/channel.h"
-#include "platform/pause.h"
-#include "setup/setuprecord.h"
-#include "shared/numbers.h"
-#include "transfer/commandset.h"
+#include "core/link/channel.h"
+#include "core/platform/pause.h"
+#include "core/setup/setuprecord.h"
+#include "core/shared/numbers.h"
+#include "core/transfer/commandset.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

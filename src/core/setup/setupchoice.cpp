@@ -1,6 +1,6 @@
-#include "setup/setupchoice.h"
+#include "core/setup/setupchoice.h"
 
-#include "shared/numbers.h"
+#include "core/shared/numbers.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "setup/setupdocument.h"
+#include "core/setup/setupdocument.h"
 
-#include "transfer/commandset.h"
-#include "transfer/transferreport.h"
+#include "core/transfer/commandset.h"
+#include "core/transfer/transferreport.h"
 
 namespace {
 

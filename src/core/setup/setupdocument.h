@@ -1,8 +1,8 @@
 #pragma once
 
-#include "linearity/breakpointtable.h"
-#include "setup/setuprecord.h"
-#include "setup/unitidentity.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/setup/setuprecord.h"
+#include "core/setup/unitidentity.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "setup/setupform.h"
+#include "core/setup/setupform.h"
 
-#include "setup/devicetype.h"
-#include "setup/setupdocument.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setupdocument.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "setup/setupchoice.h"
-#include "setup/setuprecord.h"
+#include "core/setup/setupchoice.h"
+#include "core/setup/setuprecord.h"
 
 #include <QHash>
 #include <QList>

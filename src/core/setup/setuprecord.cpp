@@ -1,4 +1,4 @@
-#include "setup/setuprecord.h"
+#include "core/setup/setuprecord.h"
 
 #include <tuple>
 

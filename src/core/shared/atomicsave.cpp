@@ -1,4 +1,4 @@
-#include "shared/atomicsave.h"
+#include "core/shared/atomicsave.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>

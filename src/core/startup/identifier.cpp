@@ -1,9 +1,9 @@
-#include "startup/identifier.h"
+#include "core/startup/identifier.h"
 
-#include "link/channel.h"
-#include "setup/devicetype.h"
-#include "shared/numbers.h"
-#include "transfer/commandset.h"
+#include "core/link/channel.h"
+#include "core/setup/devicetype.h"
+#include "core/shared/numbers.h"
+#include "core/transfer/commandset.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "startup/nodesearch.h"
+#include "core/startup/nodesearch.h"
 
-#include "link/channel.h"
-#include "shared/numbers.h"
-#include "transfer/commandset.h"
+#include "core/link/channel.h"
+#include "core/shared/numbers.h"
+#include "core/transfer/commandset.h"
 
 #include <QScopeGuard>
 

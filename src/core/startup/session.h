@@ -1,7 +1,7 @@
 #pragma once
 
-#include "setup/unitidentity.h"
-#include "startup/connectionsettings.h"
+#include "core/setup/unitidentity.h"
+#include "core/startup/connectionsettings.h"
 
 class Channel;
 class SerialPort;

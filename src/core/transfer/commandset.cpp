@@ -1,8 +1,8 @@
-#include "transfer/commandset.h"
+#include "core/transfer/commandset.h"
 
-#include "linearity/breakpointtable.h"
-#include "setup/devicetype.h"
-#include "shared/numbers.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/setup/devicetype.h"
+#include "core/shared/numbers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/setupvalue.h"
+#include "core/transfer/setupvalue.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
-#include "transfer/download.h"
+#include "core/transfer/download.h"
 
-#include "setup/setuprecord.h"
-#include "transfer/commandset.h"
+#include "core/setup/setuprecord.h"
+#include "core/transfer/commandset.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "transfer/setupvalue.h"
+#include "core/transfer/setupvalue.h"
 
 QString &SetupValue::field(SetupRecord &record) const
 {

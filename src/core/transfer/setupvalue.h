@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/setuprecord.h"
+#include "core/setup/setuprecord.h"
 
 #include <QString>
 #include <QtGlobal>

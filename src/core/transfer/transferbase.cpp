@@ -1,9 +1,9 @@
-#include "transfer/transferbase.h"
+#include "core/transfer/transferbase.h"
 
-#include "link/channel.h"
-#include "platform/pause.h"
-#include "transfer/commandset.h"
-#include "transfer/transferprogress.h"
+#include "core/link/channel.h"
+#include "core/platform/pause.h"
+#include "core/transfer/commandset.h"
+#include "core/transfer/transferprogress.h"
 
 TransferBase::TransferBase(Channel &channel, const QString &nodeid, quint16 qmxtype,
                            qint16 enable)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/transferreport.h"
+#include "core/transfer/transferreport.h"
 
 #include <QString>
 #include <QtGlobal>

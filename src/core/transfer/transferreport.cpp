@@ -1,7 +1,7 @@
-#include "transfer/transferreport.h"
+#include "core/transfer/transferreport.h"
 
-#include "link/channel.h"
-#include "transfer/commandset.h"
+#include "core/link/channel.h"
+#include "core/transfer/commandset.h"
 
 #include <QStringList>
 

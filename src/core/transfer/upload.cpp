@@ -1,9 +1,9 @@
-#include "transfer/upload.h"
+#include "core/transfer/upload.h"
 
-#include "linearity/breakpointtable.h"
-#include "setup/devicetype.h"
-#include "setup/setuprecord.h"
-#include "transfer/commandset.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setuprecord.h"
+#include "core/transfer/commandset.h"
 
 TransferReport Upload::run(SetupRecord &record, BreakpointTable &table)
 {

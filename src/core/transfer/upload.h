@@ -1,7 +1,7 @@
 #pragma once
 
-#include "transfer/setupvalue.h"
-#include "transfer/transferbase.h"
+#include "core/transfer/setupvalue.h"
+#include "core/transfer/transferbase.h"
 
 struct BreakpointTable;
 struct SetupRecord;

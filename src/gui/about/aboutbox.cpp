@@ -1,7 +1,7 @@
-#include "about/aboutbox.h"
+#include "gui/about/aboutbox.h"
 
-#include "platform/browser.h"
-#include "platform/twips.h"
+#include "gui/platform/browser.h"
+#include "gui/platform/twips.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,9 +1,9 @@
-#include "about/helpcontroller.h"
+#include "gui/about/helpcontroller.h"
 
-#include "about/aboutbox.h"
-#include "about/helpwindow.h"
-#include "platform/browser.h"
-#include "setup/mainwindow.h"
+#include "gui/about/aboutbox.h"
+#include "gui/about/helpwindow.h"
+#include "gui/platform/browser.h"
+#include "gui/mainwindow/mainwindow.h"
 
 HelpController::HelpController(MainWindow &window) : QObject(&window), m_window(window)
 {

@@ -1,7 +1,7 @@
-#include "about/helpwindow.h"
+#include "gui/about/helpwindow.h"
 
-#include "platform/browser.h"
-#include "platform/twips.h"
+#include "gui/platform/browser.h"
+#include "gui/platform/twips.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,14 +1,14 @@
-#include "app/application.h"
+#include "gui/app/application.h"
 
-#include "link/commloghost.h"
-#include "link/exchange.h"
-#include "link/sessionlog.h"
-#include "platform/comport.h"
-#include "platform/dialogs.h"
-#include "platform/qtserialportadapter.h"
-#include "setup/mainwindow.h"
-#include "app/mainwindowwiring.h"
-#include "app/connectiondialog.h"
+#include "gui/link/commloghost.h"
+#include "core/link/exchange.h"
+#include "core/link/sessionlog.h"
+#include "core/platform/comport.h"
+#include "gui/platform/dialogs.h"
+#include "core/platform/qtserialportadapter.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/mainwindowwiring.h"
+#include "gui/app/connectiondialog.h"
 
 #include <QApplication>
 #include <QScreen>

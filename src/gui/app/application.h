@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/session.h"
+#include "core/startup/session.h"
 
 #include <QObject>
 #include <QPointer>

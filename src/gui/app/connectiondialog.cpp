@@ -1,14 +1,14 @@
-#include "app/connectiondialog.h"
+#include "gui/app/connectiondialog.h"
 
-#include "about/aboutbox.h"
-#include "link/channel.h"
-#include "platform/browser.h"
-#include "platform/comport.h"
-#include "platform/dialogs.h"
-#include "platform/serialport.h"
-#include "platform/twips.h"
-#include "startup/nodesearch.h"
-#include "startup/session.h"
+#include "gui/about/aboutbox.h"
+#include "core/link/channel.h"
+#include "gui/platform/browser.h"
+#include "core/platform/comport.h"
+#include "gui/platform/dialogs.h"
+#include "core/platform/serialport.h"
+#include "gui/platform/twips.h"
+#include "core/startup/nodesearch.h"
+#include "core/startup/session.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 #include "sim/simhost.h"
-#include "app/application.h"
+#include "gui/app/application.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/portwatcher.h"
+#include "core/platform/portwatcher.h"
 
 #include <QObject>
 #include <QString>

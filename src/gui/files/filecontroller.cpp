@@ -1,11 +1,11 @@
-#include "files/filecontroller.h"
+#include "gui/files/filecontroller.h"
 
-#include "files/setupfilereader.h"
-#include "files/setupfilewriter.h"
-#include "platform/dialogs.h"
-#include "platform/filedialogs.h"
-#include "setup/mainwindow.h"
-#include "setup/setupdocument.h"
+#include "core/files/setupfilereader.h"
+#include "core/files/setupfilewriter.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/filedialogs.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/setup/setupdocument.h"
 
 #include <QDateTime>
 #include <QFileInfo>

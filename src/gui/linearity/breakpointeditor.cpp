@@ -1,16 +1,16 @@
-#include "linearity/breakpointeditor.h"
+#include "gui/linearity/breakpointeditor.h"
 
-#include "linearity/linearityswitch.h"
-#include "link/exchange.h"
-#include "platform/dialogs.h"
-#include "platform/twips.h"
-#include "setup/mainwindow.h"
-#include "setup/fontfitter.h"
-#include "setup/generalpage.h"
-#include "setup/linearpage.h"
-#include "setup/linegate.h"
-#include "shared/numbers.h"
-#include "startup/session.h"
+#include "core/linearity/linearityswitch.h"
+#include "core/link/exchange.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/twips.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/widgets/fontfitter.h"
+#include "gui/setup/generalpage.h"
+#include "gui/setup/linearpage.h"
+#include "gui/mainwindow/linegate.h"
+#include "core/shared/numbers.h"
+#include "core/startup/session.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linearity/breakpointtable.h"
+#include "core/linearity/breakpointtable.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,16 +1,16 @@
-#include "linearity/linearitycontroller.h"
+#include "gui/linearity/linearitycontroller.h"
 
-#include "linearity/linearitydownload.h"
-#include "linearity/linearityswitch.h"
-#include "linearity/breakpointeditor.h"
-#include "link/channel.h"
-#include "setup/mainwindow.h"
-#include "setup/linegate.h"
-#include "setup/linearpage.h"
-#include "setup/setupdocument.h"
-#include "startup/session.h"
-#include "transfer/transfercontroller.h"
-#include "transfer/transferprogress.h"
+#include "core/linearity/linearitydownload.h"
+#include "core/linearity/linearityswitch.h"
+#include "gui/linearity/breakpointeditor.h"
+#include "core/link/channel.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/linegate.h"
+#include "gui/setup/linearpage.h"
+#include "core/setup/setupdocument.h"
+#include "core/startup/session.h"
+#include "gui/transfer/transfercontroller.h"
+#include "core/transfer/transferprogress.h"
 
 #include <QProgressBar>
 

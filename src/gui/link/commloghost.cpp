@@ -1,6 +1,6 @@
-#include "link/commloghost.h"
+#include "gui/link/commloghost.h"
 
-#include "link/commlogwindow.h"
+#include "gui/link/commlogwindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>

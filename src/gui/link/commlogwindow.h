@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/logsink.h"
+#include "core/link/logsink.h"
 
 #include <QPointer>
 #include <QWidget>

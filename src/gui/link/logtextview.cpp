@@ -1,6 +1,6 @@
-#include "link/logtextview.h"
+#include "gui/link/logtextview.h"
 
-#include "setup/updatesheld.h"
+#include "gui/widgets/updatesheld.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "platform/browser.h"
+#include "gui/platform/browser.h"
 
 #include <QDesktopServices>
 

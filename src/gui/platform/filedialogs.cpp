@@ -1,6 +1,6 @@
-#include "platform/filedialogs.h"
+#include "gui/platform/filedialogs.h"
 
-#include "platform/dialogs.h"
+#include "gui/platform/dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

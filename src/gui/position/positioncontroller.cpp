@@ -1,16 +1,16 @@
-#include "position/positioncontroller.h"
+#include "gui/position/positioncontroller.h"
 
-#include "link/channel.h"
-#include "platform/dialogs.h"
-#include "platform/serialport.h"
-#include "position/positiontrendwindow.h"
-#include "setup/mainwindow.h"
-#include "setup/linegate.h"
-#include "setup/generalpage.h"
-#include "setup/limitindicator.h"
-#include "setup/positionreadout.h"
-#include "setup/setupdocument.h"
-#include "startup/session.h"
+#include "core/link/channel.h"
+#include "gui/platform/dialogs.h"
+#include "core/platform/serialport.h"
+#include "gui/position/positiontrendwindow.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/linegate.h"
+#include "gui/setup/generalpage.h"
+#include "gui/widgets/limitindicator.h"
+#include "gui/widgets/positionreadout.h"
+#include "core/setup/setupdocument.h"
+#include "core/startup/session.h"
 
 #include <QAction>
 #include <QColor>

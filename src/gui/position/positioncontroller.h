@@ -1,7 +1,7 @@
 #pragma once
 
-#include "position/positionpoller.h"
-#include "position/zerooperation.h"
+#include "core/position/positionpoller.h"
+#include "core/position/zerooperation.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "position/positiontrendplot.h"
+#include "gui/position/positiontrendplot.h"
 
-#include "position/trendseries.h"
+#include "core/position/trendseries.h"
 
 #include <QAreaSeries>
 #include <QChart>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "position/positionhistory.h"
+#include "core/position/positionhistory.h"
 
 #include <QList>
 #include <QPointF>

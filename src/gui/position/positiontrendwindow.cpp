@@ -1,10 +1,10 @@
-#include "position/positiontrendwindow.h"
+#include "gui/position/positiontrendwindow.h"
 
-#include "platform/dialogs.h"
-#include "position/positioncsv.h"
-#include "shared/atomicsave.h"
-#include "position/positiontrendplot.h"
-#include "shared/numbers.h"
+#include "gui/platform/dialogs.h"
+#include "core/position/positioncsv.h"
+#include "core/shared/atomicsave.h"
+#include "gui/position/positiontrendplot.h"
+#include "core/shared/numbers.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "position/limitstates.h"
-#include "position/positionhistory.h"
-#include "position/positionpoller.h"
+#include "core/position/limitstates.h"
+#include "core/position/positionhistory.h"
+#include "core/position/positionpoller.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "setup/dualanalogpage.h"
+#include "gui/setup/dualanalogpage.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "setup/fieldbinding.h"
+#include "gui/setup/fieldbinding.h"
 
 #include <QVariant>
 #include <QWidget>

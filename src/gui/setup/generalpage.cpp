@@ -1,7 +1,7 @@
-#include "setup/generalpage.h"
+#include "gui/setup/generalpage.h"
 
-#include "setup/devicetype.h"
-#include "setup/fieldbinding.h"
+#include "core/setup/devicetype.h"
+#include "gui/setup/fieldbinding.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "setup/limitspage.h"
+#include "gui/setup/limitspage.h"
 
-#include "setup/fieldbinding.h"
-#include "setup/limitindicator.h"
+#include "gui/setup/fieldbinding.h"
+#include "gui/widgets/limitindicator.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "setup/linearpage.h"
+#include "gui/setup/linearpage.h"
 
 #include <QLabel>
 #include <QPushButton>

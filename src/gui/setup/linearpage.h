@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/setuppage.h"
+#include "gui/setup/setuppage.h"
 
 // Page 6 ("linear"): the breakpoint editor and the linearity switch.
 class LinearPage : public SetupPage

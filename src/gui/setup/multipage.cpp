@@ -1,6 +1,6 @@
-#include "setup/multipage.h"
+#include "gui/setup/multipage.h"
 
-#include "setup/fieldbinding.h"
+#include "gui/setup/fieldbinding.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "setup/quadpage.h"
+#include "gui/setup/quadpage.h"
 
 #include <QLabel>
 #include <QLineEdit>

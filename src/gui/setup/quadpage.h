@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/setuppage.h"
+#include "gui/setup/setuppage.h"
 
 struct SetupRecord;
 

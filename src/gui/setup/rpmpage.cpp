@@ -1,6 +1,6 @@
-#include "setup/rpmpage.h"
+#include "gui/setup/rpmpage.h"
 
-#include "setup/fieldbinding.h"
+#include "gui/setup/fieldbinding.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "setup/setuppage.h"
+#include "gui/setup/setuppage.h"
 
-#include "platform/twips.h"
-#include "setup/fieldbinding.h"
-#include "setup/setupdocument.h"
-#include "setup/typinglimit.h"
+#include "gui/platform/twips.h"
+#include "gui/setup/fieldbinding.h"
+#include "core/setup/setupdocument.h"
+#include "gui/widgets/typinglimit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/setupform.h"
+#include "core/setup/setupform.h"
 
 #include <QFrame>
 #include <QHash>

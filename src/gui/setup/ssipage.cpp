@@ -1,6 +1,6 @@
-#include "setup/ssipage.h"
+#include "gui/setup/ssipage.h"
 
-#include "setup/fieldbinding.h"
+#include "gui/setup/fieldbinding.h"
 
 #include <QCheckBox>
 #include <QLabel>

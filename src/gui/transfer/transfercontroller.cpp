@@ -1,15 +1,15 @@
-#include "transfer/transfercontroller.h"
+#include "gui/transfer/transfercontroller.h"
 
-#include "link/channel.h"
-#include "platform/dialogs.h"
-#include "setup/linegate.h"
-#include "setup/mainwindow.h"
-#include "setup/setupdocument.h"
-#include "setup/unitcaption.h"
-#include "startup/session.h"
-#include "transfer/download.h"
-#include "transfer/transferreport.h"
-#include "transfer/upload.h"
+#include "core/link/channel.h"
+#include "gui/platform/dialogs.h"
+#include "gui/mainwindow/linegate.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/setup/setupdocument.h"
+#include "gui/mainwindow/unitcaption.h"
+#include "core/startup/session.h"
+#include "core/transfer/download.h"
+#include "core/transfer/transferreport.h"
+#include "core/transfer/upload.h"
 
 TransferController::TransferController(MainWindow &window)
     : QObject(&window), m_window(window), m_gate(new LineGate(window, this))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/transferbase.h"
+#include "core/transfer/transferbase.h"
 
 #include <QObject>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "files/setupfilereader.h"
+#include "core/files/setupfilereader.h"
 #include "setupfixtures.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "files/setupfilereader.h"
-#include "files/setupfilewriter.h"
+#include "core/files/setupfilereader.h"
+#include "core/files/setupfilewriter.h"
 #include "setupfixtures.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "linearity/linearitydownload.h"
-#include "linearity/linearityswitch.h"
-#include "setup/devicetype.h"
+#include "core/linearity/linearitydownload.h"
+#include "core/linearity/linearityswitch.h"
+#include "core/setup/devicetype.h"
 #include "sim/simunit.h"
 #include "simchannel.h"
 

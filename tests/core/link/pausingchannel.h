@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/channel.h"
-#include "platform/pause.h"
+#include "core/link/channel.h"
+#include "core/platform/pause.h"
 
 // Passes every request on to another channel after a blocking pause. Bytes
 // that reach the line during the pause land while no events run, as they do

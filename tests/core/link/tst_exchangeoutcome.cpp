@@ -1,4 +1,4 @@
-#include "link/exchangerecorder.h"
+#include "core/link/exchangerecorder.h"
 #include "linkfixture.h"
 
 #include <QSignalSpy>

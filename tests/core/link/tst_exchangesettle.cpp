@@ -1,5 +1,5 @@
 #include "linkfixture.h"
-#include "startup/identifier.h"
+#include "core/startup/identifier.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "linearity/breakpointtable.h"
+#include "core/linearity/breakpointtable.h"
 #include "linkfixture.h"
 #include "pausingchannel.h"
-#include "setup/setuprecord.h"
-#include "startup/identifier.h"
-#include "startup/nodesearch.h"
-#include "transfer/commandset.h"
-#include "transfer/upload.h"
+#include "core/setup/setuprecord.h"
+#include "core/startup/identifier.h"
+#include "core/startup/nodesearch.h"
+#include "core/transfer/commandset.h"
+#include "core/transfer/upload.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "link/commlog.h"
-#include "link/sessionlog.h"
+#include "core/link/commlog.h"
+#include "core/link/sessionlog.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "platform/comport.h"
+#include "core/platform/comport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

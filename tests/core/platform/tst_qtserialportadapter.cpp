@@ -1,5 +1,5 @@
-#include "platform/comport.h"
-#include "platform/qtserialportadapter.h"
+#include "core/platform/comport.h"
+#include "core/platform/qtserialportadapter.h"
 #include "simhost.h"
 
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "position/positioncsv.h"
-#include "shared/atomicsave.h"
+#include "core/position/positioncsv.h"
+#include "core/shared/atomicsave.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "position/positionformat.h"
+#include "core/position/positionformat.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "position/limitstates.h"
-#include "position/positionhistory.h"
-#include "position/trendseries.h"
+#include "core/position/limitstates.h"
+#include "core/position/positionhistory.h"
+#include "core/position/trendseries.h"
 
 #include <QtTest>
 

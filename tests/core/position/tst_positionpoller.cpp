@@ -1,6 +1,6 @@
 #include "../transfer/scriptedchannel.h"
 
-#include "position/positionpoller.h"
+#include "core/position/positionpoller.h"
 
 #include <QtTest>
 

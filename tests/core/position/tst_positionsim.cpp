@@ -1,10 +1,10 @@
 #include "simchannel.h"
 #include "simtest.h"
 
-#include "position/positionpoller.h"
-#include "position/zerooperation.h"
-#include "setup/setuprecord.h"
-#include "shared/numbers.h"
+#include "core/position/positionpoller.h"
+#include "core/position/zerooperation.h"
+#include "core/setup/setuprecord.h"
+#include "core/shared/numbers.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "../transfer/scriptedchannel.h"
 
-#include "position/zerooperation.h"
-#include "setup/setuprecord.h"
+#include "core/position/zerooperation.h"
+#include "core/setup/setuprecord.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "setup/setupdocument.h"
+#include "core/setup/setupdocument.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "setup/devicetype.h"
-#include "setup/setupdocument.h"
-#include "setup/setupform.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setupdocument.h"
+#include "core/setup/setupform.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "shared/numbers.h"
+#include "core/shared/numbers.h"
 
 #include <QDir>
 #include <QLocale>

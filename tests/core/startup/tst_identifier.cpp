@@ -1,6 +1,6 @@
-#include "link/channel.h"
-#include "setup/devicetype.h"
-#include "startup/identifier.h"
+#include "core/link/channel.h"
+#include "core/setup/devicetype.h"
+#include "core/startup/identifier.h"
 #include "support/simchannel.h"
 #include "support/simtest.h"
 

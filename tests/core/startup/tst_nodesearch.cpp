@@ -1,5 +1,5 @@
 #include "linkfixture.h"
-#include "startup/nodesearch.h"
+#include "core/startup/nodesearch.h"
 
 #include <QTest>
 

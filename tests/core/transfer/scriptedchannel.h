@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/channel.h"
-#include "transfer/transferprogress.h"
+#include "core/link/channel.h"
+#include "core/transfer/transferprogress.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "setup/devicetype.h"
-#include "setup/setuprecord.h"
-#include "transfer/commandset.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setuprecord.h"
+#include "core/transfer/commandset.h"
 
 #include <QSet>
 #include <QtTest>

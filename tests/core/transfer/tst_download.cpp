@@ -1,9 +1,9 @@
 #include "scriptedchannel.h"
 
-#include "setup/devicetype.h"
-#include "setup/setuprecord.h"
-#include "transfer/download.h"
-#include "transfer/transferreport.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setuprecord.h"
+#include "core/transfer/download.h"
+#include "core/transfer/transferreport.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "scriptedchannel.h"
 
-#include "linearity/breakpointtable.h"
-#include "linearity/linearitydownload.h"
-#include "setup/devicetype.h"
-#include "transfer/transferreport.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/linearity/linearitydownload.h"
+#include "core/setup/devicetype.h"
+#include "core/transfer/transferreport.h"
 
 #include <QtTest>
 

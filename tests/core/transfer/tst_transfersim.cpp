@@ -2,12 +2,12 @@
 #include "simchannel.h"
 #include "simtest.h"
 
-#include "linearity/breakpointtable.h"
-#include "setup/devicetype.h"
-#include "setup/setuprecord.h"
-#include "transfer/commandset.h"
-#include "transfer/download.h"
-#include "transfer/upload.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setuprecord.h"
+#include "core/transfer/commandset.h"
+#include "core/transfer/download.h"
+#include "core/transfer/upload.h"
 
 #include <QtTest>
 

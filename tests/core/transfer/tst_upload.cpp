@@ -1,10 +1,10 @@
 #include "scriptedchannel.h"
 
-#include "linearity/breakpointtable.h"
-#include "setup/devicetype.h"
-#include "setup/setuprecord.h"
-#include "transfer/transferreport.h"
-#include "transfer/upload.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setuprecord.h"
+#include "core/transfer/transferreport.h"
+#include "core/transfer/upload.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // Saves pictures of the about box and the help window, for looking at them at
 // different screen resolutions:
 //   xvfb-run -s "-screen 0 1600x1200x24 -dpi 192" aboutshots /tmp/about-192
-#include "about/aboutbox.h"
-#include "about/helpwindow.h"
+#include "gui/about/aboutbox.h"
+#include "gui/about/helpwindow.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,5 +1,5 @@
-#include "about/aboutbox.h"
-#include "platform/browser.h"
+#include "gui/about/aboutbox.h"
+#include "gui/platform/browser.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "about/aboutbox.h"
-#include "about/helpcontroller.h"
-#include "about/helpwindow.h"
-#include "platform/browser.h"
-#include "setup/mainwindowfixture.h"
+#include "gui/about/aboutbox.h"
+#include "gui/about/helpcontroller.h"
+#include "gui/about/helpwindow.h"
+#include "gui/platform/browser.h"
+#include "mainwindow/mainwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,16 +5,16 @@
 // (an openbox configuration with the title alone, titleLayout "L", shows the
 // whole caption of the narrow window)
 // (and QT_FONT_DPI=192 with -dpi 192 for twice the pixels).
-#include "app/reconnector.h"
-#include "link/commloghost.h"
-#include "link/exchange.h"
-#include "platform/dialogs.h"
-#include "platform/qtserialportadapter.h"
-#include "position/positioncontroller.h"
-#include "setup/mainwindow.h"
-#include "startup/session.h"
+#include "gui/app/reconnector.h"
+#include "gui/link/commloghost.h"
+#include "core/link/exchange.h"
+#include "gui/platform/dialogs.h"
+#include "core/platform/qtserialportadapter.h"
+#include "gui/position/positioncontroller.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/startup/session.h"
 #include "support/simtest.h"
-#include "transfer/transfercontroller.h"
+#include "gui/transfer/transfercontroller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

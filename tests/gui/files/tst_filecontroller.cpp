@@ -1,8 +1,8 @@
-#include "files/filecontroller.h"
-#include "platform/filedialogs.h"
-#include "setup/devicetype.h"
+#include "gui/files/filecontroller.h"
+#include "gui/platform/filedialogs.h"
+#include "core/setup/devicetype.h"
 #include "setupfixtures.h"
-#include "setup/mainwindowfixture.h"
+#include "mainwindow/mainwindowfixture.h"
 
 #include <QAction>
 #include <QDir>

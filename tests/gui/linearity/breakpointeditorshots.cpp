@@ -1,11 +1,11 @@
 // Saves pictures of the breakpoint editor, for looking at its layout at
 // different screen resolutions:
 //   xvfb-run -s "-screen 0 1600x1200x24 -dpi 192" linformshots /tmp/BreakpointEditor-192
-#include "link/commloghost.h"
-#include "linearity/breakpointeditor.h"
-#include "setup/mainwindow.h"
-#include "setup/generalpage.h"
-#include "startup/session.h"
+#include "gui/link/commloghost.h"
+#include "gui/linearity/breakpointeditor.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/setup/generalpage.h"
+#include "core/startup/session.h"
 
 #include <QApplication>
 #include <QCheckBox>

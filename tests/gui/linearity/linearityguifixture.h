@@ -1,7 +1,7 @@
 #pragma once
 
-#include "setup/mainwindowfixture.h"
-#include "setup/devicetype.h"
+#include "mainwindow/mainwindowfixture.h"
+#include "core/setup/devicetype.h"
 #include "sim/simbreakpoints.h"
 #include "sim/simunit.h"
 #include "simchannel.h"

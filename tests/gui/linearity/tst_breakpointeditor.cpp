@@ -1,8 +1,8 @@
 // The breakpoint editor: its working copy, list lines, the boxes that follow
 // the read-out, Add with its refusals, Remove, OK and Cancel, and its place.
-#include "linearity/breakpointeditor.h"
+#include "gui/linearity/breakpointeditor.h"
 #include "linearityguifixture.h"
-#include "setup/generalpage.h"
+#include "gui/setup/generalpage.h"
 
 #include <QApplication>
 #include <QCheckBox>

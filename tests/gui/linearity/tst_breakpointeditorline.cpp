@@ -1,13 +1,13 @@
 // The breakpoint editor against a simulated unit on a real pseudo-terminal,
 // through the real exchange: opened, clicked and toggled while a position
 // request actually waits for its reply.
-#include "linearity/linearitycontroller.h"
-#include "linearity/breakpointeditor.h"
+#include "gui/linearity/linearitycontroller.h"
+#include "gui/linearity/breakpointeditor.h"
 #include "linkfixture.h"
-#include "position/positioncontroller.h"
-#include "setup/mainwindowfixture.h"
-#include "setup/devicetype.h"
-#include "setup/linearpage.h"
+#include "gui/position/positioncontroller.h"
+#include "mainwindow/mainwindowfixture.h"
+#include "core/setup/devicetype.h"
+#include "gui/setup/linearpage.h"
 #include "sim/simline.h"
 #include "sim/simunit.h"
 #include "simtest.h"

@@ -1,10 +1,10 @@
 // The main window's linearity toggle and linearity download, and the
 // editor's toggle, against a simulated unit: requests in order, the window's
 // state while they wait, labels and the unit's state afterwards.
-#include "linearity/linearitycontroller.h"
-#include "linearity/breakpointeditor.h"
+#include "gui/linearity/linearitycontroller.h"
+#include "gui/linearity/breakpointeditor.h"
 #include "linearityguifixture.h"
-#include "setup/linearpage.h"
+#include "gui/setup/linearpage.h"
 
 #include <QApplication>
 #include <QLabel>

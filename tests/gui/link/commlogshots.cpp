@@ -1,9 +1,9 @@
 // Saves a picture of the communications log window with its text area's
 // context menu open, for the manual:
 //   QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96 commlogshots /tmp/commlog-menu.png
-#include "link/commlog.h"
-#include "link/commlogwindow.h"
-#include "link/sessionlog.h"
+#include "core/link/commlog.h"
+#include "gui/link/commlogwindow.h"
+#include "core/link/sessionlog.h"
 
 #include <QApplication>
 #include <QMenu>

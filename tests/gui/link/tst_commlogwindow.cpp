@@ -1,10 +1,10 @@
-#include "link/commlogwindow.h"
-#include "link/commloghost.h"
-#include "link/sessionlog.h"
+#include "gui/link/commlogwindow.h"
+#include "gui/link/commloghost.h"
+#include "core/link/sessionlog.h"
 #include "linkfixture.h"
-#include "platform/dialogs.h"
-#include "platform/filedialogs.h"
-#include "platform/twips.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/filedialogs.h"
+#include "gui/platform/twips.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -2,9 +2,9 @@
 // and painting only the new ones; what the screen shows must be what a
 // whole paint shows, and the rows must be the text.
 
-#include "link/commlog.h"
-#include "link/commlogwindow.h"
-#include "setup/screenpixels.h"
+#include "core/link/commlog.h"
+#include "gui/link/commlogwindow.h"
+#include "widgets/screenpixels.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

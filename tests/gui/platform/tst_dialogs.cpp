@@ -1,6 +1,6 @@
 #include "messageboxanswerer.h"
 
-#include "platform/dialogs.h"
+#include "gui/platform/dialogs.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "platform/dialogs.h"
-#include "platform/filedialogs.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/filedialogs.h"
 
 #include <QDir>
 #include <QFile>

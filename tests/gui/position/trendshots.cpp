@@ -3,7 +3,7 @@
 // it at different resolutions:
 //   QT_QPA_PLATFORM=offscreen QT_FONT_DPI=192 trendshots docs/trend-192dpi.png
 // A second argument "dark" shows it with a dark palette.
-#include "position/positiontrendwindow.h"
+#include "gui/position/positiontrendwindow.h"
 
 #include <QApplication>
 #include <QtMath>

@@ -1,14 +1,14 @@
-#include "setup/mainwindowfixture.h"
+#include "mainwindow/mainwindowfixture.h"
 #include "simtest.h"
 #include "transfer/guiprobechannel.h"
 
-#include "position/positioncontroller.h"
-#include "position/zerooperation.h"
-#include "setup/generalpage.h"
-#include "setup/limitindicator.h"
-#include "setup/positionreadout.h"
-#include "shared/numbers.h"
-#include "transfer/transfercontroller.h"
+#include "gui/position/positioncontroller.h"
+#include "core/position/zerooperation.h"
+#include "gui/setup/generalpage.h"
+#include "gui/widgets/limitindicator.h"
+#include "gui/widgets/positionreadout.h"
+#include "core/shared/numbers.h"
+#include "gui/transfer/transfercontroller.h"
 
 #include <QLineEdit>
 #include <QPushButton>

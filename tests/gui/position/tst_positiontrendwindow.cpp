@@ -1,7 +1,7 @@
-#include "platform/dialogs.h"
-#include "position/positioncsv.h"
-#include "position/positiontrendplot.h"
-#include "position/positiontrendwindow.h"
+#include "gui/platform/dialogs.h"
+#include "core/position/positioncsv.h"
+#include "gui/position/positiontrendplot.h"
+#include "gui/position/positiontrendwindow.h"
 
 #include <QAction>
 #include <QChart>

@@ -1,13 +1,13 @@
-#include "setup/mainwindowfixture.h"
+#include "mainwindow/mainwindowfixture.h"
 #include "simtest.h"
 #include "transfer/guiprobechannel.h"
 
-#include "position/positioncontroller.h"
-#include "position/positionhistory.h"
-#include "position/positiontrendplot.h"
-#include "position/positiontrendwindow.h"
-#include "setup/generalpage.h"
-#include "transfer/transfercontroller.h"
+#include "gui/position/positioncontroller.h"
+#include "core/position/positionhistory.h"
+#include "gui/position/positiontrendplot.h"
+#include "gui/position/positiontrendwindow.h"
+#include "gui/setup/generalpage.h"
+#include "gui/transfer/transfercontroller.h"
 
 #include <QMenu>
 #include <QValueAxis>

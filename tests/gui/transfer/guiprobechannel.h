@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/channel.h"
-#include "setup/mainwindow.h"
+#include "core/link/channel.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "simchannel.h"
 
 #include <QHash>

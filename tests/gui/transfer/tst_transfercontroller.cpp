@@ -1,15 +1,15 @@
 #include "guiprobechannel.h"
-#include "setup/mainwindowfixture.h"
+#include "mainwindow/mainwindowfixture.h"
 #include "simtest.h"
 #include "linkfixture.h"
 
-#include "linearity/linearitycontroller.h"
-#include "link/exchange.h"
-#include "platform/qtserialportadapter.h"
-#include "position/positioncontroller.h"
-#include "setup/generalpage.h"
-#include "setup/rpmpage.h"
-#include "transfer/transfercontroller.h"
+#include "gui/linearity/linearitycontroller.h"
+#include "core/link/exchange.h"
+#include "core/platform/qtserialportadapter.h"
+#include "gui/position/positioncontroller.h"
+#include "gui/setup/generalpage.h"
+#include "gui/setup/rpmpage.h"
+#include "gui/transfer/transfercontroller.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,0 +1,342 @@
+#include "gui/mainwindow/mainwindow.h"
+
+#include "gui/link/commloghost.h"
+#include "gui/platform/twips.h"
+#include "gui/mainwindow/changemarker.h"
+#include "gui/mainwindow/mainwindowmenus.h"
+#include "gui/mainwindow/mainwindowstartup.h"
+#include "core/setup/devicetype.h"
+#include "gui/setup/dualanalogpage.h"
+#include "gui/widgets/fontfitter.h"
+#include "gui/setup/generalpage.h"
+#include "gui/widgets/limitindicator.h"
+#include "gui/setup/limitspage.h"
+#include "gui/setup/linearpage.h"
+#include "gui/setup/multipage.h"
+#include "gui/mainwindow/pageswitcher.h"
+#include "gui/widgets/positionreadout.h"
+#include "gui/widgets/progressbaradapter.h"
+#include "gui/setup/quadpage.h"
+#include "gui/setup/rpmpage.h"
+#include "gui/setup/ssipage.h"
+#include "gui/mainwindow/unitcaption.h"
+#include "gui/mainwindow/unitconverter.h"
+#include "core/startup/session.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_log(log), m_document(new SetupDocument(this))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(tr("QMX Tervane"));
+    // Fixed single border: no maximize button, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+    m_menus = new MainWindowMenus(this);
+    // The window's client area, menu bar included, has the design size; the
+    // controls are placed below the menu bar.
+    m_client->setFixedSize(Twips::size(6540, 5730, this)
+                           - QSize(0, menuBar()->sizeHint().height()));
+    createReadout();
+    m_switcher = new PageSwitcher(m_client);
+    createPages();
+    connect(m_document, &SetupDocument::stateChanged, this, &MainWindow::showState);
+    connectMenus();
+    connectControls();
+    // After the controls' own handlers: a unit choice is reported once the
+    // boxes are converted.
+    m_marker = new ChangeMarker(QList<SetupPage *>(m_frames.begin(), m_frames.end()),
+                                m_document->record(), this);
+    m_marker->setKnownTest([this](const QString &field) { return m_document->isKnown(field); });
+    connect(m_marker, &ChangeMarker::edited, this, &MainWindow::dataChanged);
+    fitFont();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+    m_switcher->arrangePages();
+}
+
+// The document goes before the pages: nothing the pages do while they are
+// torn down may reach it.
+MainWindow::~MainWindow()
+{
+    m_marker->suspend();
+}
+
+void MainWindow::createReadout()
+{
+    m_statusLabel = new QLabel(stateText(SetupDocument::State::NoData), m_client);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    m_statusLabel->setGeometry(Twips::rect(120, 120, 1215, 255, this));
+
+    m_positionReadout = new PositionReadout(m_client);
+    m_positionReadout->setObjectName(QStringLiteral("positionReadout"));
+    m_positionReadout->setToolTip(tr("Shows the current position returned by the QMX."));
+    m_positionReadout->setGeometry(Twips::rect(1680, -15, 3015, 600, this));
+
+    m_zeroButton = new QPushButton(tr("Zero Position"), m_client);
+    m_zeroButton->setObjectName(QStringLiteral("zeroButton"));
+    m_zeroButton->setToolTip(tr("Zero the display by changing the offset."));
+    m_zeroButton->setGeometry(Twips::rect(4920, 120, 1335, 375, this));
+
+    m_progressBar = new QProgressBar(m_client);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setGeometry(Twips::rect(120, 4800, 6255, 255, this));
+    m_progressBar->hide();
+    m_progress = std::make_unique<ProgressBarAdapter>(m_progressBar);
+
+    m_positionTimer = new QTimer(this);
+    m_positionTimer->setObjectName(QStringLiteral("positionTimer"));
+    m_positionTimer->setInterval(125);
+}
+
+void MainWindow::createPages()
+{
+    m_general = new GeneralPage(m_client);
+    m_rpm = new RpmPage(m_client);
+    m_ssi = new SsiPage(m_client);
+    m_quad = new QuadPage(m_client);
+    m_limits = new LimitsPage(m_client);
+    m_multi = new MultiPage(m_client);
+    m_linear = new LinearPage(m_client);
+    m_dual = new DualAnalogPage(m_client);
+    m_frames = {m_general, m_rpm, m_ssi, m_quad, m_limits, m_multi, m_linear, m_dual};
+    m_switcher->setPages({m_general, m_rpm, m_ssi, m_quad, m_limits, m_multi, m_linear, m_dual});
+}
+
+// The status label must also hold its widest text.
+void MainWindow::fitFont()
+{
+    QList<const QWidget *> ownFont {m_positionReadout};
+    for (int i = 0; i < LimitsPage::Switches; ++i)
+        ownFont << m_limits->findChild<QLabel *>(QStringLiteral("Label12%1").arg(i));
+    QString widest;
+    const QFontMetrics metrics = m_statusLabel->fontMetrics();
+    for (auto state : {SetupDocument::State::NoData, SetupDocument::State::Current,
+                       SetupDocument::State::Changed, SetupDocument::State::Incomplete}) {
+        const QString text = stateText(state);
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    }
+    m_statusLabel->setText(widest);
+    FontFitter::fit(m_client, ownFont);
+    showState(m_document->state());
+    m_switcher->fitTabs();
+}
+
+void MainWindow::connectMenus()
+{
+    const auto on = [this](const char *name, auto slot) {
+        connect(menuItem(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("menufileload", &MainWindow::fileOpenRequested);
+    on("menufilesave", &MainWindow::fileSaveRequested);
+    on("menufileexit", &MainWindow::endProgram);
+    on("menufilereconnect", &MainWindow::reconnectRequested);
+    on("menudisplaydownload", &MainWindow::downloadRequested);
+    on("menulindown", &MainWindow::linearityDownloadRequested);
+    on("menudisplayupload", &MainWindow::upload);
+    on("menucomm", &MainWindow::onCommToggled);
+    on("menuhelpreadme", &MainWindow::helpContentsRequested);
+    on("zudwebmenu", &MainWindow::websiteRequested);
+    on("menuhelpabout", &MainWindow::aboutRequested);
+    connect(&m_log, &CommLogHost::closed, this,
+            [this] { menuItem(QStringLiteral("menucomm"))->setChecked(false); });
+}
+
+void MainWindow::connectControls()
+{
+    connect(m_zeroButton, &QPushButton::clicked, this, &MainWindow::zeroRequested);
+    connect(m_linear->editBreakpointsButton(), &QPushButton::clicked, this, &MainWindow::editBreakpointsRequested);
+    connect(m_linear->linearityButton(), &QPushButton::clicked, this, &MainWindow::toggleLinearityRequested);
+    connect(m_general->unitCombo(), &QComboBox::activated, this, &MainWindow::onUnitChosen);
+    connect(m_positionTimer, &QTimer::timeout, this, &MainWindow::positionTick);
+}
+
+bool MainWindow::start()
+{
+    return MainWindowStartup(*this).run();
+}
+
+QAction *MainWindow::menuItem(const QString &name) const
+{
+    return m_menus->action(name);
+}
+
+LimitIndicator *MainWindow::limitIndicator(int k) const
+{
+    return m_limits->limitIndicator(k);
+}
+
+void MainWindow::startPositionTimer()
+{
+    m_positionTimer->start();
+}
+
+void MainWindow::stopPositionTimer()
+{
+    m_positionTimer->stop();
+}
+
+void MainWindow::beginLineOperation(bool blankReadout, bool showProgress)
+{
+    stopPositionTimer();
+    if (blankReadout)
+        m_positionReadout->clear();
+    setEnabled(false);
+    if (showProgress) {
+        m_progressBar->setRange(0, 100);
+        m_progressBar->setValue(0);
+        m_progressBar->show();
+        m_progressBar->raise();
+    }
+}
+
+void MainWindow::endLineOperation()
+{
+    m_progressBar->hide();
+    setEnabled(true);
+    startPositionTimer();
+}
+
+TransferProgress *MainWindow::progress() const
+{
+    return m_progress.get();
+}
+
+void MainWindow::upload()
+{
+    emit uploadRequested();
+}
+
+void MainWindow::endProgram()
+{
+    emit endRequested();
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainWindow::endRequested)))
+        QCoreApplication::exit(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    endProgram();
+}
+
+void MainWindow::onCommToggled(bool ticked)
+{
+    if (ticked)
+        m_log.showBeside(this);
+    else
+        m_log.hideWindow();
+}
+
+void MainWindow::savePages(SetupRecord &record) const
+{
+    const quint16 type = qmxtype();
+    m_general->save(record, DeviceType::has(type, DeviceType::typequad));
+    m_ssi->save(record);
+    m_limits->save(record);
+    if (DeviceType::has(type, DeviceType::typedualanalog))
+        m_dual->save(record);
+    m_multi->save(record);
+    m_rpm->save(record);
+    m_quad->save(record);
+}
+
+void MainWindow::saveBoxes()
+{
+    SetupRecord edited = m_document->record();
+    savePages(edited);
+    m_document->applyEdits(edited);
+}
+
+// Choosing the unit entry here converts nothing: every box the conversion
+// would touch is filled from the record below, and `shownUnits` ends as a
+// conversion would leave it. Filling the controls marks nothing.
+void MainWindow::updateBoxes()
+{
+    const SetupRecord &record = m_document->record();
+    const quint16 type = qmxtype();
+    m_marker->suspend();
+    m_shownUnits = m_general->load(record, DeviceType::has(type, DeviceType::typequad), enable());
+    m_rpm->load(record);
+    m_ssi->load(record);
+    m_limits->load(record);
+    if (DeviceType::has(type, DeviceType::typedualanalog))
+        m_dual->load(record);
+    m_multi->load(record);
+    m_quad->load(record);
+    menuItem(QStringLiteral("menufilesave"))->setEnabled(true);
+    menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(true);
+    m_marker->resume();
+}
+
+void MainWindow::dataChanged(const QStringList &touched)
+{
+    SetupRecord edited = m_document->record();
+    savePages(edited);
+    m_document->applyEdits(edited, touched, true);
+}
+
+QString MainWindow::stateText(SetupDocument::State state)
+{
+    switch (state) {
+    case SetupDocument::State::Current:
+        return tr("Data Current");
+    case SetupDocument::State::Changed:
+        return tr("Data Changed");
+    case SetupDocument::State::Incomplete:
+        return tr("Data Incomplete");
+    case SetupDocument::State::NoData:
+        break;
+    }
+    return tr("No Data");
+}
+
+void MainWindow::showState(SetupDocument::State state)
+{
+    m_statusLabel->setText(stateText(state));
+}
+
+void MainWindow::adaptToUnit(const UnitIdentity &unit)
+{
+    MainWindowStartup(*this).adapt(unit);
+}
+
+void MainWindow::refreshCaption()
+{
+    const QString caption = UnitCaption::text(m_session.unit, m_document->identity());
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+}
+
+QList<QLineEdit *> MainWindow::lengthBoxes() const
+{
+    return UnitConverter::lengthBoxes(*this);
+}
+
+// The user chose the unit: the boxes are converted, and the choice and the
+// converted lengths are the user's.
+void MainWindow::onUnitChosen(int index)
+{
+    m_shownUnits = UnitConverter::convert(lengthBoxes(), m_shownUnits,
+                                        m_general->unitCombo()->itemData(index).toString());
+}

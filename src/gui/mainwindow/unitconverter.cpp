@@ -1,0 +1,76 @@
+#include "gui/mainwindow/unitconverter.h"
+
+#include "gui/mainwindow/mainwindow.h"
+#include "core/setup/devicetype.h"
+#include "gui/setup/dualanalogpage.h"
+#include "gui/setup/generalpage.h"
+#include "gui/setup/limitspage.h"
+#include "gui/setup/multipage.h"
+#include "gui/setup/ssipage.h"
+#include "core/shared/numbers.h"
+
+#include <QLineEdit>
+
+double UnitConverter::factor(int unit)
+{
+    switch (unit) {
+    case Millimeters:
+        return 25.4;
+    case Centimeters:
+        return 2.54;
+    default:
+        return 1.0;
+    }
+}
+
+UnitConverter::Unit UnitConverter::unitOf(const QString &token)
+{
+    if (token == QLatin1String("IN"))
+        return Inches;
+    return token == QLatin1String("MM") ? Millimeters : Centimeters;
+}
+
+QString UnitConverter::format(double value)
+{
+    return Numbers::fixed(value, 6);
+}
+
+QList<QLineEdit *> UnitConverter::lengthBoxes(const MainWindow &child)
+{
+    const quint16 type = child.qmxtype();
+    const LimitsPage *limits = child.limitsPage();
+    QList<QLineEdit *> boxes {child.generalPage()->offsetEdit(), limits->analogStartEdit(),
+                              limits->analogRangeEdit()};
+    if (DeviceType::has(type, DeviceType::typessi))
+        boxes << child.ssiPage()->resolutionEdit();
+    if (DeviceType::has(type, DeviceType::typelimits)) {
+        boxes << limits->limitIncrementEdit();
+        for (int i = 0; i < LimitsPage::Switches; ++i)
+            boxes << limits->lowerLimitEdit(i) << limits->upperLimitEdit(i);
+    }
+    if (DeviceType::has(type, DeviceType::typemulti))
+        boxes << child.multiPage()->kerfEdit();
+    if (DeviceType::has(type, DeviceType::typedualanalog)) {
+        const DualAnalogPage *dual = child.dualAnalogPage();
+        boxes << dual->dualAnalogStartEdit() << dual->analogRange1Edit() << dual->analogRange2Edit();
+    }
+    return boxes;
+}
+
+int UnitConverter::convert(const QList<QLineEdit *> &boxes, int shownUnits, const QString &unit)
+{
+    if (shownUnits == Millimeters || shownUnits == Centimeters)
+        scale(boxes, factor(shownUnits), true);
+    const Unit chosen = unitOf(unit);
+    if (chosen != Inches)
+        scale(boxes, factor(chosen), false);
+    return chosen;
+}
+
+void UnitConverter::scale(const QList<QLineEdit *> &boxes, double factor, bool divide)
+{
+    for (QLineEdit *box : boxes) {
+        const double value = Numbers::leadingNumber(box->text());
+        box->setText(format(divide ? value / factor : value * factor));
+    }
+}

@@ -1,0 +1,26 @@
+#include "gui/widgets/limitindicator.h"
+
+#include <QPainter>
+
+LimitIndicator::LimitIndicator(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void LimitIndicator::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    QWidget::update();
+}
+
+void LimitIndicator::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(m_color);
+    const int side = qMin(width(), height()) - 1;
+    painter.drawEllipse(QRectF(0.5, 0.5, side, side));
+}
