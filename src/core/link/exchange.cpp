@@ -6,9 +6,7 @@
 #include "core/platform/serialport.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QScopeGuard>
-#include <QTimer>
 
 namespace {
 const char CR = '\r';
@@ -59,17 +57,13 @@ void Exchange::setWritedelay(int ms)
 
 bool Exchange::sendmessage(const QString &message, bool showerrors)
 {
-    // Events pumped while waiting may try to start another exchange; its
-    // step 2 would swallow this reply, so it is refused instead.
-    if (m_busy)
-        return false;
     m_busy = true;
     const auto done = qScopeGuard([this] {
         m_busy = false;
         m_sinceEnd.start();
     });
 
-    if (!portOpen())
+    if (!portOpen() || (m_abandon && *m_abandon))
         return fail(message, Outcome::LineDown, showerrors);
     m_failureReported = false;
     openingPause();
@@ -116,8 +110,8 @@ void Exchange::clearLine()
         settle();
 }
 
-// Runs events until nothing has arrived for SettleMs, throwing away what
-// comes. Time that has passed quietly since the trouble counts.
+// Waits until nothing has arrived for SettleMs, throwing away what comes.
+// Time that has passed quietly since the trouble counts.
 void Exchange::settle()
 {
     m_settleOwed = false;
@@ -126,58 +120,42 @@ void Exchange::settle()
     ++m_settles;
     QElapsedTimer total;
     total.start();
-    QEventLoop loop;
-    QTimer quiet;
-    quiet.setSingleShot(true);
-    quiet.setTimerType(Qt::PreciseTimer);
-    const auto rearm = [&] {
-        const qint64 rest = qMin(SettleMs - m_quietSince.elapsed(), MaxSettleMs - total.elapsed());
-        quiet.start(int(qMax<qint64>(0, rest)));
-    };
-    // At the end, bytes may still be in the system that no event told of yet.
-    connect(&quiet, &QTimer::timeout, &loop, [&] {
-        if (!portOpen() || m_port->discardInput().isEmpty() || total.hasExpired(MaxSettleMs))
-            return loop.quit();
-        m_quietSince.start();
-        rearm();
-    });
-    connect(m_port, &SerialPort::readyRead, &loop, [&] {
-        m_port->readAll();
-        m_quietSince.start();
-        rearm();
-    });
-    connect(m_port, &SerialPort::failed, &loop, &QEventLoop::quit);
-    connect(m_port, &QObject::destroyed, &loop, &QEventLoop::quit);
-    rearm();
-    loop.exec();
+    while (portOpen() && !total.hasExpired(MaxSettleMs)) {
+        const qint64 rest =
+            qMin(SettleMs - m_quietSince.elapsed(), MaxSettleMs - total.elapsed());
+        if (rest <= 0) {
+            // Bytes may still be in the system that no wait has seen yet.
+            if (m_port->discardInput().isEmpty())
+                return;
+            m_quietSince.start();
+            continue;
+        }
+        if (m_port->waitForReadyRead(int(rest))) {
+            m_port->readAll();
+            m_quietSince.start();
+        }
+    }
 }
 
-// Gathers pieces until the reply ends. One event loop serves the whole wait,
-// so user-interface events keep running; it wakes only when data arrives,
-// the line breaks or the time-out falls due. Each piece starts the
-// time-out afresh.
+// Gathers pieces until the reply ends, blocked in the port's own wait: no
+// events run meanwhile, so nothing can start inside an exchange. Each piece
+// starts the time-out afresh.
 void Exchange::receive(ReplyFrame *frame)
 {
-    if (takeArrived(frame))
-        return;
-
-    QEventLoop loop;
-    QTimer silence;
-    silence.setSingleShot(true);
-    silence.setTimerType(Qt::PreciseTimer);
-    connect(&silence, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const auto onData = [&] {
+    QElapsedTimer silence;
+    silence.start();
+    while (!takeArrived(frame)) {
+        const qint64 rest = qint64(MaxWaitCycles) * CycleMs - silence.elapsed();
+        if (rest <= 0)
+            return;
         const qsizetype before = frame->size();
+        if (!m_port->waitForReadyRead(int(rest)))
+            continue;
         if (takeArrived(frame))
-            loop.quit();
-        else if (frame->size() > before)
+            return;
+        if (frame->size() > before)
             silence.start();
-    };
-    connect(m_port, &SerialPort::readyRead, &loop, onData);
-    connect(m_port, &SerialPort::failed, &loop, &QEventLoop::quit);
-    connect(m_port, &QObject::destroyed, &loop, &QEventLoop::quit);
-    silence.start(MaxWaitCycles * CycleMs);
-    loop.exec();
+    }
 }
 
 // Adds what has arrived; true once the reply is over (complete, capped or
@@ -206,6 +184,7 @@ bool Exchange::fail(const QString &message, Outcome outcome, bool showerrors)
         owe();
     if (m_recorder)
         m_recorder->record(CommLog::unansweredLine(message));
+    emit exchanged(message, QString(), false);
     if (showerrors)
         emit timeoutReported(tr("Timeout sending message: ") + message);
     return false;
@@ -237,6 +216,7 @@ bool Exchange::finish(const QString &message, const ReplyFrame &frame, bool show
     if (m_recorder)
         m_recorder->record(CommLog::logLine(message, text));
     CommLog::addLine(sink(), message, text);
+    emit exchanged(message, text, true);
     if (m_outcome == Outcome::BadReply && showerrors)
         emit timeoutReported(tr("Timeout sending message: ") + message);
     const bool setRequest = message.size() > 2 && message.at(2) == QLatin1Char('S');
@@ -253,8 +233,7 @@ void Exchange::owe()
 
 LogSink *Exchange::sink()
 {
-    LogSink *provided = m_provider ? m_provider() : nullptr;
-    return provided ? provided : &m_ownLog;
+    return m_provider ? m_provider() : &m_ownLog;
 }
 
 void Exchange::onPortFailed(const QString &reason)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 class ExchangeRecorder;
@@ -15,7 +16,7 @@ class SerialPort;
 
 // The one routine through which every request and reply passes: throws away
 // whatever is still waiting on the line, sends the request with its CR,
-// waits for a reply ending in CR while user-interface events keep running,
+// waits (blocked, running no events) for a reply ending in CR,
 // leaves the reply value in reply(), paces the unit and logs the exchange.
 //
 // The closing pause runs from the end of the reply and the log is written
@@ -29,8 +30,7 @@ class SerialPort;
 // SettleMs, so that a late or repeated reply is thrown away instead of
 // becoming the next request's. A clean line never waits for that.
 //
-// Beyond the plain protocol it refuses to start while another exchange is
-// waiting (the caller skips its turn), caps a reply that never ends, and
+// Beyond the plain protocol it caps a reply that never ends, and
 // turns a line that breaks while open into one portFailed() and quick
 // time-outs afterwards.
 class Exchange : public QObject, public Channel
@@ -56,8 +56,9 @@ public:
 
     SerialPort *port() const;
     // The sink is asked for on every line, so a log window that was closed
-    // can be created again by the next exchange. Without a provider the
-    // exchange logs into a buffer of its own.
+    // can be created again by the next exchange; a provider that gives none
+    // turns the log off. Without a provider the exchange logs into a buffer
+    // of its own.
     void setLogSinkProvider(std::function<LogSink *()> provider);
     // Gets every exchange's log line before the sink's switches are asked,
     // and a line for every request that got no reply; nullptr for none. It
@@ -65,8 +66,7 @@ public:
     void setRecorder(ExchangeRecorder *recorder);
 
     // Result: true when a complete reply arrived (outcome Reply or
-    // Refused). False when refused because another exchange is waiting
-    // (reply() and outcome() unchanged), and for every other outcome.
+    // Refused), false for every other outcome.
     bool sendmessage(const QString &message, bool showerrors = false) override;
     QString reply() const override;
     bool isBusy() const override;
@@ -76,10 +76,16 @@ public:
     void setWritedelay(int ms) override;
     void setSettleAfterTimeout(bool on) override { m_settleAfterTimeout = on; }
     bool settlesAfterTimeout() const override { return m_settleAfterTimeout; }
+    // While *flag is set every request fails at once, without touching the
+    // line: a program that ends does not wait for a whole transfer.
+    void setAbandonFlag(const std::atomic<bool> *flag) { m_abandon = flag; }
     // How many requests so far waited for a quiet line first.
     int settles() const { return m_settles; }
 
 signals:
+    // Every request, as it ended: the reply as received, or answered false
+    // when none came. For a log kept on another thread.
+    void exchanged(const QString &message, const QString &received, bool answered);
     // Only with showerrors on: "Timeout sending message: " + the request.
     void timeoutReported(const QString &text);
     // The serial line broke while open; once per failure.
@@ -101,6 +107,7 @@ private:
     QPointer<SerialPort> m_port;
     std::function<LogSink *()> m_provider;
     ExchangeRecorder *m_recorder = nullptr;
+    const std::atomic<bool> *m_abandon = nullptr;
     CommLog m_ownLog;
     QString m_reply;
     Outcome m_outcome = Outcome::Reply;

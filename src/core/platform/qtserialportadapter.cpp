@@ -158,8 +158,8 @@ bool QtSerialPortAdapter::write(const QByteArray &data)
         return !m_broken;
     if (m_port.write(rest) != rest.size())
         return false;
-    // Hand the bytes to the driver now; the exchange sleeps and pumps events
-    // afterwards, and the request must already be on its way.
+    // Hand the bytes to the driver now: the request must be on its way
+    // before the exchange starts waiting for the reply.
     m_port.flush();
     return !m_broken;
 }
@@ -208,6 +208,18 @@ QByteArray QtSerialPortAdapter::discardInput()
     }
     m_port.clear(QSerialPort::Input);
     return thrown;
+}
+
+// QSerialPort's own blocking wait: it reads what the system holds into its
+// buffer, and reports a broken line through onError() on the way.
+bool QtSerialPortAdapter::waitForReadyRead(int ms)
+{
+    if (!isOpen())
+        return false;
+    if (m_port.bytesAvailable() > 0)
+        return true;
+    m_port.waitForReadyRead(qMax(0, ms));
+    return isOpen() && m_port.bytesAvailable() > 0;
 }
 
 // Bytes the system holds for the port; -1 where it cannot tell.

@@ -39,6 +39,7 @@ public:
     bool write(const QByteArray &data) override;
     qint64 bytesAvailable() const override;
     QByteArray discardInput() override;
+    bool waitForReadyRead(int ms) override;
 
 private:
     void applySettings();

@@ -38,6 +38,11 @@ public:
     // over yet (bytes that came while no events ran), and returns it. This
     // default only empties what readAll() reaches.
     virtual QByteArray discardInput() { return readAll(); }
+    // Blocks until bytes can be read, the line breaks or `ms` pass; true
+    // when bytes are waiting. The exchange waits for replies only through
+    // this, so it never runs events. This default, for ports without a
+    // system handle to wait on, only sleeps.
+    virtual bool waitForReadyRead(int ms);
 
 signals:
     void readyRead();

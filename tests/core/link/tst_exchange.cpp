@@ -36,7 +36,7 @@ private slots:
     void runawayReplyIsCapped();
     void brokenLine_data();
     void brokenLine();
-    void nestedExchangeIsRefused();
+    void noEventsRunDuringTheWait();
 
 private:
     LinkFixture m_line;
@@ -264,37 +264,22 @@ void TestExchange::brokenLine()
     QCOMPARE(failed.count(), 1);
 }
 
-void TestExchange::nestedExchangeIsRefused()
+// The wait blocks in the port: a timer that falls due meanwhile fires only
+// once the exchange is over, so nothing can start inside it.
+void TestExchange::noEventsRunDuringTheWait()
 {
     START_LINE(m_line, unit({QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("--fault-code"),
                              QStringLiteral("RV")}));
-    QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
-
     bool fired = false;
-    bool nestedResult = true;
-    bool busy = false;
-    QString replyDuringWait;
-    QString logDuringWait;
     QTimer tick;
     tick.setSingleShot(true);
-    connect(&tick, &QTimer::timeout, this, [&] {
-        fired = true;
-        busy = m_line.exchange->isBusy();
-        nestedResult = m_line.exchange->sendmessage(QStringLiteral("$1RD"));
-        replyDuringWait = m_line.exchange->reply();
-        logDuringWait = m_line.log.text();
-    });
+    connect(&tick, &QTimer::timeout, this, [&] { fired = true; });
     tick.start(30);
-    const QString logBefore = m_line.log.text();
 
     QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1RV")));
-    QVERIFY(fired);
-    QVERIFY(busy);
-    QVERIFY(!nestedResult);
-    QCOMPARE(replyDuringWait, QStringLiteral("OK"));
-    QCOMPARE(logDuringWait, logBefore);
+    QVERIFY(!fired);
     QCOMPARE(m_line.exchange->reply(), version);
-    QCOMPARE(m_line.host->requests(), (QStringList{QStringLiteral("$1WE"), QStringLiteral("$1RV")}));
+    QTRY_VERIFY(fired);
 }
 
 QTEST_GUILESS_MAIN(TestExchange)

@@ -38,12 +38,12 @@ T *control(const QWidget &editor, const char *name)
 
 // A main window of a linearization unit on node 1 of a simulated line at
 // 9600 bit/s, with the real exchange between them.
-struct Line
+struct EditorLine
 {
     LinkFixture link;
     MainWindowFixture f { DeviceType::typelinear };
 
-    explicit Line(const char *simArgs)
+    explicit EditorLine(const char *simArgs)
     {
         QString error;
         if (!link.start(args("--model R-LIN --enable none --baud 9600") + args(simArgs), &error))
@@ -55,7 +55,7 @@ struct Line
         f.load(record);
         f.child->chooseTab(QStringLiteral("linear"));
     }
-    ~Line()
+    ~EditorLine()
     {
         f.child.reset(); // before the exchange it uses
     }
@@ -80,7 +80,7 @@ private slots:
     void toggleGivesUpOnBusyLine();
 
 private:
-    static void checkOpenEditor(Line &line, BreakpointEditor &editor);
+    static void checkOpenEditor(EditorLine &line, BreakpointEditor &editor);
 };
 
 // "Edit Breakpoints" clicked while the position timer's request waits: the
@@ -88,7 +88,7 @@ private:
 // while the editor is open.
 void BreakpointEditorLineTest::openedWhilePositionWaits()
 {
-    Line line("--position 5");
+    EditorLine line("--position 5");
     QVERIFY(line.ready());
     MainWindow &window = *line.f.child;
     new LinearityController(window);
@@ -132,7 +132,7 @@ void BreakpointEditorLineTest::openedWhilePositionWaits()
 }
 
 // Runs inside the open editor.
-void BreakpointEditorLineTest::checkOpenEditor(Line &line, BreakpointEditor &editor)
+void BreakpointEditorLineTest::checkOpenEditor(EditorLine &line, BreakpointEditor &editor)
 {
     const QString position = QStringLiteral("$1RD");
     const int polled = line.requestCount(position);
@@ -193,7 +193,7 @@ void BreakpointEditorLineTest::boxWhilePositionWaits()
     QFETCH(QString, button);
     QFETCH(QString, box);
     QFETCH(int, pointsAfter);
-    Line line("--position 5");
+    EditorLine line("--position 5");
     QVERIFY(line.ready());
     line.f.document().breakpoints().numpts = 1;
     line.f.document().breakpoints().linpoints[0] = { 1, 1.5 };
@@ -224,7 +224,7 @@ void BreakpointEditorLineTest::boxWhilePositionWaits()
 // the editor is usable again while the line is still busy.
 void BreakpointEditorLineTest::toggleGivesUpOnBusyLine()
 {
-    Line line("--position 5 --runaway-after 0 --runaway-for 1500");
+    EditorLine line("--position 5 --runaway-after 0 --runaway-for 1500");
     QVERIFY(line.ready());
     BreakpointEditor editor(*line.f.child);
     editor.show();

@@ -127,7 +127,8 @@ void CommLogWindowTest::textAreaShowsOneRowPerExchange()
     // A full log: the newest line, at the top, is the one in view.
     for (int i = 0; i < 40; ++i)
         QVERIFY(m_line.exchange->sendmessage(QStringLiteral("$1WE")));
-    QVERIFY(window->logText->verticalScrollBar()->maximum() > 0);
+    // The screen catches up once events run again.
+    QTRY_VERIFY(window->logText->verticalScrollBar()->maximum() > 0);
     QCOMPARE(window->logText->verticalScrollBar()->value(), 0);
 }
 

@@ -1,0 +1,82 @@
+#include "core/link/threadedline.h"
+
+#include "core/link/commlog.h"
+#include "core/link/exchange.h"
+#include "core/link/exchangerecorder.h"
+#include "core/link/lineworker.h"
+#include "core/platform/qtserialportadapter.h"
+
+ThreadedLine::ThreadedLine(PortFactory factory, QObject *parent)
+    : Line(parent)
+{
+    if (!factory)
+        factory = [] { return std::make_unique<QtSerialPortAdapter>(); };
+    m_thread.setObjectName(QStringLiteral("line"));
+    m_worker = new LineWorker;
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+    // The port's notifiers must be made on the thread that uses them. The
+    // wait is short and only here: the line is ready when this returns.
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, factory] {
+            m_worker->setUp(factory());
+            Exchange *exchange = m_worker->exchange();
+            connect(exchange, &Exchange::exchanged, this, &ThreadedLine::logExchange);
+            connect(exchange, &Exchange::portFailed, this, &Line::failed);
+            connect(exchange, &Exchange::timeoutReported, this, &Line::timeoutReported);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+ThreadedLine::~ThreadedLine()
+{
+    m_worker->abandon();
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->tearDown(); },
+                              Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_worker;
+}
+
+void ThreadedLine::setLogSinkProvider(std::function<LogSink *()> provider)
+{
+    m_provider = std::move(provider);
+}
+
+void ThreadedLine::setRecorder(ExchangeRecorder *recorder)
+{
+    m_recorder = recorder;
+}
+
+// Hands the job to the line's thread; its end comes back as an event of
+// this object, which Qt drops if the line is gone by then.
+void ThreadedLine::start(Job job, Done done)
+{
+    LineWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker,
+        [this, worker, job = std::move(job), done = std::move(done)] {
+            const LineAccess access = worker->access();
+            if (!worker->abandoned())
+                job(access);
+            const bool open = access.port->isOpen();
+            const QString name = access.port->portName();
+            QMetaObject::invokeMethod(
+                this, [this, done, open, name] { finish(done, open, name); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void ThreadedLine::logExchange(const QString &message, const QString &received, bool answered)
+{
+    if (!answered) {
+        if (m_recorder)
+            m_recorder->record(CommLog::unansweredLine(message));
+        return;
+    }
+    if (m_recorder)
+        m_recorder->record(CommLog::logLine(message, received));
+    CommLog::addLine(m_provider ? m_provider() : nullptr, message, received);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/link/line.h"
+
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class ExchangeRecorder;
+class LineWorker;
+class LogSink;
+
+// The line on a thread of its own: the serial port and the exchange live
+// there and every job runs there, blocked in the exchange's waits, while
+// the windows keep running. The log and the session record are written on
+// the owner's thread, from what each exchange reports.
+class ThreadedLine : public Line
+{
+    Q_OBJECT
+public:
+    using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
+
+    // Without a factory the port is a QtSerialPortAdapter. The factory runs
+    // on the line's thread.
+    explicit ThreadedLine(PortFactory factory = {}, QObject *parent = nullptr);
+    // Lets the running job end quickly (every request then fails at once),
+    // drops the jobs still queued, closes the port and stops the thread.
+    ~ThreadedLine() override;
+
+    // As Exchange's; both are used on this object's thread.
+    void setLogSinkProvider(std::function<LogSink *()> provider);
+    void setRecorder(ExchangeRecorder *recorder);
+
+protected:
+    void start(Job job, Done done) override;
+
+private:
+    void logExchange(const QString &message, const QString &received, bool answered);
+
+    QThread m_thread;
+    LineWorker *m_worker = nullptr;
+    std::function<LogSink *()> m_provider;
+    ExchangeRecorder *m_recorder = nullptr;
+};
