@@ -1,5 +1,7 @@
 #include "core/link/line.h"
 
+#include "core/link/exchangerecorder.h"
+
 void Line::run(Job job, Done done)
 {
     ++m_pending;
@@ -15,4 +17,15 @@ void Line::finish(const Done &done, bool open, const QString &portName)
         done();
     if (m_pending == 0)
         emit idle();
+}
+
+void Line::recordEvent(const QString &text)
+{
+    if (m_recorder)
+        m_recorder->record(eventLine(text));
+}
+
+QString Line::eventLine(const QString &text)
+{
+    return QStringLiteral(" *** ") + text + QStringLiteral("\r\n");
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class Channel;
+class ExchangeRecorder;
 class SerialPort;
 
 // What a job on the line may use: the port (to open, close or look at it)
@@ -40,6 +41,15 @@ public:
     // The device the port was set to when the last job ended.
     QString portName() const { return m_portName; }
 
+    // Gets every exchange's log line and the line's own events; nullptr for
+    // none. Used on this object's thread.
+    void setRecorder(ExchangeRecorder *recorder) { m_recorder = recorder; }
+    ExchangeRecorder *recorder() const { return m_recorder; }
+    // Records an event of the line (failed, reconnecting, reconnected) as a
+    // line of its own, between the exchanges around it.
+    void recordEvent(const QString &text);
+    static QString eventLine(const QString &text);
+
 signals:
     // The port broke while open (adapter unplugged). Once per failure.
     void failed(const QString &reason);
@@ -54,6 +64,7 @@ protected:
     void finish(const Done &done, bool open, const QString &portName);
 
 private:
+    ExchangeRecorder *m_recorder = nullptr;
     int m_pending = 0;
     bool m_open = false;
     QString m_portName;

@@ -44,11 +44,6 @@ void ThreadedLine::setLogSinkProvider(std::function<LogSink *()> provider)
     m_provider = std::move(provider);
 }
 
-void ThreadedLine::setRecorder(ExchangeRecorder *recorder)
-{
-    m_recorder = recorder;
-}
-
 // Hands the job to the line's thread; its end comes back as an event of
 // this object, which Qt drops if the line is gone by then.
 void ThreadedLine::start(Job job, Done done)
@@ -71,12 +66,13 @@ void ThreadedLine::start(Job job, Done done)
 
 void ThreadedLine::logExchange(const QString &message, const QString &received, bool answered)
 {
+    ExchangeRecorder *sessionRecord = recorder();
     if (!answered) {
-        if (m_recorder)
-            m_recorder->record(CommLog::unansweredLine(message));
+        if (sessionRecord)
+            sessionRecord->record(CommLog::unansweredLine(message));
         return;
     }
-    if (m_recorder)
-        m_recorder->record(CommLog::logLine(message, received));
+    if (sessionRecord)
+        sessionRecord->record(CommLog::logLine(message, received));
     CommLog::addLine(m_provider ? m_provider() : nullptr, message, received);
 }

@@ -28,9 +28,8 @@ public:
     // drops the jobs still queued, closes the port and stops the thread.
     ~ThreadedLine() override;
 
-    // As Exchange's; both are used on this object's thread.
+    // As Exchange's; used on this object's thread.
     void setLogSinkProvider(std::function<LogSink *()> provider);
-    void setRecorder(ExchangeRecorder *recorder);
 
 protected:
     void start(Job job, Done done) override;
@@ -41,5 +40,4 @@ private:
     QThread m_thread;
     LineWorker *m_worker = nullptr;
     std::function<LogSink *()> m_provider;
-    ExchangeRecorder *m_recorder = nullptr;
 };
