@@ -4,6 +4,9 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 const qint64 CopyChunk = 64 * 1024;
 } // namespace
@@ -92,6 +95,14 @@ void SessionLog::stream(const QByteArray &bytes)
 
 bool SessionLog::saveTo(const QString &path, QString *error)
 {
+    // Replacing the file the record streams to would leave the stream
+    // writing into a deleted file: that file already grows line by line.
+    if (isStreamFile(path)) {
+        *error = tr("Cannot save the session log to %1: the program writes the session log "
+                    "there as it runs; that file already holds the whole session.")
+                     .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
     QSaveFile file(path);
     QString reason;
     // commit() does not notice a failure of the last flush, so flush first.
@@ -104,6 +115,18 @@ bool SessionLog::saveTo(const QString &path, QString *error)
     file.cancelWriting();
     *error = tr("Cannot save the session log to %1: %2").arg(QDir::toNativeSeparators(path), reason);
     return false;
+}
+
+// The same file under any name (a link, another spelling of the path).
+bool SessionLog::isStreamFile(const QString &path) const
+{
+    if (!m_stream.isOpen())
+        return false;
+    std::error_code failed;
+    const bool same = std::filesystem::equivalent(std::filesystem::path(path.toStdWString()),
+                                                  std::filesystem::path(m_stream.fileName().toStdWString()),
+                                                  failed);
+    return same && !failed;
 }
 
 // Copies the temporary file's part of the record; the next spill seeks back

@@ -44,7 +44,8 @@ public:
 
     void record(const QString &line) override;
     // Writes the whole record to `path`, replacing it whole or not at all;
-    // false (with the reason) when that fails.
+    // false (with the reason) when that fails, and for the file the record
+    // streams to, which is left whole and growing.
     bool saveTo(const QString &path, QString *error);
 
     qint64 size() const;          // bytes recorded
@@ -64,6 +65,7 @@ signals:
     void streamFailed(const QString &message);
 
 private:
+    bool isStreamFile(const QString &path) const;
     void spill();
     bool openSpill();
     void stream(const QByteArray &bytes);

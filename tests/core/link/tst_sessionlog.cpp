@@ -85,6 +85,8 @@ private slots:
     void failedSaveLeavesTheFileIntact_data();
     void failedSaveLeavesTheFileIntact();
     void streamGetsEachLineAsItComes();
+    void saveOntoTheStreamIsRefused_data();
+    void saveOntoTheStreamIsRefused();
     void streamThatCannotOpenIsRefused();
     void streamWriteFailureIsReportedOnce();
     void controlCharactersAreEscaped_data();
@@ -258,6 +260,37 @@ void TestSessionLog::streamGetsEachLineAsItComes()
     const QString saved = m_dir.filePath(QStringLiteral("stream-saved.log"));
     QVERIFY2(log.saveTo(saved, &error), qPrintable(error));
     QCOMPARE(earlier + readFile(saved), expected);
+}
+
+// Saving over the file the log streams to, under its name or another,
+// leaves it whole and growing.
+void TestSessionLog::saveOntoTheStreamIsRefused_data()
+{
+    QTest::addColumn<QString>("saveName");
+    QTest::newRow("same name") << QStringLiteral("running.log");
+    QTest::newRow("other spelling") << QStringLiteral("./sub/../running.log");
+    QTest::newRow("symbolic link") << QStringLiteral("link.log");
+}
+
+void TestSessionLog::saveOntoTheStreamIsRefused()
+{
+    QFETCH(QString, saveName);
+    const QString path = m_dir.filePath(QStringLiteral("running.log"));
+    QFile::remove(path);
+    QDir(m_dir.path()).mkpath(QStringLiteral("sub"));
+    QFile::remove(m_dir.filePath(QStringLiteral("link.log")));
+    QFile::link(path, m_dir.filePath(QStringLiteral("link.log")));
+    SessionLog log;
+    log.setClock(steppingClock(3));
+    QString error;
+    QVERIFY2(log.streamTo(path, &error), qPrintable(error));
+    log.record(nthLine(0));
+
+    QVERIFY(!log.saveTo(m_dir.filePath(saveName), &error));
+    QVERIFY2(error.contains(QStringLiteral("writes the session log")), qPrintable(error));
+    log.record(nthLine(1));
+    QVERIFY(log.isStreaming());
+    QCOMPARE(readFile(path), stamped(0, 3, nthLine(0)) + stamped(1, 3, nthLine(1)));
 }
 
 void TestSessionLog::streamThatCannotOpenIsRefused()
