@@ -18,33 +18,24 @@ PositionPoller::Tick PositionPoller::tick(const QString &places,
                                           const std::function<bool()> &limitsSelected)
 {
     Tick result;
-    // A tick can fire while another exchange waits (the exchange lets events
-    // run); a second exchange would swallow the first one's reply.
-    if (m_channel.isBusy()
-        || (!m_channel.sendmessage(CommandSet::request(m_nodeid, CommandSet::Position), false)
-            && m_channel.isBusy())) {
-        result.skipped = true;
-        return result;
-    }
-    result.readout = PositionFormat::readout(m_channel.reply(), places);
-    if (limitsSelected() && !pollLimit(result))
-        result.skipped = true;
+    // Only a reply is a position; a failed read leaves the read-out alone.
+    if (m_channel.sendmessage(CommandSet::request(m_nodeid, CommandSet::Position), false)
+        && m_channel.outcome() == Channel::Outcome::Reply)
+        result.readout = PositionFormat::readout(m_channel.reply(), places);
+    if (limitsSelected())
+        pollLimit(result);
     return result;
 }
 
-bool PositionPoller::pollLimit(Tick &tick)
+void PositionPoller::pollLimit(Tick &tick)
 {
-    if (m_channel.isBusy())
-        return false;
     const int next = m_limitindex + 1 > 4 ? 0 : m_limitindex + 1;
     const bool answered =
         m_channel.sendmessage(CommandSet::limitStateRequest(m_nodeid, next + 1), false);
-    if (!answered && m_channel.isBusy())
-        return false; // refused: this switch gets its turn next time
     m_limitindex = next;
     tick.limitindex = next;
-    tick.limitState = limitState(m_channel.reply());
-    return true;
+    if (answered && m_channel.outcome() == Channel::Outcome::Reply)
+        tick.limitState = limitState(m_channel.reply());
 }
 
 PositionPoller::LimitState PositionPoller::limitState(const QString &reply)

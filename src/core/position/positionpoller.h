@@ -16,10 +16,6 @@ public:
 
     struct Tick
     {
-        // Another exchange was still waiting for its reply, so this tick (or
-        // its limit request) was not sent. What was not sent changes nothing:
-        // readout stays empty and limitindex -1 for the part skipped.
-        bool skipped = false;
         // New read-out text; none when the reply was not a position.
         std::optional<QString> readout;
         // Indicator (0..4) polled on this tick, -1 when none.
@@ -40,7 +36,7 @@ public:
     static LimitState limitState(const QString &reply);
 
 private:
-    bool pollLimit(Tick &tick);
+    void pollLimit(Tick &tick);
 
     Channel &m_channel;
     const QString m_nodeid;

@@ -15,8 +15,8 @@ private slots:
     void otherTabPollsPositionOnly();
     void limitReplies_data();
     void limitReplies();
-    void busyLineSkipsTheTick();
-    void refusedLimitRequestKeepsItsTurn();
+    void positionReplies_data();
+    void positionReplies();
 };
 
 void PositionPollerTest::limitsCycleFromSwitchTwo()
@@ -28,7 +28,6 @@ void PositionPollerTest::limitsCycleFromSwitchTwo()
     for (int i = 0; i < 6; ++i) {
         const PositionPoller::Tick tick = poller.tick(QStringLiteral("2"), true);
         QCOMPARE(tick.readout.value_or(QString()), QStringLiteral("1.25 "));
-        QVERIFY(!tick.skipped);
         indexes << tick.limitindex;
     }
     QCOMPARE(indexes, QList<int>({1, 2, 3, 4, 0, 1}));
@@ -81,52 +80,28 @@ void PositionPollerTest::limitReplies()
     QCOMPARE(tick.limitindex, 1); // a time-out still uses up the switch's turn
 }
 
-void PositionPollerTest::busyLineSkipsTheTick()
+void PositionPollerTest::positionReplies_data()
 {
-    ScriptedChannel channel;
-    PositionPoller poller(channel, QStringLiteral("1"));
-    channel.setBusy(true);
-    const PositionPoller::Tick tick = poller.tick(QStringLiteral("3"), true);
-    QVERIFY(tick.skipped);
-    QVERIFY(!tick.readout);
-    QCOMPARE(tick.limitindex, -1);
-    QCOMPARE(poller.limitindex(), 0);
-    QVERIFY(channel.trace.isEmpty());
-    channel.setBusy(false);
-    QCOMPARE(poller.tick(QStringLiteral("3"), true).limitindex, 1);
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("readout");
+    QTest::newRow("position") << QStringLiteral("5") << QStringLiteral("5.0 ");
+    QTest::newRow("refused") << QStringLiteral("COMMAND ERROR") << QString();
+    QTest::newRow("time-out") << QString() << QString();
 }
 
-// A channel that turns busy after the first position request, as when
-// another operation starts while the tick's events are pumped.
-class BusyAfterPosition : public ScriptedChannel
+// Only a reply is a position; a failed read leaves the read-out as it was.
+void PositionPollerTest::positionReplies()
 {
-public:
-    bool sendmessage(const QString &message, bool showerrors) override
-    {
-        const bool answered = ScriptedChannel::sendmessage(message, showerrors);
-        if (message.endsWith(QLatin1String("RD")) && !m_once) {
-            m_once = true;
-            setBusy(true);
-        }
-        return answered;
-    }
-
-private:
-    bool m_once = false;
-};
-
-void PositionPollerTest::refusedLimitRequestKeepsItsTurn()
-{
-    BusyAfterPosition channel;
-    channel.answer(QStringLiteral("RD"), QStringLiteral("5"));
+    QFETCH(QString, reply);
+    QFETCH(QString, readout);
+    ScriptedChannel channel;
+    if (reply.isNull())
+        channel.silence(QStringLiteral("RD"));
+    else
+        channel.answer(QStringLiteral("RD"), reply);
     PositionPoller poller(channel, QStringLiteral("1"));
-    const PositionPoller::Tick tick = poller.tick(QStringLiteral("1"), true);
-    QVERIFY(tick.skipped);
-    QCOMPARE(tick.readout.value_or(QString()), QStringLiteral("5.0 "));
-    QCOMPARE(tick.limitindex, -1);
-    QCOMPARE(poller.limitindex(), 0);
-    channel.setBusy(false);
-    QCOMPARE(poller.tick(QStringLiteral("1"), true).limitindex, 1);
+    const PositionPoller::Tick tick = poller.tick(QStringLiteral("1"), false);
+    QCOMPARE(tick.readout.value_or(QString()), readout);
 }
 
 QTEST_APPLESS_MAIN(PositionPollerTest)
