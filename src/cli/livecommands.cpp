@@ -2,6 +2,7 @@
 
 #include "cli/cliout.h"
 #include "cli/clisession.h"
+#include "core/link/exchange.h"
 #include "core/platform/pause.h"
 #include "core/position/positionpoller.h"
 #include "core/position/zerooperation.h"
@@ -162,11 +163,35 @@ bool LiveCommands::send(const QString &request, CliFailure *failure)
     // command finds it ready.
     m_session.channel().setWritedelay(200);
     WatchedChannel &channel = m_session.channel();
-    if (!channel.sendmessage(CommandSet::request(m_session.nodeid(), request))) {
-        *failure = {CliExit::NoUnit, tr("No reply from node %1 on %2")
-                                         .arg(m_session.nodeid(), m_session.portLabel())};
-        return false;
+    channel.sendmessage(CommandSet::request(m_session.nodeid(), request));
+    // A refusal is the unit's own answer to a raw request, printed like any
+    // other (it is how one learns that a unit lacks a request).
+    if (Channel::isAnswer(channel.outcome())) {
+        CliOut::line(CliOut::forStdout(channel.reply()));
+        return true;
     }
-    CliOut::line(CliOut::forStdout(channel.reply()));
-    return true;
+    *failure = {CliExit::NoUnit, sendFailure(channel.outcome(), request)};
+    return false;
+}
+
+QString LiveCommands::sendFailure(Channel::Outcome outcome, const QString &request) const
+{
+    const QString node = m_session.nodeid();
+    const QString port = m_session.portLabel();
+    switch (outcome) {
+    case Channel::Outcome::BadReply:
+        return tr("The reply of node %1 on %2 to %3 was not text (NUL, control or 8-bit "
+                  "bytes, or \"%4\")")
+            .arg(node, port, request, Channel::TimeoutText);
+    case Channel::Outcome::NoEnd:
+        return tr("The reply of node %1 on %2 to %3 had no end (cut after %4 bytes)")
+            .arg(node, port, request)
+            .arg(Exchange::MaxReplyLength);
+    case Channel::Outcome::TimedOut:
+    case Channel::Outcome::LineDown:
+    case Channel::Outcome::Reply:
+    case Channel::Outcome::Refused:
+        break;
+    }
+    return tr("No reply from node %1 on %2").arg(node, port);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cliexit.h"
+#include "core/link/channel.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -40,6 +41,8 @@ private:
     bool watchTick(PositionPoller &poller, const QString &places, int *printed,
                    CliFailure *failure);
     static void waitForNextTick(qint64 due);
+    // The one line for a send that got no usable reply.
+    QString sendFailure(Channel::Outcome outcome, const QString &request) const;
 
     CliSession &m_session;
     std::array<QString, 5> m_limitStates;

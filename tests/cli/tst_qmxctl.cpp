@@ -41,6 +41,10 @@ private slots:
     void identifyNamesUnknownOptionsOnce();
     void watchCountEndsWhateverTheReplies_data();
     void watchCountEndsWhateverTheReplies();
+    void watchNeverPrintsAnEarlierReply_data();
+    void watchNeverPrintsAnEarlierReply();
+    void sendSaysWhatCameBack_data();
+    void sendSaysWhatCameBack();
     void controlBytesAreEscaped();
     void portInUseIsNamed();
     void zeroGivesTheOffsetBack_data();
@@ -521,6 +525,99 @@ void QmxctlTest::watchCountEndsWhateverTheReplies()
     QCOMPARE(host->requests().filter(QStringLiteral("$1RD")).size(), 3);
 }
 
+void QmxctlTest::watchNeverPrintsAnEarlierReply_data()
+{
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<QStringList>("options");
+    // The magnet stands at 7. The unit takes 100 ms for each reply, and one
+    // request's reply comes 200 ms later still: after the wait has given up,
+    // but before the next request's reply, as which it would be read. The
+    // places reply is "3", a limit state "ON" or "OFF".
+    QTest::newRow("places reply late")
+        << words("--reply-time 100 --model R --position 7 --delay 200 --fault-code RP")
+        << QStringList();
+    QTest::newRow("limit replies late")
+        << words("--reply-time 100 --model R-LA --position 7 --delay 200 --fault-code RL")
+        << strings({"--limits"});
+}
+
+// Every line watch prints is the position the unit holds, never a reply to
+// an earlier request that came late or a second time.
+void QmxctlTest::watchNeverPrintsAnEarlierReply()
+{
+    QFETCH(QStringList, unit);
+    QFETCH(QStringList, options);
+    const auto host = SimTest::startHost(unit);
+    QVERIFY(host);
+    const CtlResult result = runCtl(line(host->devicePath(), 1) << QStringLiteral("watch")
+                                        << QStringLiteral("--count") << QStringLiteral("4")
+                                        << options,
+                                    20000);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.code, 0);
+    const QStringList lines = result.outLines();
+    QCOMPARE(lines.size(), 4);
+    for (const QString &printed : lines) {
+        bool number = false;
+        const double position = printed.section(u' ', 0, 0).toDouble(&number);
+        QVERIFY2(number && position == 7.0, qPrintable(printed));
+    }
+}
+
+void QmxctlTest::sendSaysWhatCameBack_data()
+{
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("message"); // in the one line on stderr
+    const QString version = QStringLiteral("12/08/04 QMX-R");
+    const QString noReply = QStringLiteral("No reply from node 1 on");
+    const QString notText = QStringLiteral("The reply of node 1 on %1 to RV was not text");
+    QTest::newRow("reply") << QStringList() << 0 << version << QString();
+    QTest::newRow("reply ends in CR LF") << words("--crlf") << 0 << version << QString();
+    QTest::newRow("LF a little late") << words("--trailer \\n --after-gap 20") << 0 << version
+                                      << QString();
+    // The unit's own answer to a request it lacks: printed as it came.
+    QTest::newRow("refused") << words("--refuse RV") << 0 << QStringLiteral("COMMAND ERROR")
+                             << QString();
+    QTest::newRow("no reply") << words("--no-cr") << 1 << QString() << noReply;
+    QTest::newRow("reply after the wait") << words("--delay 300") << 1 << QString() << noReply;
+    QTest::newRow("line gone") << words("--vanish-after 0") << 1 << QString() << noReply;
+    QTest::newRow("NUL") << words("--answer RV=12\\x00") << 1 << QString() << notText;
+    QTest::newRow("control byte") << words("--answer RV=1\\x01") << 1 << QString() << notText;
+    QTest::newRow("8-bit bytes") << words("--garbage \\xb0\\xb1") << 1 << QString() << notText;
+    QTest::newRow("the error word") << (words("--answer") << QStringLiteral("RV=TIMEOUT ERROR"))
+                                    << 1 << QString() << notText;
+    QTest::newRow("no end") << words("--runaway-after 0 --runaway-for 2000") << 1 << QString()
+                            << QStringLiteral("The reply of node 1 on %1 to RV had no end");
+}
+
+// One exchange: a reply (a refusal too) on stdout with exit status 0;
+// anything else one line on stderr that says what came back, and 1.
+void QmxctlTest::sendSaysWhatCameBack()
+{
+    QFETCH(QStringList, unit);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QFETCH(QString, message);
+    const auto host = SimTest::startHost(words("--baud 57600 --model R") + unit);
+    QVERIFY(host);
+    const CtlResult result = runCtl(line(host->devicePath(), 1) << QStringLiteral("--baud")
+                                        << QStringLiteral("57600") << QStringLiteral("send")
+                                        << QStringLiteral("RV"));
+    QCOMPARE(result.code, code);
+    QCOMPARE(result.outLines(), out.isEmpty() ? QStringList() : QStringList {out});
+    if (message.isEmpty()) {
+        QCOMPARE(result.err, QString());
+    } else {
+        QCOMPARE(result.errLines().size(), 1);
+        const QString expected = message.contains(QLatin1String("%1"))
+            ? message.arg(host->devicePath()) : message;
+        QVERIFY2(result.err.contains(expected), qPrintable(result.err));
+    }
+    QCOMPARE(host->requests(), strings({"$1RV"}));
+}
+
 // Control characters in a reply reach neither the terminal nor the log file
 // as they are: such a reply is no text and reads like a time-out, and the log
 // file shows it escaped, with the reply's own CR as the window shows it.
@@ -569,6 +666,16 @@ void QmxctlTest::zeroGivesTheOffsetBack_data()
     QTest::newRow("minus, then a letter") << words("--answer RD=-x") << "1.25" << notReported;
     QTest::newRow("digit, then letters") << words("--answer RD=9AAAAAAAAAA") << "1.25" << notReported;
     QTest::newRow("no position") << words("--no-cr --fault-code RD") << "1.25" << notReported;
+    // After the wait: the late reply must not count as the next request's.
+    QTest::newRow("position reply late") << words("--delay 300 --fault-code RD") << "1.25"
+                                         << notReported;
+    QTest::newRow("position with an 8-bit byte") << words("--garbage \\xb0 --fault-code RD")
+                                                 << "1.25" << notReported;
+    QTest::newRow("position is the error word")
+        << (words("--answer") << QStringLiteral("RD=TIMEOUT ERROR")) << "1.25" << notReported;
+    // Nothing is zeroed without the offset to give back.
+    QTest::newRow("offset reply late") << words("--delay 300 --fault-code RO") << "1.25"
+                                       << QStringLiteral("did not report its offset");
     // Requests 1 to 7: the test's own "SO1.25", then "RV", "RE", "Rd", "RO",
     // "WE", "SO0.0"; the line is gone when the position is asked, so the old
     // offset cannot go back.
