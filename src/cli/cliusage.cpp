@@ -39,7 +39,12 @@ QString CliUsage::general()
         "                      RR-LA-MM15-LIN-A16)\n"
         "  --log FILE          append every request and reply to FILE, oldest first,\n"
         "                      each stamped to the millisecond (control characters\n"
-        "                      of replies written as \\xHH)\n"
+        "                      of replies written as \\xHH); a request that got no\n"
+        "                      reply has \"no reply\" in place of its reply. When a\n"
+        "                      line cannot be written (a full disk), nothing more is\n"
+        "                      written, the command runs to its end and then exits\n"
+        "                      with status 3 (1 if it failed as well) and one line\n"
+        "                      on standard error\n"
         "  --help              this text; COMMAND --help describes one command\n"
         "  --version           the program's version\n"
         "\n"
@@ -47,7 +52,12 @@ QString CliUsage::general()
         "take what was sent; 2 wrong command line; 3 a file could not be read or written.\n"
         "Every failure prints one line to standard error. Progress of long transfers is\n"
         "shown on standard error when it is a terminal. On a terminal, control characters\n"
-        "of replies are shown as \\xHH.\n");
+        "of replies are shown as \\xHH.\n"
+        "\n"
+        "A reply counts only when it is text: one holding NUL, other control characters\n"
+        "or bytes above 0x7E, or the text \"TIMEOUT ERROR\", is a failed read like a\n"
+        "time-out. A reply that comes late or twice is thrown away, never taken for the\n"
+        "next request's.\n");
 }
 
 QString CliUsage::command(const QString &name)
@@ -56,8 +66,11 @@ QString CliUsage::command(const QString &name)
         return tr("Usage: qmxctl [--port P] [--baud N] search [--all-speeds]\n\n"
                   "Asks node IDs 1 to 9 for their version, as the connection dialog's Search\n"
                   "does, and prints each node ID that answers on a line of its own. Node 0 is\n"
-                  "not asked. --all-speeds tries every speed from 1200 to 57600 bit/s and prints\n"
-                  "\"SPEED NODE\" for each answer. Exit status 1 when no unit answers.\n");
+                  "not asked. Each node that answered is asked once more after the nine and\n"
+                  "printed only if it answers again, so a unit that answers late cannot make\n"
+                  "the next node look present. --all-speeds tries every speed from 1200 to\n"
+                  "57600 bit/s and prints \"SPEED NODE\" for each answer. Exit status 1 when no\n"
+                  "unit answers.\n");
     if (name == QLatin1String("identify"))
         return tr("Usage: qmxctl [options] identify\n\n"
                   "Identifies the unit as QMX Tervane does at start-up and prints its version\n"
@@ -104,18 +117,26 @@ QString CliUsage::command(const QString &name)
                   "Asks for the position every 125 ms and prints it with the unit's number of\n"
                   "decimal places, one line per position. --limits adds the five limit switch\n"
                   "states (one switch is asked per tick; ? until asked). --count N stops after N\n"
-                  "ticks, whatever the replies; otherwise Ctrl+C ends it. Exit status 1 when the\n"
-                  "unit stops answering or gave no position at all.\n");
+                  "ticks, whatever the replies; otherwise Ctrl+C ends it. Only the reply to the\n"
+                  "tick's own request is shown: one that comes late or twice is thrown away.\n"
+                  "Exit status 1 when the unit stops answering or gave no position at all.\n");
     if (name == QLatin1String("zero"))
         return tr("Usage: qmxctl [options] zero\n\n"
                   "Sets the offset so that the unit shows zero at the magnet's present place, as\n"
-                  "the \"Zero Position\" button does, and prints the new offset. When the unit\n"
-                  "does not report its position its previous offset is written back and the exit\n"
-                  "status is 1.\n");
+                  "the \"Zero Position\" button does, and prints the new offset. The unit's own\n"
+                  "offset is read first; without it nothing is changed. Then the offset is set\n"
+                  "to 0 and the position asked. A position reply that is not a whole number text\n"
+                  "(an optional minus, digits, an optional point and digits), or none at all, is\n"
+                  "a failed read: the unit's own offset is written back and the exit status is 1.\n"
+                  "If that cannot reach the unit either, the message says that the unit's offset\n"
+                  "may now be 0 (see it with: qmxctl send RO). Not offered for quadrature units.\n");
     if (name == QLatin1String("send"))
         return tr("Usage: qmxctl [options] send REQUEST\n\n"
                   "Sends \"$\", the node ID and REQUEST (for example RV or RL3U) as one exchange\n"
-                  "and prints the reply. Set requests are sent as given, without \"WE\" and\n"
-                  "\"WP\". Exit status 1 when no reply arrives.\n");
+                  "and prints the reply; a refusal is printed as it came (COMMAND ERROR). Set\n"
+                  "requests are sent as given, without \"WE\" and \"WP\". Exit status 1, with one\n"
+                  "line on standard error, when no reply arrives, when the reply is not text\n"
+                  "(NUL, other control characters or bytes above 0x7E, or \"TIMEOUT ERROR\"), or\n"
+                  "when it has no end.\n");
     return QString();
 }
