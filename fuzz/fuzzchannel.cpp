@@ -1,10 +1,13 @@
 #include "fuzzchannel.h"
 
+#include "core/link/replyframe.h"
+
 #include <cstdio>
 
 namespace {
 const char CR = '\r';
-}
+const char LF = '\n';
+} // namespace
 
 FuzzChannel::FuzzChannel(const QByteArray &script)
     : m_script(script), m_trace(qEnvironmentVariableIsSet("QMX_FUZZ_TRACE"))
@@ -14,46 +17,55 @@ FuzzChannel::FuzzChannel(const QByteArray &script)
 
 bool FuzzChannel::sendmessage(const QString &message, bool)
 {
-    m_refused = false;
-    if (takeMark(BusyMark)) {
-        m_refused = true;
-        return answered(message, false);
-    }
     m_requests << message;
-    if (exhausted() || takeMark(TimeOutMark))
-        return timeOut() || answered(message, false);
-    const qsizetype end = m_script.indexOf(CR, m_pos);
-    const qsizetype length = end < 0 ? m_script.size() - m_pos : end + 1 - m_pos;
-    if (length > MaxReplyLength) {
-        // The exchange stops gathering here and hands over the cut text;
-        // the rest of that reply is discarded before the next request.
-        m_reply = QString::fromLatin1(m_script.mid(m_pos, MaxReplyLength));
-        m_pos = end < 0 ? m_script.size() : end + 1;
-        CommLog::addLine(&m_log, message, m_reply);
-        return answered(message, false);
+    if (exhausted() || m_script.at(m_pos) == TimeOutMark) {
+        m_pos = qMin(m_pos + 1, m_script.size());
+        return timeOut(message);
     }
-    const QString text = QString::fromLatin1(m_script.mid(m_pos, length));
-    m_pos += length;
-    if (end < 0)
-        return timeOut() || answered(message, false); // stopped before its CR
-    m_reply = text.startsWith(QLatin1Char('*')) ? text.mid(1, text.size() - 2)
-                                                 : text.left(text.size() - 1);
+    // A reply's LF comes with it, so none is ever owed.
+    ReplyFrame frame(MaxReplyLength, false);
+    frame.add(nextReply());
+    const QString text = QString::fromLatin1(frame.received());
+    m_received = text;
+    switch (frame.state()) {
+    case ReplyFrame::State::Open:
+        return timeOut(message); // stopped before its CR
+    case ReplyFrame::State::Capped:
+        // The exchange stops gathering here and hands over the cut text.
+        m_outcome = Outcome::NoEnd;
+        m_reply = text;
+        break;
+    case ReplyFrame::State::Complete:
+        if (frame.isText()) {
+            m_reply = frame.value();
+            m_outcome = m_reply == RefusalText ? Outcome::Refused : Outcome::Reply;
+        } else {
+            // Logged as it came, read like a time-out.
+            m_reply = TimeoutText;
+            m_outcome = Outcome::BadReply;
+        }
+        break;
+    }
     CommLog::addLine(&m_log, message, text);
-    return answered(message, true);
+    return answered(message);
+}
+
+// The bytes of the next reply: up to and with its CR and an LF straight
+// after it, or the rest of the input when no CR comes.
+QByteArray FuzzChannel::nextReply()
+{
+    const qsizetype cr = m_script.indexOf(CR, m_pos);
+    qsizetype end = cr < 0 ? m_script.size() : cr + 1;
+    if (end < m_script.size() && m_script.at(end) == LF)
+        ++end;
+    const QByteArray bytes = m_script.mid(m_pos, end - m_pos);
+    m_pos = end;
+    return bytes;
 }
 
 QString FuzzChannel::reply() const
 {
     return m_reply;
-}
-
-bool FuzzChannel::isBusy() const
-{
-    if (m_refused) {
-        m_refused = false;
-        return true;
-    }
-    return takeMark(BusyMark);
 }
 
 int FuzzChannel::writedelay() const
@@ -66,30 +78,28 @@ void FuzzChannel::setWritedelay(int ms)
     m_writedelay = ms;
 }
 
-bool FuzzChannel::takeMark(char mark) const
+bool FuzzChannel::timeOut(const QString &message)
 {
-    if (exhausted() || m_script.at(m_pos) != mark)
-        return false;
-    ++m_pos;
-    return true;
+    m_reply = TimeoutText;
+    m_received.clear();
+    m_outcome = Outcome::TimedOut;
+    return answered(message);
 }
 
-bool FuzzChannel::timeOut()
+bool FuzzChannel::answered(const QString &message)
 {
-    m_reply = QStringLiteral("TIMEOUT ERROR");
-    return false;
-}
-
-bool FuzzChannel::answered(const QString &message, bool complete)
-{
+    const bool answer = isAnswer(m_outcome);
     if (m_trace) {
-        const char *how = complete ? "" : m_refused ? " (refused)" : " (failed)";
-        QString shown = escaped(m_reply.left(TraceChars));
-        if (m_reply.size() > TraceChars)
-            shown += QStringLiteral("... (%1 characters)").arg(m_reply.size());
-        std::fprintf(stderr, "%s -> %s%s\n", qPrintable(escaped(message)), qPrintable(shown), how);
+        static const char *const how[] = {"", " (refused)", " (timed out)", " (not text)",
+                                          " (no end)", " (line down)"};
+        // What came, as the log shows it; nothing for a time-out.
+        QString shown = escaped(m_received.left(TraceChars));
+        if (m_received.size() > TraceChars)
+            shown += QStringLiteral("... (%1 characters)").arg(m_received.size());
+        std::fprintf(stderr, "%s -> %s%s\n", qPrintable(escaped(message)), qPrintable(shown),
+                     how[static_cast<int>(m_outcome)]);
     }
-    return complete;
+    return answer;
 }
 
 // Control characters and DEL as \xNN, so that one request is one line.

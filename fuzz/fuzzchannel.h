@@ -8,18 +8,21 @@
 #include <QStringList>
 
 // A unit whose answers come from fuzz input. The input is what the unit sends,
-// read one reply per request: the bytes up to and including the next CR,
-// turned into a reply value as the message exchange does (Latin-1, a leading
-// "*" and the final CR dropped) and logged the same way. Nothing sleeps.
+// read one reply per request: the bytes up to and including the next CR (and
+// an LF straight after it), judged as the message exchange judges a reply
+// (ReplyFrame: only text is a value; a leading "*" and the final CR dropped)
+// and logged the same way. Nothing sleeps.
 //
-// Two bytes at the start of a reply stand for what the line can do besides
-// answering:
-//   0x00  the request times out (the byte is used up, nothing else);
-//   0x01  another exchange is waiting: the request is refused, reply()
-//         keeps its text and isBusy() says so once.
-// A reply that stops before its CR, and every request after the input ends,
-// time out. A reply longer than MaxReplyLength is cut there and fails, as the
-// exchange does with a unit that sends without end; the rest of it is dropped.
+// A byte 0x00 at the start of a reply makes the request time out (the byte is
+// used up, nothing else); anywhere else it is a NUL in the reply. A reply
+// that stops before its CR, and every request after the input ends, time out.
+// A reply holding control or 8-bit bytes, or the text "TIMEOUT ERROR", is a
+// failed read (BadReply). A reply longer than MaxReplyLength is cut there and
+// fails (NoEnd); the rest of it up to its CR is dropped, as the exchange
+// waits for a quiet line after such a reply.
+//
+// Exchanges never overlap, so no byte stands for a busy line: 0x01, which
+// once did, is an ordinary (control) byte.
 //
 // With QMX_FUZZ_TRACE set, every request and what became of it goes to
 // stderr, to read what a saved input does.
@@ -27,15 +30,15 @@ class FuzzChannel : public Channel
 {
 public:
     static constexpr char TimeOutMark = 0x00;
-    static constexpr char BusyMark = 0x01;
     static constexpr int MaxReplyLength = 4096;
 
     explicit FuzzChannel(const QByteArray &script);
 
     bool sendmessage(const QString &message, bool showerrors = false) override;
     QString reply() const override;
-    // Consumes a busy mark waiting at the front of the script.
-    bool isBusy() const override;
+    bool isBusy() const override { return false; }
+    bool replyCut() const override { return m_outcome == Outcome::NoEnd; }
+    Outcome outcome() const override { return m_outcome; }
     int writedelay() const override;
     void setWritedelay(int ms) override;
 
@@ -47,15 +50,16 @@ public:
 private:
     static constexpr int TraceChars = 100;
 
-    bool takeMark(char mark) const;
-    bool timeOut();
-    bool answered(const QString &message, bool complete);
+    QByteArray nextReply();
+    bool timeOut(const QString &message);
+    bool answered(const QString &message);
     static QString escaped(const QString &text);
 
     QByteArray m_script;
-    mutable qsizetype m_pos = 0;
-    mutable bool m_refused = false;
+    qsizetype m_pos = 0;
     QString m_reply;
+    QString m_received; // the last reply as it came
+    Outcome m_outcome = Outcome::TimedOut;
     int m_writedelay = 0;
     bool m_trace = false;
     QStringList m_requests;

@@ -10,6 +10,7 @@
 #include "fuzzchannel.h"
 #include "fuzzcheck.h"
 
+#include "core/link/replyframe.h"
 #include "core/linearity/breakpointtable.h"
 #include "core/position/positionformat.h"
 #include "core/position/positionpoller.h"
@@ -17,6 +18,7 @@
 #include "core/setup/devicetype.h"
 #include "core/setup/setuprecord.h"
 #include "core/startup/identifier.h"
+#include "core/transfer/commandset.h"
 #include "core/transfer/transferprogress.h"
 #include "core/transfer/upload.h"
 
@@ -67,6 +69,8 @@ void checkIdentification(const Identification &id, const FuzzChannel &channel)
               "recirculations only on a start/stop unit");
     fuzzCheck(id.caption.startsWith(QStringLiteral("QMX Tervane - COM1: ")),
               "caption names the port");
+    fuzzCheck(ReplyFrame::isText(id.versionReply.toLatin1()),
+              "a unit is found only from a version reply that is text");
 }
 
 void upload(FuzzChannel &channel, const Identification &id, SetupRecord &record,
@@ -88,6 +92,12 @@ void upload(FuzzChannel &channel, const Identification &id, SetupRecord &record,
     fuzzCheck(table.linearity == before.linearity, "the upload leaves the linearity state");
     fuzzCheck(channel.requests().size() - sent <= maxUploadRequests,
               "no more reads than the unit has");
+    // A failed read leaves the error word, which the window shows as such.
+    for (const SetupValue &value : CommandSet::setupValues()) {
+        const QString &field = value.field(record);
+        fuzzCheck(ReplyFrame::isText(field.toLatin1()) || field == Channel::TimeoutText,
+                  "no field holds a reply that is not text");
+    }
 }
 
 // "-"? digits "." exactly `places` digits, one blank; never a minus before zero.
@@ -136,6 +146,8 @@ void zero(FuzzChannel &channel, SetupRecord &record)
         const QChar first = record.Offset.isEmpty() ? QChar() : record.Offset.at(0);
         fuzzCheck(first.isDigit() || first == QLatin1Char('-') || first == QLatin1Char('.'),
                   "a zero that worked leaves a number as the offset");
+        fuzzCheck(record.dirsense == QLatin1String("NEG") || ZeroOperation::isPosition(record.Offset),
+                  "a zero that worked took its offset from a whole number text");
     }
     others.Offset = record.Offset;
     fuzzCheck(others == record, "the zero changes no field but the offset");
