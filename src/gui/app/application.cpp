@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
+#include <memory>
 
 Application::Application(QObject *parent)
     : QObject(parent)
@@ -31,8 +33,19 @@ Application::Application(QObject *parent)
     connect(m_sessionLog.get(), &SessionLog::streamFailed, this,
             [this](const QString &text) { Dialogs::showMessage(messageParent(), text); });
     connect(m_exchange.get(), &Exchange::portFailed, this, &Application::onPortFailed);
+    // One such box at a time, shown from the event loop: requests that keep
+    // timing out never stack boxes, and none holds the line.
+    auto timeoutShown = std::make_shared<bool>(false);
     connect(m_exchange.get(), &Exchange::timeoutReported, this,
-            [this](const QString &text) { Dialogs::showMessage(messageParent(), text); });
+            [this, timeoutShown](const QString &text) {
+                if (*timeoutShown)
+                    return;
+                *timeoutShown = true;
+                QTimer::singleShot(0, this, [this, timeoutShown, text] {
+                    Dialogs::showMessage(messageParent(), text);
+                    *timeoutShown = false;
+                });
+            });
 }
 
 Application::~Application()
@@ -116,17 +129,22 @@ void Application::endProgram()
 }
 
 // The line broke while open. The program keeps running (the setup can still
-// be saved); requests time out until the port is opened again.
+// be saved). The box comes from the event loop, after every receiver of the
+// failure has run: the reconnect starts at once and goes on while the box is
+// open. One failure box at a time.
 void Application::onPortFailed(const QString &reason)
 {
     if (m_reportingFailure)
         return;
     m_reportingFailure = true;
     const int n = m_session.connection.commport;
-    Dialogs::showMessage(messageParent(), tr("The connection on COM%1 (%2) failed: %3")
-                                              .arg(n)
-                                              .arg(ComPort::device(n), reason));
-    m_reportingFailure = false;
+    const QString text = tr("The connection on COM%1 (%2) failed: %3")
+                             .arg(n)
+                             .arg(ComPort::device(n), reason);
+    QTimer::singleShot(0, this, [this, text] {
+        Dialogs::showMessage(messageParent(), text);
+        m_reportingFailure = false;
+    });
 }
 
 QWidget *Application::messageParent() const

@@ -1,28 +1,36 @@
 #include "gui/app/reconnector.h"
 
 #include "core/link/channel.h"
-#include "gui/platform/dialogs.h"
+#include "core/link/line.h"
 #include "core/platform/serialport.h"
 #include "core/setup/devicetype.h"
-#include "gui/mainwindow/linegate.h"
-#include "gui/mainwindow/mainwindow.h"
-#include "gui/mainwindow/mainwindowstartup.h"
 #include "core/setup/setupdocument.h"
-#include "gui/mainwindow/unitcaption.h"
 #include "core/startup/identifier.h"
 #include "core/startup/session.h"
 #include "core/transfer/commandset.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/mainwindowstartup.h"
+#include "gui/mainwindow/unitcaption.h"
+#include "gui/platform/dialogs.h"
 
-#include <QScopedValueRollback>
+#include <QPointer>
 #include <QTimer>
+#include <memory>
+
+// What a reopen job found: whether there is a port at all, whether it
+// opened, and the unit that answered on it.
+struct Reconnector::Reopened
+{
+    bool portless = false;
+    bool opened = false;
+    Identification id;
+};
 
 Reconnector::Reconnector(MainWindow &window)
-    : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
+    : QObject(&window), m_window(window)
 {
-    if (SerialPort *port = window.session().port)
-        connect(port, &SerialPort::failed, this, &Reconnector::onLineFailed);
-    connect(&window, &MainWindow::reconnectRequested, this,
-            [this] { m_gate->run([this] { reconnectNow(); }); });
+    connect(&line(), &Line::failed, this, &Reconnector::onLineFailed);
+    connect(&window, &MainWindow::reconnectRequested, this, &Reconnector::reconnectNow);
     connect(&window, &MainWindow::positionTick, this, &Reconnector::rememberDevice);
     connect(&m_watcher, &PortWatcher::deviceBack, this, &Reconnector::reopen);
 }
@@ -32,17 +40,26 @@ QString Reconnector::reconnectingSuffix()
     return tr(" - reconnecting");
 }
 
+Line &Reconnector::line() const
+{
+    return m_window.session().lineRef();
+}
+
 // The device's stable name can only be found while the device is there: it
 // is looked up once the line runs.
 void Reconnector::rememberDevice()
 {
-    const SerialPort *port = m_window.session().port;
-    if (port && port->isOpen() && port->portName() != m_watcher.device())
-        m_watcher.setDevice(port->portName());
+    const Line &current = line();
+    if (!m_reconnecting && current.isOpen() && !current.portName().isEmpty()
+        && current.portName() != m_watcher.device())
+        m_watcher.setDevice(current.portName());
 }
 
-void Reconnector::onLineFailed()
+// Handled at once, before any box about the failure: the watch must not
+// wait for someone to answer it.
+void Reconnector::onLineFailed(const QString &reason)
 {
+    line().recordEvent(tr("Line failed: %1").arg(reason));
     if (m_reconnecting)
         return;
     beginReconnecting();
@@ -51,63 +68,95 @@ void Reconnector::onLineFailed()
 
 void Reconnector::beginReconnecting()
 {
-    if (!m_reconnecting)
-        m_window.setWindowTitle(m_window.windowTitle() + reconnectingSuffix());
+    if (m_reconnecting)
+        return;
+    m_window.setWindowTitle(m_window.windowTitle() + reconnectingSuffix());
     m_reconnecting = true;
+    line().recordEvent(tr("Reconnecting"));
 }
 
 void Reconnector::reconnectNow()
 {
-    SerialPort *port = m_window.session().port;
-    if (!port || m_reopening)
+    if (!line().ready() || m_reopening)
         return;
     m_watcher.stop();
-    const QString path = m_watcher.device().isEmpty() ? port->portName() : m_watcher.device();
+    const QString path = m_watcher.device().isEmpty() ? line().portName() : m_watcher.device();
     beginReconnecting();
-    port->close();
     reopen(path);
 }
 
-// Opens the device that came back. A device that cannot be opened yet is
-// watched for again; a unit that does not answer yet (switched off behind
-// its adapter) is asked again after RetryMs, not on every look.
+// Opens the device that came back (closing the port first when it is still
+// open) and identifies the unit on it, as one job.
 void Reconnector::reopen(const QString &path)
 {
-    SerialPort *port = m_window.session().port;
-    if (!port || m_reopening || !m_reconnecting)
+    if (!line().ready() || m_reopening || !m_reconnecting)
         return;
-    const QScopedValueRollback<bool> reopening(m_reopening, true);
-    port->setPortName(path);
-    if (!port->open()) {
+    m_reopening = true;
+    auto result = std::make_shared<Reopened>();
+    const QString nodeid = m_window.session().connection.nodeid;
+    const int commport = m_window.session().connection.commport;
+    Line::Job job = [result, path, nodeid, commport](const LineAccess &access) {
+        SerialPort *port = access.port;
+        if (!port) {
+            result->portless = true;
+            return;
+        }
+        if (port->isOpen())
+            port->close();
+        port->setPortName(path);
+        result->opened = port->open();
+        if (!result->opened)
+            return;
+        result->id = Identifier::identify(*access.channel, nodeid, commport);
+        if (result->id.found)
+            access.channel->setWritedelay(result->id.writedelay);
+        else
+            port->close();
+    };
+    QPointer<Reconnector> self(this);
+    line().run(std::move(job), [self, path, result] {
+        if (self)
+            self->reopened(path, *result);
+    });
+}
+
+// A device that cannot be opened yet is watched for again; a unit that does
+// not answer yet (switched off behind its adapter) is asked again after
+// RetryMs, not on every look.
+void Reconnector::reopened(const QString &path, const Reopened &result)
+{
+    m_reopening = false;
+    if (result.portless) {
+        m_reconnecting = false;
+        m_window.refreshCaption();
+        return;
+    }
+    if (!result.opened) {
         m_watcher.startWatching();
         return;
     }
-    m_window.stopPositionTimer();
-    Session &session = m_window.session();
-    const Identification id = Identifier::identify(*session.channel, session.connection.nodeid,
-                                                   session.connection.commport);
-    if (!id.found) {
-        port->close();
-        m_window.startPositionTimer();
+    if (!result.id.found) {
         QTimer::singleShot(RetryMs, this, [this] {
             if (m_reconnecting && !m_reopening)
                 m_watcher.startWatching();
         });
         return;
     }
-    session.channel->setWritedelay(id.writedelay);
     m_watcher.setDevice(path);
-    resume(id);
+    line().recordEvent(tr("Reconnected to %1").arg(path));
+    resume(result.id);
 }
 
 // The caption names the unit that answers. Its setup is read as at
 // start-up unless that would lose the editor's work or the user keeps the
-// editor for another model.
+// editor for another model. The line polls again while a box asks.
 void Reconnector::resume(const Identification &id)
 {
     m_reconnecting = false;
     const UnitIdentity unit = MainWindowStartup::identityOf(id);
     m_window.session().unit = unit;
+    m_window.refreshCaption();
+    m_window.startPositionTimer();
     if (!unit.sameModel(m_window.document().identity())) {
         if (mayTakeOtherModel(unit)) {
             m_window.adaptToUnit(unit);
@@ -119,7 +168,6 @@ void Reconnector::resume(const Identification &id)
         m_window.upload();
     }
     m_window.refreshCaption();
-    m_window.startPositionTimer();
 }
 
 bool Reconnector::mayReadSameModel()
@@ -145,15 +193,18 @@ bool Reconnector::mayTakeOtherModel(const UnitIdentity &unit)
 }
 
 // The unit may have lost or changed its linearization while away: it gets
-// back what the window shows, and nothing else.
+// back what the window shows, and nothing else. Jobs run in order, so the
+// upload given after this reads the unit once it is back.
 void Reconnector::restoreLinearity()
 {
     if (!DeviceType::has(m_window.document().identity().qmxtype, DeviceType::typelinear))
         return;
-    Session &session = m_window.session();
     const bool on = m_window.document().breakpoints().linearity == 1;
-    for (const QString &code : {CommandSet::WriteEnable,
-                                on ? CommandSet::LinearityOn : CommandSet::LinearityOff,
-                                CommandSet::WriteProtect})
-        session.channel->sendmessage(CommandSet::request(session.connection.nodeid, code));
+    const QString nodeid = m_window.session().connection.nodeid;
+    line().run([on, nodeid](const LineAccess &access) {
+        for (const QString &code : {CommandSet::WriteEnable,
+                                    on ? CommandSet::LinearityOn : CommandSet::LinearityOff,
+                                    CommandSet::WriteProtect})
+            access.channel->sendmessage(CommandSet::request(nodeid, code));
+    });
 }

@@ -1,40 +1,54 @@
 #include "gui/position/positioncontroller.h"
 
-#include "core/link/channel.h"
-#include "gui/platform/dialogs.h"
+#include "core/link/line.h"
 #include "core/platform/serialport.h"
-#include "gui/position/positiontrendwindow.h"
+#include "core/setup/setupdocument.h"
+#include "core/startup/session.h"
 #include "gui/mainwindow/mainwindow.h"
-#include "gui/mainwindow/linegate.h"
+#include "gui/platform/dialogs.h"
+#include "gui/position/positiontrendwindow.h"
 #include "gui/setup/generalpage.h"
 #include "gui/widgets/limitindicator.h"
 #include "gui/widgets/positionreadout.h"
-#include "core/setup/setupdocument.h"
-#include "core/startup/session.h"
 
 #include <QAction>
 #include <QColor>
-#include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QScopedValueRollback>
+#include <QPointer>
+#include <QTabBar>
 
 namespace {
 const QColor OnColor(238, 0, 0);
 const QColor OffColor(85, 0, 0);
 } // namespace
 
+struct PositionController::PollerSlot
+{
+    std::unique_ptr<PositionPoller> poller;
+};
+
 PositionController::PositionController(MainWindow &window)
     : QObject(&window)
     , m_window(window)
+    , m_poller(std::make_shared<PollerSlot>())
+    , m_limitsShown(std::make_shared<std::atomic<bool>>(false))
     // UTC: local times are converted through the time zone on every
     // comparison, and a tick compares several.
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
-    , m_gate(new LineGate(window, this))
     , m_trend(new PositionTrendWindow(&window))
 {
     connect(&window, &MainWindow::positionTick, this, &PositionController::tick);
-    connect(&window, &MainWindow::zeroRequested, this, &PositionController::requestZero);
+    connect(&window, &MainWindow::zeroRequested, this, &PositionController::zero);
+    connect(window.tabStrip(), &QTabBar::currentChanged, this,
+            [this] { m_limitsShown->store(limitsTabShown()); });
+    m_limitsShown->store(limitsTabShown());
+    // Nothing comes over a failed line: the read-out goes grey at once.
+    connect(&window.session().lineRef(), &Line::failed, this, [this] {
+        m_lineFailed = true;
+        PositionReadout *shown = readout();
+        if (shown && m_quietSince.isValid())
+            shown->showSilent(m_quietSince);
+    });
     attachTrend();
 }
 
@@ -65,41 +79,64 @@ QString PositionController::unitName(const QString &units)
 
 void PositionController::tick()
 {
-    Channel *channel = m_window.session().channel;
-    // A tick that falls due while this one waits for a reply is dropped; the
-    // poller also skips when any other exchange holds the line.
-    if (!channel || m_ticking)
+    Line &line = m_window.session().lineRef();
+    if (!line.ready())
         return;
-    const QScopedValueRollback<bool> ticking(m_ticking, true);
     const QDateTime now = m_clock();
     // A timer that was stopped (a transfer) does not count as silence.
     if (!m_quietSince.isValid() || m_lastTick.msecsTo(now) > SilenceMs)
         m_quietSince = now;
     m_lastTick = now;
-    if (!lineDown())
-        poll();
-    judgeSilence(m_clock());
+    judgeSilence(now);
+    // Ticks never pile up behind the line: one that falls due while the last
+    // tick or any other job is still pending is dropped.
+    if (line.pending() > 0 || lineDown())
+        return;
+    poll();
 }
 
-// The port closed by itself: requests would only time out, one after another.
+// The line failed and the port was closed when the last job ended: requests
+// would only time out, one after another.
 bool PositionController::lineDown() const
 {
-    const SerialPort *port = m_window.session().port;
-    return port && !port->isOpen();
+    return m_lineFailed && !m_window.session().lineRef().isOpen();
+}
+
+bool PositionController::limitsTabShown() const
+{
+    return m_window.selectedTabKey() == QLatin1String("limits");
 }
 
 void PositionController::poll()
 {
-    if (!m_poller)
-        m_poller = std::make_unique<PositionPoller>(*m_window.session().channel,
-                                                    m_window.session().connection.nodeid);
     // The unit formats the position with its own places, whatever the
     // editor holds. The tab is looked at after the position reply: a tab
     // chosen while the request waited counts.
-    const SetupRecord &unit = m_window.document().unitRecord();
-    const PositionPoller::Tick result = m_poller->tick(unit.Places, [this] {
-        return m_window.selectedTabKey() == QLatin1String("limits");
+    const QString places = m_window.document().unitRecord().Places;
+    const QString nodeid = m_window.session().connection.nodeid;
+    m_limitsShown->store(limitsTabShown());
+    auto result = std::make_shared<PositionPoller::Tick>();
+    Line::Job job = [slot = m_poller, shown = m_limitsShown, result, places,
+                     nodeid](const LineAccess &access) {
+        // The port may have closed since the last job ended (the line
+        // failed): nothing is sent into it.
+        if (access.port && !access.port->isOpen()) {
+            result->skipped = true;
+            return;
+        }
+        if (!slot->poller)
+            slot->poller = std::make_unique<PositionPoller>(*access.channel, nodeid);
+        *result = slot->poller->tick(places, [&shown] { return shown->load(); });
+    };
+    QPointer<PositionController> self(this);
+    m_window.session().lineRef().run(std::move(job), [self, result] {
+        if (self)
+            self->showTick(*result);
     });
+}
+
+void PositionController::showTick(const PositionPoller::Tick &result)
+{
     if (result.readout) {
         m_quietSince = m_clock();
         if (PositionReadout *shown = readout()) {
@@ -117,7 +154,7 @@ void PositionController::poll()
 void PositionController::judgeSilence(const QDateTime &now)
 {
     PositionReadout *shown = readout();
-    if (shown && m_quietSince.msecsTo(now) >= SilenceMs)
+    if (shown && (lineDown() || m_quietSince.msecsTo(now) >= SilenceMs))
         shown->showSilent(m_quietSince);
 }
 
@@ -134,23 +171,39 @@ void PositionController::showLimit(int index, PositionPoller::LimitState state)
         m_window.limitIndicator(index)->setColor(OffColor);
 }
 
-// The zero starts only once the line is free of a waiting position request.
-void PositionController::requestZero()
-{
-    m_gate->run([this] { zero(); });
-}
-
-// The unit's direction sense decides the sign; the unit took the new
-// offset, so it is the unit's value in the document as well.
+// The zero runs after whatever the line has to do first; the window stays
+// held meanwhile. The unit's direction sense decides the sign.
 void PositionController::zero()
 {
-    Session &session = m_window.session();
-    SetupDocument &document = m_window.document();
+    Line &line = m_window.session().lineRef();
+    if (!line.ready())
+        return;
     m_window.beginLineOperation(false, false);
-    ZeroOperation operation(*session.channel, session.connection.nodeid);
-    operation.setSleep(m_sleep);
-    SetupRecord record = document.unitRecord();
-    const ZeroOperation::Outcome outcome = operation.zero(record);
+    struct Result
+    {
+        SetupRecord record;
+        ZeroOperation::Outcome outcome = ZeroOperation::Outcome::OffsetMissing;
+    };
+    auto result = std::make_shared<Result>();
+    result->record = m_window.document().unitRecord();
+    Line::Job job = [result, sleep = m_sleep,
+                     nodeid = m_window.session().connection.nodeid](const LineAccess &access) {
+        ZeroOperation operation(*access.channel, nodeid);
+        operation.setSleep(sleep);
+        result->outcome = operation.zero(result->record);
+    };
+    QPointer<PositionController> self(this);
+    line.run(std::move(job), [self, result] {
+        if (self)
+            self->showZero(result->record, result->outcome);
+    });
+}
+
+// The unit took the new offset, so it is the unit's value in the document
+// as well.
+void PositionController::showZero(const SetupRecord &record, ZeroOperation::Outcome outcome)
+{
+    SetupDocument &document = m_window.document();
     if (outcome == ZeroOperation::Outcome::Zeroed) {
         document.setUnitValue(QStringLiteral("Offset"), record.Offset);
         // Put there by the program: only keystrokes in the box mark a change.

@@ -5,20 +5,22 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class MainWindow;
-class LineGate;
 class PositionReadout;
 class PositionTrendWindow;
+struct SetupRecord;
 
 // The main window's live position: on each tick of the position timer the
 // read-out and, on the "limits" tab, one limit indicator; and the zero button.
-// A read-out without a valid reply for SilenceMs turns grey; while the port
-// is closed (the line failed) no request is sent. Every tick's answers also
-// go to the position trend window, which records from the start whether
-// shown or not ("Position &Trend" shows it).
+// Both run as jobs on the session's line; what they found is shown once the
+// job is done. A read-out without a valid reply for SilenceMs turns grey, and
+// at once while the port is closed (the line failed), when no request is
+// sent. Every tick's answers also go to the position trend window, which
+// records from the start whether shown or not ("Position &Trend" shows it).
 class PositionController : public QObject
 {
     Q_OBJECT
@@ -41,27 +43,36 @@ public:
     static QString unitName(const QString &units);
 
 private:
+    struct PollerSlot;
+
     void tick();
     bool lineDown() const;
     void poll();
+    void showTick(const PositionPoller::Tick &result);
     void judgeSilence(const QDateTime &now);
+    bool limitsTabShown() const;
     PositionReadout *readout() const;
     void showLimit(int index, PositionPoller::LimitState state);
     void attachTrend();
-    void requestZero();
     void zero();
+    void showZero(const SetupRecord &record, ZeroOperation::Outcome outcome);
 
     MainWindow &m_window;
-    // Made on the first tick, when the line and the node are known; it keeps
-    // the index of the limit switch polled last for the life of the window.
-    std::unique_ptr<PositionPoller> m_poller;
+    // Made by the first tick's job, when the line and the node are known;
+    // it keeps the index of the limit switch polled last for the life of the
+    // window. Only jobs touch it, one at a time, on the line's side.
+    std::shared_ptr<PollerSlot> m_poller;
+    // Whether the "limits" tab is shown, kept by the window's thread for the
+    // jobs, which look at it once the position reply is in.
+    std::shared_ptr<std::atomic<bool>> m_limitsShown;
     ZeroOperation::Sleep m_sleep;
-    bool m_ticking = false;
     Clock m_clock;
     // Since when no valid reply came: the last reply, or the first tick
     // after the timer was stopped; and when the last tick ran.
     QDateTime m_quietSince;
     QDateTime m_lastTick;
-    LineGate *m_gate;
+    // The line has failed once: from then on a port found closed means the
+    // line is down.
+    bool m_lineFailed = false;
     PositionTrendWindow *m_trend;
 };

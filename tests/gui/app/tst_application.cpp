@@ -1,4 +1,5 @@
 #include "core/link/channel.h"
+#include "core/link/exchange.h"
 #include "gui/link/commlogwindow.h"
 #include "gui/link/commloghost.h"
 #include "core/link/sessionlog.h"
@@ -55,6 +56,7 @@ private slots:
     void cancelAfterSearchEndsProgram();
     void searchCannotOpenPortEndsProgram();
     void brokenLineGivesOneMessage();
+    void boxesNeverHoldTheLine();
     void logFileRecordsWholeSession();
     void logFileProblemsAreShown_data();
     void logFileProblemsAreShown();
@@ -210,6 +212,44 @@ void ApplicationTest::brokenLineGivesOneMessage()
     QVERIFY2(m_messages.at(0).contains(QStringLiteral("COM1")), qPrintable(m_messages.at(0)));
     QCOMPARE(session.channel->reply(), QStringLiteral("TIMEOUT ERROR"));
     QVERIFY(!m_module->hasEnded());
+}
+
+// The failure box comes after every receiver of the failure has run (the
+// reconnect starts at once, whatever the box), one at a time; boxes for
+// requests that time out never stack either.
+void ApplicationTest::boxesNeverHoldTheLine()
+{
+    auto *exchange = dynamic_cast<Exchange *>(m_module->session().channel);
+    QVERIFY(exchange);
+    bool reconnectRan = false;
+    connect(exchange, &Exchange::portFailed, this, [&reconnectRan] { reconnectRan = true; });
+    QStringList ranBefore; // per box: whether the later receiver had run
+    Dialogs::setHook([&](Dialogs::Kind, const QString &text, const QString &) {
+        m_messages << text;
+        ranBefore << (reconnectRan ? QStringLiteral("yes") : QStringLiteral("no"));
+        if (m_messages.size() == 1) {
+            // While the box is open the line fails again and requests time out.
+            emit exchange->portFailed(QStringLiteral("again"));
+            emit exchange->timeoutReported(QStringLiteral("Timeout sending message: $1RV"));
+            emit exchange->timeoutReported(QStringLiteral("Timeout sending message: $1RE"));
+            QTest::qWait(100);
+        }
+        return true;
+    });
+    emit exchange->portFailed(QStringLiteral("gone"));
+    QVERIFY(reconnectRan);
+    QVERIFY(m_messages.isEmpty());
+    QTRY_COMPARE(m_messages.size(), 2);
+    QTest::qWait(100);
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY2(m_messages.at(0).endsWith(QStringLiteral("failed: gone")), qPrintable(m_messages.at(0)));
+    QCOMPARE(m_messages.at(1), QStringLiteral("Timeout sending message: $1RV"));
+    QCOMPARE(ranBefore, strings({"yes", "yes"}));
+
+    // A later failure gets its own box.
+    emit exchange->portFailed(QStringLiteral("later"));
+    QTRY_COMPARE(m_messages.size(), 3);
+    QVERIFY(m_messages.at(2).endsWith(QStringLiteral("failed: later")));
 }
 
 // --log FILE: every exchange from the node search to the end, oldest first

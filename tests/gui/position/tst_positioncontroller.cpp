@@ -33,7 +33,6 @@ private slots:
     void tickWhileBusy();
     void silentReadout_data();
     void silentReadout();
-    void zeroWhileTickWaits();
 };
 
 namespace {
@@ -418,26 +417,6 @@ void PositionGuiTest::silentReadout()
     QCOMPARE(readout->toolTip(), usualTip);
     QVERIFY(pixelsOf(readout, red) > 0);
     QCOMPARE(pixelsOf(readout, PositionReadout::silentColor()), 0);
-}
-
-// A click on the zero button while a position request waits holds the window
-// and zeroes once the line is free, none of its requests refused.
-void PositionGuiTest::zeroWhileTickWaits()
-{
-    Window w("--model R --enable none --position 5");
-    QVERIFY(w.start());
-    w.probe.during(QStringLiteral("RD"), [&] { w.f.child->zeroButton()->click(); });
-    w.tick();
-    QCOMPARE(w.probe.codes(), strings({"RD"}));
-    QVERIFY(!w.f.child->isEnabled());
-    QVERIFY(!w.f.child->positionTimer()->isActive());
-    QTRY_VERIFY(w.probe.codes().size() >= 7);
-    QCOMPARE(w.probe.codes().mid(0, 7),
-             strings({"RD", "RO", "WE", "SO0.0", "RD", "SO5.000", "WP"}));
-    QVERIFY(w.probe.refused().isEmpty());
-    QTRY_VERIFY(w.f.child->isEnabled());
-    QVERIFY(w.f.child->positionTimer()->isActive());
-    QCOMPARE(w.storedOffset(), QStringLiteral("5.000"));
 }
 
 QTEST_MAIN(PositionGuiTest)
