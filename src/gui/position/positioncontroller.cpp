@@ -119,11 +119,9 @@ void PositionController::poll()
     Line::Job job = [slot = m_poller, shown = m_limitsShown, result, places,
                      nodeid](const LineAccess &access) {
         // The port may have closed since the last job ended (the line
-        // failed): nothing is sent into it.
-        if (access.port && !access.port->isOpen()) {
-            result->skipped = true;
+        // failed): nothing is sent into it, and the tick shows nothing.
+        if (access.port && !access.port->isOpen())
             return;
-        }
         if (!slot->poller)
             slot->poller = std::make_unique<PositionPoller>(*access.channel, nodeid);
         *result = slot->poller->tick(places, [&shown] { return shown->load(); });
