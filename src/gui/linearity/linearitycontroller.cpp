@@ -15,6 +15,25 @@
 #include <QProgressBar>
 #include <memory>
 
+namespace {
+// The window's bar, for a job on the line's thread.
+LinearityDownload::Progress windowBar(MainWindow &window)
+{
+    const auto bar = std::make_shared<QueuedProgress>(window.progress(), &window);
+    LinearityDownload::Progress progress;
+    progress.setRange = [bar](int minimum, int maximum) { bar->setRange(minimum, maximum); };
+    progress.setValue = [bar](int value) { bar->setValue(value); };
+    progress.setVisible = [bar, shown = window.progressBar()](bool visible) {
+        bar->post([shown, visible] {
+            shown->setVisible(visible);
+            if (visible)
+                shown->raise();
+        });
+    };
+    return progress;
+}
+} // namespace
+
 LinearityController::LinearityController(MainWindow &window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("linearityController"));
@@ -63,17 +82,7 @@ void LinearityController::downloadLinearity()
         return;
     // The bar shows only when there are rows to send.
     m_window.beginLineOperation(true, false);
-    const auto bar = std::make_shared<QueuedProgress>(m_window.progress(), &m_window);
-    LinearityDownload::Progress progress;
-    progress.setRange = [bar](int minimum, int maximum) { bar->setRange(minimum, maximum); };
-    progress.setValue = [bar](int value) { bar->setValue(value); };
-    progress.setVisible = [bar, shown = m_window.progressBar()](bool visible) {
-        bar->post([shown, visible] {
-            shown->setVisible(visible);
-            if (visible)
-                shown->raise();
-        });
-    };
+    const LinearityDownload::Progress progress = windowBar(m_window);
     const SetupDocument &document = m_window.document();
     const quint16 qmxtype = document.identity().qmxtype;
     const BreakpointTable table = document.breakpoints();

@@ -27,6 +27,20 @@ struct TransferController::UnitCopy
     std::shared_ptr<QueuedProgress> progress;
 };
 
+// What a job hands back to its end, on the window's thread.
+struct TransferController::UploadResult
+{
+    SetupRecord record;
+    BreakpointTable table;
+    TransferReport report;
+};
+
+struct TransferController::DownloadResult
+{
+    TransferReport report;
+    QStringList sent;
+};
+
 TransferController::TransferController(MainWindow &window) : QObject(&window), m_window(window)
 {
     connect(&window, &MainWindow::uploadRequested, this, &TransferController::upload);
@@ -50,13 +64,7 @@ void TransferController::upload()
     if (otherUnitOnLine())
         m_window.adaptToUnit(session.unit);
     m_window.beginLineOperation(true, true);
-    struct Result
-    {
-        SetupRecord record;
-        BreakpointTable table;
-        TransferReport report;
-    };
-    const auto result = std::make_shared<Result>();
+    const auto result = std::make_shared<UploadResult>();
     result->record = m_window.document().record();
     result->table = m_window.document().breakpoints();
     const UnitCopy unit = unitCopy();
@@ -68,20 +76,23 @@ void TransferController::upload()
             result->report = upload.run(result->record, result->table);
         },
         [self = QPointer<TransferController>(this), result] {
-            if (!self)
-                return;
-            MainWindow &window = self->m_window;
-            window.endLineOperation();
-            // A cut upload changed nothing: the editor keeps what it showed.
-            if (!result->report.cut()) {
-                window.document().breakpoints() = result->table;
-                window.document().loadFromUnit(result->record, result->report.fields());
-                // With the window live again, so that the editor's
-                // notifications run as after any other change.
-                window.updateBoxes();
-            }
-            showReport(&window, result->report);
+            if (self)
+                self->uploaded(*result);
         });
+}
+
+void TransferController::uploaded(const UploadResult &result)
+{
+    m_window.endLineOperation();
+    // A cut upload changed nothing: the editor keeps what it showed.
+    if (!result.report.cut()) {
+        m_window.document().breakpoints() = result.table;
+        m_window.document().loadFromUnit(result.record, result.report.fields());
+        // With the window live again, so that the editor's notifications run
+        // as after any other change.
+        m_window.updateBoxes();
+    }
+    showReport(&m_window, result.report);
 }
 
 void TransferController::download()
@@ -94,12 +105,7 @@ void TransferController::download()
         return;
     m_window.beginLineOperation(true, true);
     m_window.saveBoxes();
-    struct Result
-    {
-        TransferReport report;
-        QStringList sent;
-    };
-    const auto result = std::make_shared<Result>();
+    const auto result = std::make_shared<DownloadResult>();
     const SetupRecord record = m_window.document().record();
     // A field whose read failed holds no value of the unit's: the list or
     // box shows a fallback that must not be written.
@@ -115,14 +121,16 @@ void TransferController::download()
             result->sent = download.sentFields();
         },
         [self = QPointer<TransferController>(this), result] {
-            if (!self)
-                return;
-            MainWindow &window = self->m_window;
-            window.endLineOperation();
-            window.document().markDownloaded(result->sent, result->report.fields(),
-                                             result->report.cut());
-            showReport(&window, result->report);
+            if (self)
+                self->downloaded(*result);
         });
+}
+
+void TransferController::downloaded(const DownloadResult &result)
+{
+    m_window.endLineOperation();
+    m_window.document().markDownloaded(result.sent, result.report.fields(), result.report.cut());
+    showReport(&m_window, result.report);
 }
 
 bool TransferController::otherUnitOnLine() const

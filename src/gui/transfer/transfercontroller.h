@@ -42,9 +42,13 @@ public:
 
 private:
     struct UnitCopy;
+    struct UploadResult;
+    struct DownloadResult;
 
     void upload();
+    void uploaded(const UploadResult &result);
     void download();
+    void downloaded(const DownloadResult &result);
     UnitCopy unitCopy() const;
     bool otherUnitOnLine() const;
     bool mayDownloadToOtherUnit();
