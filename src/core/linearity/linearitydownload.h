@@ -29,8 +29,8 @@ public:
     {
         std::function<void(int minimum, int maximum)> setRange;
         // Called before each "SB" with the number of rows already sent, and
-        // once more with the row count at the end. The caller redraws the
-        // main window here so the bar moves while the window is disabled.
+        // once more with the row count at the end. Called where run() runs:
+        // on the line's thread, the caller passes the steps on to the bar.
         std::function<void(int value)> setValue;
         std::function<void(bool visible)> setVisible;
     };

@@ -1,14 +1,13 @@
 #include "gui/linearity/breakpointeditor.h"
 
 #include "core/linearity/linearityswitch.h"
-#include "core/link/exchange.h"
+#include "core/link/line.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/twips.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/widgets/fontfitter.h"
 #include "gui/setup/generalpage.h"
 #include "gui/setup/linearpage.h"
-#include "gui/mainwindow/linegate.h"
 #include "core/shared/numbers.h"
 #include "core/startup/session.h"
 
@@ -21,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -74,24 +74,9 @@ BreakpointEditor::BreakpointEditor(MainWindow &window)
     m_positionTimer->setObjectName(QStringLiteral("positionTimer"));
     m_positionTimer->setInterval(100);
     connect(m_positionTimer, &QTimer::timeout, this, &BreakpointEditor::tick);
-    m_gate = new LineGate(
-        window, [this](bool held) { holdForLine(held); }, lineWaitLimitMs(), this);
     load();
     fitCaptions();
     m_positionTimer->start();
-}
-
-// Closed some other way while waiting for the line: the main window's
-// position timer must not stay stopped.
-BreakpointEditor::~BreakpointEditor()
-{
-    if (m_gate->isWaiting())
-        holdForLine(false);
-}
-
-int BreakpointEditor::lineWaitLimitMs()
-{
-    return Exchange::MaxWaitCycles * Exchange::CycleMs;
 }
 
 void BreakpointEditor::createEntryControls()
@@ -272,10 +257,7 @@ void BreakpointEditor::addpointClicked()
     const int place = insertionPlace(raw);
     const QString message = refusal(raw, corr, place);
     if (!message.isEmpty()) {
-        const auto refuse = [this, message] {
-            Dialogs::showError(this, message);
-        };
-        whenLineFree(refuse, refuse);
+        Dialogs::showError(this, message);
         return;
     }
     for (int i = m_editedCount - 1; i >= place; --i)
@@ -333,11 +315,6 @@ void BreakpointEditor::removeRow(int row)
 
 void BreakpointEditor::removeallpointsClicked()
 {
-    whenLineFree([this] { askRemoveAll(); }, [this] { askRemoveAll(); });
-}
-
-void BreakpointEditor::askRemoveAll()
-{
     if (!Dialogs::askYesNo(this, tr("Remove all linearity points?"),
                            Dialogs::confirmTitle()))
         return;
@@ -355,64 +332,41 @@ void BreakpointEditor::okbuttonClicked()
     accept();
 }
 
-// Waits for a position request that holds the line, but never longer than
-// the exchange's own time-out: the line would refuse the toggle's requests.
 void BreakpointEditor::linbuttonClicked()
 {
-    if (m_held)
-        return;
-    whenLineFree([this] { toggleLinearity(); },
-                 [this] {
-                     Dialogs::showWarning(this, tr("The line to the QMX stayed busy. "
-                                                   "Linearity was not changed."));
-                 });
+    if (!m_held)
+        toggleLinearity();
 }
 
 // Stops only the position timer; the editor's buttons stay off until the
-// replies are in, so that no second exchange starts and the editor does not
-// close in the middle of the toggle.
+// requests are out, so that the editor does not close in the middle of the
+// toggle. The belief flips at once, whatever the unit answers.
 void BreakpointEditor::toggleLinearity()
 {
     Session &session = m_window.session();
-    if (!session.channel)
+    Line &line = session.lineRef();
+    if (!line.ready())
         return;
     setHeld(true);
     m_window.stopPositionTimer();
-    LinearitySwitch::Hooks hooks;
-    hooks.changed = [this](int linearity) {
-        m_linearityLabel->setText(linearity == 1 ? tr("On") : tr("Off"));
-    };
-    BreakpointTable &table = m_window.document().breakpoints();
-    hooks.sent = [this, &table] { m_window.linearPage()->showLinearity(table.linearity == 1); };
-    LinearitySwitch(*session.channel, session.connection.nodeid)
-        .toggle(table.linearity, LinearitySwitch::Place::Editor, hooks);
-    m_window.startPositionTimer();
-    setHeld(false);
-}
-
-// A modal box opened inside a position request's wait would keep that
-// request, and the polling, from going on until it closed; so the editor's
-// boxes and its toggle wait until the line is free (without a line there is
-// nothing to wait for).
-void BreakpointEditor::whenLineFree(const std::function<void()> &action,
-                           const std::function<void()> &gaveUp)
-{
-    if (m_window.session().channel)
-        m_gate->run(action, gaveUp);
-    else
-        action();
-}
-
-// While waiting for the line no tick may take it again.
-void BreakpointEditor::holdForLine(bool held)
-{
-    if (held) {
-        m_timerWasActive = m_window.positionTimer()->isActive();
-        m_window.stopPositionTimer();
-    } else if (m_timerWasActive) {
-        m_window.startPositionTimer();
-    }
-    setHeld(held);
+    int &linearity = m_window.document().breakpoints().linearity;
+    const int before = linearity;
+    linearity = before == 1 ? 0 : 1;
+    m_linearityLabel->setText(linearity == 1 ? tr("On") : tr("Off"));
+    const QString nodeid = session.connection.nodeid;
+    line.run(
+        [before, nodeid](const LineAccess &access) {
+            int sent = before;
+            LinearitySwitch(*access.channel, nodeid).toggle(sent, LinearitySwitch::Place::Editor);
+        },
+        [self = QPointer<BreakpointEditor>(this), window = QPointer<MainWindow>(&m_window)] {
+            if (window) {
+                window->linearPage()->showLinearity(window->document().breakpoints().linearity == 1);
+                window->startPositionTimer();
+            }
+            if (self)
+                self->setHeld(false);
+        });
 }
 
 void BreakpointEditor::setHeld(bool held)

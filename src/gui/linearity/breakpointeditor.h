@@ -5,10 +5,8 @@
 #include <QDialog>
 #include <QString>
 #include <array>
-#include <functional>
 
 class MainWindow;
-class LineGate;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -18,21 +16,16 @@ class QTimer;
 
 // The breakpoint editor. It works on a private copy of the setup document's
 // breakpoint table and writes it back only on OK; the only thing it sends to
-// the unit is its linearity toggle. Created for each showing and discarded
-// when closed.
+// the unit is its linearity toggle, a job on the line. Created for each
+// showing and discarded when closed.
 class BreakpointEditor : public QDialog
 {
     Q_OBJECT
 public:
-    // The longest the editor waits for a position request to leave the
-    // line: the exchange's own time-out.
-    static int lineWaitLimitMs();
-
     using Rows = std::array<std::array<double, 2>, BreakpointTable::MaxPoints>;
 
     // Loads the editor: linearity label, unit caption and working copy.
     explicit BreakpointEditor(MainWindow &window);
-    ~BreakpointEditor() override;
 
     // Places the editor next to the main window and shows it modally.
     static void showBreakpointEditor(MainWindow &window);
@@ -49,9 +42,8 @@ public:
 
     int editedCount() const { return m_editedCount; }
     const Rows &editedPoints() const { return m_editedPoints; }
-    // True while the linearity toggle or a box waits for the line, and while
-    // the toggle's requests wait for the unit: the buttons are off and the
-    // editor does not close.
+    // True from the linearity toggle's click until its requests are out:
+    // the buttons are off and the editor does not close.
     bool isHeld() const { return m_held; }
     QTimer *positionTimer() const { return m_positionTimer; }
 
@@ -81,11 +73,8 @@ private:
     void removeRow(int row);
     void removeallpointsClicked();
     void okbuttonClicked();
-    void askRemoveAll();
     void linbuttonClicked();
     void toggleLinearity();
-    void whenLineFree(const std::function<void()> &action, const std::function<void()> &gaveUp);
-    void holdForLine(bool held);
     void setHeld(bool held);
     void usecurrentToggled(bool ticked);
     void usenearestToggled(bool ticked);
@@ -94,9 +83,7 @@ private:
     MainWindow &m_window;
     int m_editedCount = 0;
     Rows m_editedPoints {};
-    LineGate *m_gate = nullptr;
     bool m_held = false;
-    bool m_timerWasActive = false;
 
     QListWidget *m_pointList = nullptr;
     QLineEdit *m_rawPositionEdit = nullptr;

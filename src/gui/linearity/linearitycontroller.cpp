@@ -2,20 +2,39 @@
 
 #include "core/linearity/linearitydownload.h"
 #include "core/linearity/linearityswitch.h"
-#include "gui/linearity/breakpointeditor.h"
-#include "core/link/channel.h"
-#include "gui/mainwindow/mainwindow.h"
-#include "gui/mainwindow/linegate.h"
-#include "gui/setup/linearpage.h"
+#include "core/link/line.h"
 #include "core/setup/setupdocument.h"
 #include "core/startup/session.h"
+#include "core/transfer/queuedprogress.h"
+#include "gui/linearity/breakpointeditor.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/setup/linearpage.h"
 #include "gui/transfer/transfercontroller.h"
-#include "core/transfer/transferprogress.h"
 
+#include <QPointer>
 #include <QProgressBar>
+#include <memory>
 
-LinearityController::LinearityController(MainWindow &window)
-    : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
+namespace {
+// The window's bar, for a job on the line's thread.
+LinearityDownload::Progress windowBar(MainWindow &window)
+{
+    const auto bar = std::make_shared<QueuedProgress>(window.progress(), &window);
+    LinearityDownload::Progress progress;
+    progress.setRange = [bar](int minimum, int maximum) { bar->setRange(minimum, maximum); };
+    progress.setValue = [bar](int value) { bar->setValue(value); };
+    progress.setVisible = [bar, shown = window.progressBar()](bool visible) {
+        bar->post([shown, visible] {
+            shown->setVisible(visible);
+            if (visible)
+                shown->raise();
+        });
+    };
+    return progress;
+}
+} // namespace
+
+LinearityController::LinearityController(MainWindow &window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("linearityController"));
     connect(&window, &MainWindow::editBreakpointsRequested, this, &LinearityController::showBreakpointEditor);
@@ -25,65 +44,60 @@ LinearityController::LinearityController(MainWindow &window)
             &LinearityController::downloadLinearity);
 }
 
-// The editor is modal: opened inside a position request's wait it would keep
-// that request from finishing, and with it every later one, until it closed.
 void LinearityController::showBreakpointEditor()
 {
-    m_gate->run([this] { BreakpointEditor::showBreakpointEditor(m_window); });
+    BreakpointEditor::showBreakpointEditor(m_window);
 }
 
+// The belief flips at once, whatever the unit answers; the window stays
+// held until the requests are out.
 void LinearityController::toggleLinearity()
 {
-    m_gate->run([this] { toggle(); });
+    Session &session = m_window.session();
+    Line &line = session.lineRef();
+    if (!line.ready())
+        return;
+    m_window.beginLineOperation(true, false);
+    int &linearity = m_window.document().breakpoints().linearity;
+    const int before = linearity;
+    linearity = before == 1 ? 0 : 1;
+    m_window.linearPage()->showLinearity(linearity == 1);
+    const QString nodeid = session.connection.nodeid;
+    line.run(
+        [before, nodeid](const LineAccess &access) {
+            int sent = before;
+            LinearitySwitch(*access.channel, nodeid).toggle(sent, LinearitySwitch::Place::MainWindow);
+        },
+        [window = QPointer<MainWindow>(&m_window)] {
+            if (window)
+                window->endLineOperation();
+        });
 }
 
 void LinearityController::downloadLinearity()
 {
-    m_gate->run([this] { download(); });
-}
-
-// The window stays disabled and the position timer stopped while the
-// requests go out, so no other exchange starts in between.
-void LinearityController::toggle()
-{
     Session &session = m_window.session();
-    m_window.beginLineOperation(true, false);
-    LinearitySwitch::Hooks hooks;
-    hooks.changed = [this](int linearity) {
-        m_window.linearPage()->showLinearity(linearity == 1);
-    };
-    LinearitySwitch(*session.channel, session.connection.nodeid)
-        .toggle(m_window.document().breakpoints().linearity, LinearitySwitch::Place::MainWindow,
-                hooks);
-    m_window.endLineOperation();
-}
-
-void LinearityController::download()
-{
-    Session &session = m_window.session();
+    Line &line = session.lineRef();
+    if (!line.ready())
+        return;
     // The bar shows only when there are rows to send.
     m_window.beginLineOperation(true, false);
-    LinearityDownload::Progress progress;
-    progress.setRange = [this](int minimum, int maximum) {
-        m_window.progress()->setRange(minimum, maximum);
-    };
-    progress.setValue = [this](int value) {
-        m_window.progress()->setValue(value);
-        // The window is disabled and the loop does not run: draw now, so
-        // that the bar moves. (MainWindow::updateBoxes() is the record-to-controls
-        // operation, not a redraw.)
-        m_window.repaint();
-    };
-    progress.setVisible = [this](bool visible) {
-        m_window.progressBar()->setVisible(visible);
-        if (visible)
-            m_window.progressBar()->raise();
-    };
-    SetupDocument &document = m_window.document();
-    const TransferReport report =
-        LinearityDownload(*session.channel, session.connection.nodeid)
-            .run(document.identity().qmxtype, document.breakpoints(), document.record().dirsense,
-                 progress);
-    m_window.endLineOperation();
-    TransferController::showReport(&m_window, report);
+    const LinearityDownload::Progress progress = windowBar(m_window);
+    const SetupDocument &document = m_window.document();
+    const quint16 qmxtype = document.identity().qmxtype;
+    const BreakpointTable table = document.breakpoints();
+    const QString dirsense = document.record().dirsense;
+    const QString nodeid = session.connection.nodeid;
+    auto report = std::make_shared<TransferReport>();
+    line.run(
+        [=](const LineAccess &access) {
+            *report = LinearityDownload(*access.channel, nodeid)
+                          .run(qmxtype, table, dirsense, progress);
+        },
+        [window = QPointer<MainWindow>(&m_window), report] {
+            if (!window)
+                return;
+            window->endLineOperation();
+            TransferController::showReport(window, *report);
+        });
 }

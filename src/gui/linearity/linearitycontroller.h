@@ -3,19 +3,17 @@
 #include <QObject>
 
 class MainWindow;
-class LineGate;
 
 // The main window's linearization operations: the breakpoint editor, the
 // linearity toggle of the "Linearity" frame and the linearity download of the
-// "&Transfer" menu. Owned by the window.
+// "&Transfer" menu, the last two as jobs on the line. Owned by the window.
 class LinearityController : public QObject
 {
     Q_OBJECT
 public:
     explicit LinearityController(MainWindow &window);
 
-    // "Edit Breakpoints": places the editor and shows it modally, once the
-    // line is free.
+    // "Edit Breakpoints": places the editor and shows it modally.
     void showBreakpointEditor();
     // "Toggle &Linearity": flips the linearity state and tells the unit.
     void toggleLinearity();
@@ -23,9 +21,5 @@ public:
     void downloadLinearity();
 
 private:
-    void toggle();
-    void download();
-
     MainWindow &m_window;
-    LineGate *m_gate;
 };

@@ -186,9 +186,12 @@ LimitIndicator *MainWindow::limitIndicator(int k) const
     return m_limits->limitIndicator(k);
 }
 
+// While a line operation runs, its end starts the timer: start-up and the
+// reconnect start it right after an upload that may still be on the line.
 void MainWindow::startPositionTimer()
 {
-    m_positionTimer->start();
+    if (m_lineOperations == 0)
+        m_positionTimer->start();
 }
 
 void MainWindow::stopPositionTimer()
@@ -198,6 +201,7 @@ void MainWindow::stopPositionTimer()
 
 void MainWindow::beginLineOperation(bool blankReadout, bool showProgress)
 {
+    ++m_lineOperations;
     stopPositionTimer();
     if (blankReadout)
         m_positionReadout->clear();
@@ -212,6 +216,10 @@ void MainWindow::beginLineOperation(bool blankReadout, bool showProgress)
 
 void MainWindow::endLineOperation()
 {
+    // Operations queued on the line one after another keep the window held
+    // until the last one is over.
+    if (m_lineOperations > 0 && --m_lineOperations > 0)
+        return;
     m_progressBar->hide();
     setEnabled(true);
     startPositionTimer();

@@ -118,6 +118,7 @@ public:
     // The boxes the unit conversion works on, in its order, for this unit.
     QList<QLineEdit *> lengthBoxes() const;
 
+    // Starts the timer, unless a line operation is still running.
     void startPositionTimer();
     void stopPositionTimer();
 
@@ -125,7 +126,8 @@ public:
     // the position timer and disables the window; `blankReadout` also empties
     // the read-out, `showProgress` resets and shows the progress bar.
     void beginLineOperation(bool blankReadout, bool showProgress);
-    // Hides the progress bar, enables the window and restarts the timer.
+    // Hides the progress bar, enables the window and restarts the timer,
+    // once every operation begun has ended.
     void endLineOperation();
     // The progress bar as a transfer's progress sink.
     TransferProgress *progress() const;
@@ -174,6 +176,7 @@ private:
     CommLogHost &m_log;
     SetupDocument *m_document;
     int m_shownUnits = 0;
+    int m_lineOperations = 0;
 
     QWidget *m_client = nullptr;
     MainWindowMenus *m_menus = nullptr;

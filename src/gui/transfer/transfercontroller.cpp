@@ -1,73 +1,136 @@
 #include "gui/transfer/transfercontroller.h"
 
-#include "core/link/channel.h"
-#include "gui/platform/dialogs.h"
-#include "gui/mainwindow/linegate.h"
-#include "gui/mainwindow/mainwindow.h"
+#include "core/link/line.h"
+#include "core/linearity/breakpointtable.h"
 #include "core/setup/setupdocument.h"
-#include "gui/mainwindow/unitcaption.h"
+#include "core/setup/setuprecord.h"
 #include "core/startup/session.h"
 #include "core/transfer/download.h"
+#include "core/transfer/queuedprogress.h"
 #include "core/transfer/transferreport.h"
 #include "core/transfer/upload.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/unitcaption.h"
+#include "gui/platform/dialogs.h"
 
-TransferController::TransferController(MainWindow &window)
-    : QObject(&window), m_window(window), m_gate(new LineGate(window, this))
+#include <QPointer>
+#include <memory>
+
+// What a transfer job needs to know of the unit, taken on the window's
+// thread before the job starts.
+struct TransferController::UnitCopy
 {
-    // Direct connections: start-up runs the upload and starts the timer right
-    // after it, in this order.
-    connect(&window, &MainWindow::uploadRequested, this,
-            [this] { m_gate->run([this] { upload(); }); });
-    connect(&window, &MainWindow::downloadRequested, this,
-            [this] { m_gate->run([this] { download(); }); });
+    QString nodeid;
+    quint16 qmxtype = 0;
+    qint16 enable = 0;
+    TransferBase::Sleep sleep;
+    std::shared_ptr<QueuedProgress> progress;
+};
+
+// What a job hands back to its end, on the window's thread.
+struct TransferController::UploadResult
+{
+    SetupRecord record;
+    BreakpointTable table;
+    TransferReport report;
+};
+
+struct TransferController::DownloadResult
+{
+    TransferReport report;
+    QStringList sent;
+};
+
+TransferController::TransferController(MainWindow &window) : QObject(&window), m_window(window)
+{
+    connect(&window, &MainWindow::uploadRequested, this, &TransferController::upload);
+    connect(&window, &MainWindow::downloadRequested, this, &TransferController::download);
+}
+
+TransferController::UnitCopy TransferController::unitCopy() const
+{
+    const UnitIdentity &identity = m_window.document().identity();
+    return { m_window.session().connection.nodeid, identity.qmxtype, identity.enable, m_sleep,
+             std::make_shared<QueuedProgress>(m_window.progress(), &m_window) };
 }
 
 void TransferController::upload()
 {
     Session &session = m_window.session();
-    SetupDocument &document = m_window.document();
+    Line &line = session.lineRef();
+    if (!line.ready())
+        return;
     // Reading the unit on the line takes its own requests.
     if (otherUnitOnLine())
         m_window.adaptToUnit(session.unit);
     m_window.beginLineOperation(true, true);
-    Upload upload(*session.channel, session.connection.nodeid, document.identity().qmxtype,
-                  document.identity().enable);
-    upload.setProgress(m_window.progress());
-    upload.setSleep(m_sleep);
-    SetupRecord record = document.record();
-    BreakpointTable table = document.breakpoints();
-    const TransferReport report = upload.run(record, table);
+    const auto result = std::make_shared<UploadResult>();
+    result->record = m_window.document().record();
+    result->table = m_window.document().breakpoints();
+    const UnitCopy unit = unitCopy();
+    line.run(
+        [result, unit](const LineAccess &access) {
+            Upload upload(*access.channel, unit.nodeid, unit.qmxtype, unit.enable);
+            upload.setProgress(unit.progress.get());
+            upload.setSleep(unit.sleep);
+            result->report = upload.run(result->record, result->table);
+        },
+        [self = QPointer<TransferController>(this), result] {
+            if (self)
+                self->uploaded(*result);
+        });
+}
+
+void TransferController::uploaded(const UploadResult &result)
+{
     m_window.endLineOperation();
     // A cut upload changed nothing: the editor keeps what it showed.
-    if (!report.cut()) {
-        document.breakpoints() = table;
-        document.loadFromUnit(record, report.fields());
+    if (!result.report.cut()) {
+        m_window.document().breakpoints() = result.table;
+        m_window.document().loadFromUnit(result.record, result.report.fields());
         // With the window live again, so that the editor's notifications run
         // as after any other change.
         m_window.updateBoxes();
     }
-    showReport(&m_window, report);
+    showReport(&m_window, result.report);
 }
 
 void TransferController::download()
 {
     Session &session = m_window.session();
-    SetupDocument &document = m_window.document();
+    Line &line = session.lineRef();
+    if (!line.ready())
+        return;
     if (otherUnitOnLine() && !mayDownloadToOtherUnit())
         return;
     m_window.beginLineOperation(true, true);
     m_window.saveBoxes();
-    Download download(*session.channel, session.connection.nodeid, document.identity().qmxtype,
-                      document.identity().enable);
-    download.setProgress(m_window.progress());
-    download.setSleep(m_sleep);
+    const auto result = std::make_shared<DownloadResult>();
+    const SetupRecord record = m_window.document().record();
     // A field whose read failed holds no value of the unit's: the list or
     // box shows a fallback that must not be written.
-    download.setSkipped(document.unknownFields());
-    const TransferReport report = download.run(document.record());
+    const QStringList skipped = m_window.document().unknownFields();
+    const UnitCopy unit = unitCopy();
+    line.run(
+        [result, unit, record, skipped](const LineAccess &access) {
+            Download download(*access.channel, unit.nodeid, unit.qmxtype, unit.enable);
+            download.setProgress(unit.progress.get());
+            download.setSleep(unit.sleep);
+            download.setSkipped(skipped);
+            result->report = download.run(record);
+            result->sent = download.sentFields();
+        },
+        [self = QPointer<TransferController>(this), result] {
+            if (self)
+                self->downloaded(*result);
+        });
+}
+
+void TransferController::downloaded(const DownloadResult &result)
+{
     m_window.endLineOperation();
-    document.markDownloaded(download.sentFields(), report.fields(), report.cut());
-    showReport(&m_window, report);
+    m_window.document().markDownloaded(result.sent, result.report.fields(), result.report.cut());
+    showReport(&m_window, result.report);
 }
 
 bool TransferController::otherUnitOnLine() const
@@ -77,8 +140,8 @@ bool TransferController::otherUnitOnLine() const
     return line.isSet() && held.isSet() && !line.sameModel(held);
 }
 
-// Asked with the position timer stopped: a tick must not take the line
-// while the box is open, nor wait for a reply inside it.
+// Asked with the position timer stopped, so that the unit is not polled
+// while the user decides.
 bool TransferController::mayDownloadToOtherUnit()
 {
     const QString text =

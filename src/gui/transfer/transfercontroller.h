@@ -6,22 +6,26 @@
 #include <functional>
 
 class MainWindow;
-class LineGate;
 class QWidget;
 class TransferReport;
 
-// The main window's upload and download: keeps the line and the window to the
-// transfer (timer stopped, window disabled, progress bar shown, read-out
-// blanked), runs the sequence on the window's setup document, and shows the
-// result: the document's state ("Data Current" when everything got across,
-// otherwise "Data Incomplete") and a "Warning" box naming what did not. A
-// transfer cut short by a reply without end shows an "Error" box.
+// The main window's upload and download: keeps the window to the transfer
+// (timer stopped, window disabled, progress bar shown, read-out blanked),
+// runs the sequence as a job on the line over copies of the window's setup
+// document, and when it is over shows the result: the document's state
+// ("Data Current" when everything got across, otherwise "Data Incomplete")
+// and a "Warning" box naming what did not. A transfer cut short by a reply
+// without end shows an "Error" box.
 //
 // The upload reads into a copy: a cut upload changes nothing. The download
 // never sends a field whose read failed. When the unit on the line is
 // another model than the one the editor's setup belongs to, the download
 // asks first (No is the default) and the upload sets the window up for the
 // unit on the line before it reads.
+//
+// On the program's threaded line a transfer is still going when upload()
+// or download() returns; the window stays live (held, but repainting) and
+// its end comes back through the event loop.
 class TransferController : public QObject
 {
     Q_OBJECT
@@ -29,6 +33,7 @@ public:
     explicit TransferController(MainWindow &window);
 
     // The sequences' pauses; Pause::sleep unless replaced (tests record them).
+    // Called on the line's thread.
     void setSleep(TransferBase::Sleep sleep) { m_sleep = std::move(sleep); }
 
     // The box for a transfer that did not fully work, if any: "Error" for a
@@ -36,12 +41,18 @@ public:
     static void showReport(QWidget *window, const TransferReport &report);
 
 private:
+    struct UnitCopy;
+    struct UploadResult;
+    struct DownloadResult;
+
     void upload();
+    void uploaded(const UploadResult &result);
     void download();
+    void downloaded(const DownloadResult &result);
+    UnitCopy unitCopy() const;
     bool otherUnitOnLine() const;
     bool mayDownloadToOtherUnit();
 
     MainWindow &m_window;
     TransferBase::Sleep m_sleep;
-    LineGate *m_gate;
 };

@@ -21,8 +21,6 @@ public:
     explicit ProbeChannel(SimChannel &inner) : m_inner(inner) {}
 
     std::function<void(const QString &request)> probe;
-    // True: as if a position request were still waiting for its reply.
-    bool busy = false;
 
     bool sendmessage(const QString &message, bool showerrors = false) override
     {
@@ -31,7 +29,7 @@ public:
         return m_inner.sendmessage(message, showerrors);
     }
     QString reply() const override { return m_inner.reply(); }
-    bool isBusy() const override { return busy; }
+    bool isBusy() const override { return false; }
     int writedelay() const override { return m_inner.writedelay(); }
     void setWritedelay(int ms) override { m_inner.setWritedelay(ms); }
 

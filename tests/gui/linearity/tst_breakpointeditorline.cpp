@@ -1,22 +1,22 @@
-// The breakpoint editor against a simulated unit on a real pseudo-terminal,
-// through the real exchange: opened, clicked and toggled while a position
-// request actually waits for its reply.
+// The breakpoint editor on the program's threaded line to a simulated unit
+// on a real pseudo-terminal: opened, clicked and toggled while a position
+// request waits for its reply on the line's thread.
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/linearity/breakpointeditor.h"
-#include "linkfixture.h"
-#include "gui/position/positioncontroller.h"
+#include "lineticker.h"
 #include "mainwindow/mainwindowfixture.h"
 #include "core/setup/devicetype.h"
 #include "gui/setup/linearpage.h"
 #include "sim/simline.h"
 #include "sim/simunit.h"
-#include "simtest.h"
+#include "threadedlinefixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -37,33 +37,48 @@ T *control(const QWidget &editor, const char *name)
 }
 
 // A main window of a linearization unit on node 1 of a simulated line at
-// 9600 bit/s, with the real exchange between them.
+// 9600 bit/s whose position replies come 100 ms late, on the program's
+// threaded line, and a stand-in for the position timer that shows each
+// reply in the read-out.
 struct EditorLine
 {
-    LinkFixture link;
+    ThreadedLineFixture link;
     MainWindowFixture f { DeviceType::typelinear };
+    std::unique_ptr<LineTicker> ticker;
 
     explicit EditorLine(const char *simArgs)
     {
         QString error;
-        if (!link.start(args("--model R-LIN --enable none --baud 9600") + args(simArgs), &error))
+        if (!link.start(args("--model R-LIN --enable none --baud 9600 --delay 100 --fault-code RD")
+                            + args(simArgs),
+                        &error))
             return;
-        f.session.port = link.port.get();
-        f.session.channel = link.exchange.get();
+        f.session.line = link.line.get();
         SetupRecord record;
         record.Places = QStringLiteral("3");
         f.load(record);
         f.child->chooseTab(QStringLiteral("linear"));
+        ticker = std::make_unique<LineTicker>(*link.line, QStringLiteral("1"), [this](const QString &reply) {
+            f.child->positionReadout()->setText(reply);
+        });
+        link.host->clearRequests();
     }
     ~EditorLine()
     {
-        f.child.reset(); // before the exchange it uses
+        ticker.reset();
+        f.child.reset(); // before the line
     }
-    bool ready() const { return link.exchange && link.port && link.port->isOpen(); }
+    bool ready() const { return link.line && link.line->isOpen(); }
     int requestCount(const QString &request) const { return link.host->requests().count(request); }
     void holdMagnet(double inches)
     {
         link.host->withLine([inches](SimLine &line) { line.unit(1)->magnet().hold(inches); });
+    }
+    // Gives a tick and waits until its request waits for the reply.
+    bool tickWaiting()
+    {
+        ticker->tick();
+        return QTest::qWaitFor([this] { return ticker->waiting(); }, 5000);
     }
 };
 
@@ -77,27 +92,23 @@ private slots:
     void openedWhilePositionWaits();
     void boxWhilePositionWaits_data();
     void boxWhilePositionWaits();
-    void toggleGivesUpOnBusyLine();
+    void toggleWaitsOutALongJob();
 
 private:
     static void checkOpenEditor(EditorLine &line, BreakpointEditor &editor);
 };
 
-// "Edit Breakpoints" clicked while the position timer's request waits: the
-// request ends first, the editor opens after it, and the polling goes on
-// while the editor is open.
+// "Edit Breakpoints" clicked while a position request waits: the editor
+// opens at once, the request ends while it is open and the polling goes on.
 void BreakpointEditorLineTest::openedWhilePositionWaits()
 {
     EditorLine line("--position 5");
     QVERIFY(line.ready());
     MainWindow &window = *line.f.child;
     new LinearityController(window);
-    new PositionController(window);
     window.show();
-    window.startPositionTimer();
 
-    bool tickOver = false;
-    bool openedInsideTick = false;
+    bool tickWasWaiting = false;
     bool checked = false;
     QTimer watcher;
     watcher.setInterval(10);
@@ -106,34 +117,28 @@ void BreakpointEditorLineTest::openedWhilePositionWaits()
         if (!editor || !editor->isVisible())
             return;
         watcher.stop();
-        openedInsideTick = !tickOver;
+        tickWasWaiting = line.ticker->ticks() == 0;
         checkOpenEditor(line, *editor);
         checked = true;
         editor->done(QDialog::Rejected);
     });
     watcher.start();
 
-    bool busyAtClick = false;
-    // Runs at the first event the exchange lets through while it waits.
-    QTimer::singleShot(0, &window, [&] {
-        busyAtClick = line.link.exchange->isBusy();
-        window.linearPage()->editBreakpointsButton()->click();
-    });
-    emit window.positionTick();
-    tickOver = true;
-    QVERIFY(busyAtClick);
-    QCOMPARE(window.positionReadout()->text(), QStringLiteral("5.000 "));
-
-    QTRY_VERIFY_WITH_TIMEOUT(checked, 20000);
-    QVERIFY(!openedInsideTick);
-    QTRY_VERIFY(!window.findChild<BreakpointEditor *>());
+    QVERIFY(line.tickWaiting());
+    window.linearPage()->editBreakpointsButton()->click();
+    QVERIFY(checked);
+    QVERIFY(tickWasWaiting);
+    QVERIFY(!window.findChild<BreakpointEditor *>());
     QVERIFY(window.isEnabled());
-    QVERIFY(window.positionTimer()->isActive());
+    QVERIFY(line.f.messages.isEmpty());
 }
 
 // Runs inside the open editor.
 void BreakpointEditorLineTest::checkOpenEditor(EditorLine &line, BreakpointEditor &editor)
 {
+    QTRY_COMPARE_WITH_TIMEOUT(line.ticker->ticks(), 1, 3000);
+    QCOMPARE(line.f.child->positionReadout()->text().trimmed(), QStringLiteral("5.000"));
+    line.ticker->start();
     const QString position = QStringLiteral("$1RD");
     const int polled = line.requestCount(position);
     QTRY_VERIFY_WITH_TIMEOUT(line.requestCount(position) >= polled + 2, 3000);
@@ -144,34 +149,26 @@ void BreakpointEditorLineTest::checkOpenEditor(EditorLine &line, BreakpointEdito
     QTRY_COMPARE_WITH_TIMEOUT(control<QLineEdit>(editor, "rawPositionEdit")->text(),
                               QStringLiteral("7.25000"), 3000);
 
-    // The toggle clicked while a position request waits goes out once the
-    // line is free.
+    // The toggle clicked while a position request waits goes out after it.
     auto *linearityButton = control<QPushButton>(editor, "linearityButton");
-    bool clickedWhileBusy = false;
-    QTimer clicker;
-    clicker.setInterval(1);
-    connect(&clicker, &QTimer::timeout, &clicker, [&] {
-        if (!line.link.exchange->isBusy())
-            return;
-        clicker.stop();
-        clickedWhileBusy = true;
-        linearityButton->click();
-    });
-    clicker.start();
-    QTRY_VERIFY_WITH_TIMEOUT(clickedWhileBusy, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(editor, "linearityLabel")->text(), QStringLiteral("On"),
-                              3000);
-    QTRY_VERIFY(linearityButton->isEnabled());
+    QVERIFY(QTest::qWaitFor([&] { return line.ticker->waiting(); }, 3000));
+    linearityButton->click();
+    QVERIFY(!linearityButton->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(linearityButton->isEnabled(), 3000);
+    QCOMPARE(control<QLabel>(editor, "linearityLabel")->text(), QStringLiteral("On"));
     const QStringList requests = line.link.host->requests();
     const int on = requests.indexOf(QStringLiteral("$1Sl"));
-    QVERIFY(on > 0 && on + 1 < requests.size());
-    QCOMPARE(requests.mid(on - 1, 3), strings({ "$1WE", "$1Sl", "$1WP" }));
+    QVERIFY(on > 1 && on + 1 < requests.size());
+    QCOMPARE(requests.mid(on - 2, 4), strings({ "$1RD", "$1WE", "$1Sl", "$1WP" }));
     QCOMPARE(line.f.document().breakpoints().linearity, 1);
     QCOMPARE(line.f.child->linearPage()->linearityLabel()->text(), QStringLiteral("On"));
-    QVERIFY(line.f.messages.isEmpty());
+    bool unitOn = false;
+    line.link.host->withLine([&unitOn](SimLine &l) { unitOn = l.unit(1)->breakpoints().isOn(); });
+    QVERIFY(unitOn);
 
     const int afterToggle = line.requestCount(position);
     QTRY_VERIFY_WITH_TIMEOUT(line.requestCount(position) >= afterToggle + 2, 3000);
+    line.ticker->stop();
 }
 
 void BreakpointEditorLineTest::boxWhilePositionWaits_data()
@@ -185,9 +182,9 @@ void BreakpointEditorLineTest::boxWhilePositionWaits_data()
                                 << QStringLiteral("Confirm|Remove all linearity points?") << 0;
 }
 
-// A box of the editor waits for the position request on the line: opened
-// inside its wait, it would keep that request and the polling from going on
-// until the user closed it.
+// A box of the editor opened while a position request waits is a real
+// modal box that blocks: the request ends and the polling goes on while it
+// is open, and the box is answered as usual.
 void BreakpointEditorLineTest::boxWhilePositionWaits()
 {
     QFETCH(QString, button);
@@ -195,34 +192,50 @@ void BreakpointEditorLineTest::boxWhilePositionWaits()
     QFETCH(int, pointsAfter);
     EditorLine line("--position 5");
     QVERIFY(line.ready());
+    Dialogs::setHook({});
     line.f.document().breakpoints().numpts = 1;
     line.f.document().breakpoints().linpoints[0] = { 1, 1.5 };
     BreakpointEditor editor(*line.f.child);
     editor.show();
-    QStringList boxes;
-    Dialogs::setHook([&](Dialogs::Kind, const QString &text, const QString &title) {
-        boxes << title + QLatin1Char('|') + text
-                + QLatin1String(line.link.exchange->isBusy() ? " (line busy)" : "");
-        return true;
-    });
 
-    bool busyAtClick = false;
-    QTimer::singleShot(0, &editor, [&] {
-        busyAtClick = line.link.exchange->isBusy();
-        editor.findChild<QPushButton *>(button)->click();
+    QString seen;
+    int ticksWhenOpened = -1;
+    int ticksWhenAnswered = -1;
+    QTimer answerer;
+    answerer.setInterval(10);
+    connect(&answerer, &QTimer::timeout, &answerer, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        if (ticksWhenOpened < 0) {
+            ticksWhenOpened = line.ticker->ticks();
+            seen = shown->windowTitle() + QLatin1Char('|') + shown->text();
+            line.ticker->start();
+        }
+        // Answered once the line has gone on for two more ticks.
+        if (line.ticker->ticks() < ticksWhenOpened + 3)
+            return;
+        answerer.stop();
+        ticksWhenAnswered = line.ticker->ticks();
+        QTest::keyClick(shown, Qt::Key_Enter);
     });
-    QVERIFY(line.link.exchange->sendmessage(QStringLiteral("$1RD")));
-    QVERIFY(busyAtClick);
-    QTRY_COMPARE(boxes, QStringList(box));
+    answerer.start();
+
+    QVERIFY(line.tickWaiting());
+    editor.findChild<QPushButton *>(button)->click();
+    QCOMPARE(seen, box);
+    QCOMPARE(ticksWhenOpened, 0);
+    QVERIFY(ticksWhenAnswered >= 3);
     QCOMPARE(editor.editedCount(), pointsAfter);
     QCOMPARE(control<QListWidget>(editor, "pointList")->count(), pointsAfter);
     QVERIFY(!editor.isHeld());
+    line.ticker->stop();
 }
 
-// A line held longer than the exchange's time-out (a unit that talks without
-// end) does not keep the editor's toggle waiting: it gives up, says so, and
-// the editor is usable again while the line is still busy.
-void BreakpointEditorLineTest::toggleGivesUpOnBusyLine()
+// A job that holds the line long (a unit that talks without end for 1.5 s
+// after a position request) does not make the editor's toggle give up: the
+// editor stays held, and the toggle goes out once the job is over.
+void BreakpointEditorLineTest::toggleWaitsOutALongJob()
 {
     EditorLine line("--position 5 --runaway-after 0 --runaway-for 1500");
     QVERIFY(line.ready());
@@ -231,39 +244,18 @@ void BreakpointEditorLineTest::toggleGivesUpOnBusyLine()
     auto *linearityButton = control<QPushButton>(editor, "linearityButton");
     auto *okButton = control<QPushButton>(editor, "okButton");
 
-    bool clickedWhileBusy = false;
-    bool heldAfterClick = false;
-    bool busyAtRelease = false;
-    bool released = false;
-    QTimer poll;
-    poll.setInterval(1);
-    connect(&poll, &QTimer::timeout, &poll, [&] {
-        if (okButton->isEnabled()) {
-            poll.stop();
-            released = true;
-            busyAtRelease = line.link.exchange->isBusy();
-        }
-    });
-    QTimer::singleShot(0, &editor, [&] {
-        clickedWhileBusy = line.link.exchange->isBusy();
-        linearityButton->click();
-        heldAfterClick = !okButton->isEnabled() && editor.isHeld();
-        poll.start();
-    });
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(!line.link.exchange->sendmessage(QStringLiteral("$1RD")));
-    QVERIFY2(clock.elapsed() >= 1500, "the unit stopped talking early");
-    QVERIFY(clickedWhileBusy);
-    QVERIFY(heldAfterClick);
-    QVERIFY(released);
-    QVERIFY(busyAtRelease);
-    QCOMPARE(line.f.messages,
-             strings({ "Warning|The line to the QMX stayed busy. Linearity was not changed." }));
-    QTest::qWait(100);
-    QCOMPARE(line.link.host->requests(), strings({ "$1RD" }));
-    QCOMPARE(line.f.document().breakpoints().linearity, 0);
-    QCOMPARE(control<QLabel>(editor, "linearityLabel")->text(), QStringLiteral("Off"));
+    QVERIFY(line.tickWaiting());
+    linearityButton->click();
+    QVERIFY(!okButton->isEnabled());
+    QVERIFY(editor.isHeld());
+    editor.reject();
+    QVERIFY(editor.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(okButton->isEnabled(), 20000);
+    QCOMPARE(line.ticker->ticks(), 1);
+    QVERIFY(line.f.messages.isEmpty());
+    QCOMPARE(line.link.host->requests(), strings({ "$1RD", "$1WE", "$1Sl", "$1WP" }));
+    QCOMPARE(line.f.document().breakpoints().linearity, 1);
+    QCOMPARE(control<QLabel>(editor, "linearityLabel")->text(), QStringLiteral("On"));
     editor.reject();
     QVERIFY(!editor.isVisible());
 }

@@ -4,6 +4,8 @@
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/linearity/breakpointeditor.h"
 #include "linearityguifixture.h"
+#include "lineticker.h"
+#include "threadedlinefixture.h"
 #include "gui/setup/linearpage.h"
 
 #include <QApplication>
@@ -45,7 +47,7 @@ void watch(LinearityFixture &f, QStringList &seen)
     };
 }
 
-QString linearityLabel(const LinearityFixture &f)
+QString linearityLabel(const MainWindowFixture &f)
 {
     return f.child->linearPage()->linearityLabel()->text();
 }
@@ -72,9 +74,9 @@ private slots:
     void editorToggle_data();
     void editorToggle();
     void editorOpensFromButton();
-    void waitsForFreeLine_data();
-    void waitsForFreeLine();
-    void editorToggleWaitsForFreeLine();
+    void commandWhileTickWaits_data();
+    void commandWhileTickWaits();
+    void editorToggleWhileTickWaits();
 };
 
 void TestLinearityGui::toggle_data()
@@ -296,64 +298,131 @@ void TestLinearityGui::editorOpensFromButton()
     QVERIFY(f.sim.requests().isEmpty());
 }
 
-void TestLinearityGui::waitsForFreeLine_data()
+namespace {
+// A main window of a linearization unit on the program's threaded line to a
+// simulated unit whose position replies come late, and a stand-in tick.
+struct ThreadedLinearity
+{
+    ThreadedLineFixture line;
+    MainWindowFixture f { DeviceType::typelinear | DeviceType::typelimits };
+    std::unique_ptr<LineTicker> ticker;
+
+    bool start(QString *error)
+    {
+        if (!line.start(strings({ "--model", "RR-LA-LIN", "--linearity", "on", "--baud", "57600",
+                                  "--delay", "150", "--fault-code", "RD" }),
+                        error))
+            return false;
+        f.session.line = line.line.get();
+        new LinearityController(*f.child);
+        f.child->positionReadout()->setText(QStringLiteral("1.234"));
+        f.child->startPositionTimer();
+        ticker = std::make_unique<LineTicker>(*line.line, QStringLiteral("1"));
+        line.host->clearRequests();
+        return true;
+    }
+    ~ThreadedLinearity()
+    {
+        ticker.reset();
+        f.child.reset(); // before the line
+    }
+    // Gives a tick and waits until its request waits for the reply.
+    bool tickWaiting()
+    {
+        ticker->tick();
+        return QTest::qWaitFor([this] { return ticker->waiting(); }, 5000);
+    }
+    SimBreakpoints unitBreakpoints() const
+    {
+        SimBreakpoints shown;
+        line.host->withLine([&shown](SimLine &l) { shown = l.unit(1)->breakpoints(); });
+        return shown;
+    }
+};
+} // namespace
+
+void TestLinearityGui::commandWhileTickWaits_data()
 {
     QTest::addColumn<bool>("download");
     QTest::addColumn<QStringList>("codes");
-    QTest::newRow("toggle") << false << strings({ "WE", "St", "WP" });
-    QTest::newRow("download") << true << strings({ "WE", "St", "SB1,1", "Sb", "WP" });
+    QTest::newRow("toggle") << false << strings({ "RD", "WE", "St", "WP" });
+    QTest::newRow("download") << true << strings({ "RD", "WE", "St", "SB1,1", "Sb", "WP" });
 }
 
-// A command that comes while a position request waits holds the window
-// still and runs, once, when the line is free.
-void TestLinearityGui::waitsForFreeLine()
+// A command given on the program's line while a position request waits for
+// its reply holds the window at once and goes out, once, after the tick; the
+// requests never interleave and the tick keeps its reply.
+void TestLinearityGui::commandWhileTickWaits()
 {
     QFETCH(bool, download);
     QFETCH(QStringList, codes);
-    LinearityFixture f(strings({ "--linearity", "on" }));
-    prepare(f);
-    f.setTable({ { 1, 1 } }, download ? 0 : 1);
-    f.channel.busy = true;
-    const auto command = [&] {
-        if (download)
-            emit f.child->linearityDownloadRequested();
-        else
-            emit f.child->toggleLinearityRequested();
-    };
-    command();
-    command();
-    QVERIFY(f.sim.requests().isEmpty());
-    QVERIFY(!f.child->isEnabled());
-    QVERIFY(!f.child->positionTimer()->isActive());
+    ThreadedLinearity t;
+    QString error;
+    QVERIFY2(t.start(&error), qPrintable(error));
+    MainWindow &window = *t.f.child;
+    BreakpointTable &table = t.f.document().breakpoints();
+    table.numpts = 1;
+    table.linpoints[0] = { 1, 1 };
+    table.linearity = download ? 0 : 1;
+    window.linearPage()->showLinearity(table.linearity == 1);
 
-    f.channel.busy = false;
-    QTRY_VERIFY(f.child->isEnabled());
-    QCOMPARE(f.sim.requests(), framed(codes));
-    QVERIFY(f.child->positionTimer()->isActive());
+    QVERIFY(t.tickWaiting());
+    if (download)
+        window.menuItem(QStringLiteral("menulindown"))->trigger();
+    else
+        window.linearPage()->linearityButton()->click();
+    QVERIFY(t.ticker->waiting());
+    QVERIFY(!window.isEnabled());
+    QVERIFY(!window.positionTimer()->isActive());
+    // A second click finds the window held.
+    window.linearPage()->linearityButton()->click();
+    QCOMPARE(t.line.line->pending(), 2);
+
+    QTRY_COMPARE_WITH_TIMEOUT(t.line.line->pending(), 0, 20000);
+    QCOMPARE(t.line.host->requests(), framed(codes));
+    QCOMPARE(t.ticker->ticks(), 1);
+    QVERIFY(!t.ticker->lastReply().isEmpty());
+    QCOMPARE(t.unitBreakpoints().isOn(), false);
+    if (download)
+        QCOMPARE(t.unitBreakpoints().rows().size(), 1);
+    QCOMPARE(table.linearity, 0);
+    QCOMPARE(linearityLabel(t.f), QStringLiteral("Off"));
+    QVERIFY(window.isEnabled());
+    QVERIFY(window.positionTimer()->isActive());
+    QVERIFY(t.f.messages.isEmpty());
 }
 
-void TestLinearityGui::editorToggleWaitsForFreeLine()
+// The editor's toggle clicked while a position request waits: the editor is
+// held (no buttons, no closing) until its requests are out after the tick.
+void TestLinearityGui::editorToggleWhileTickWaits()
 {
-    LinearityFixture f(strings({ "--linearity", "on" }));
-    prepare(f);
-    f.setTable({}, 1);
-    BreakpointEditor editor(*f.child);
+    ThreadedLinearity t;
+    QString error;
+    QVERIFY2(t.start(&error), qPrintable(error));
+    t.f.document().breakpoints().linearity = 1;
+    BreakpointEditor editor(*t.f.child);
     editor.show();
     auto *linearityButton = editor.findChild<QPushButton *>(QStringLiteral("linearityButton"));
     auto *okButton = editor.findChild<QPushButton *>(QStringLiteral("okButton"));
-    f.channel.busy = true;
+
+    QVERIFY(t.tickWaiting());
     linearityButton->click();
-    QVERIFY(f.sim.requests().isEmpty());
-    QVERIFY(!f.child->positionTimer()->isActive());
+    QVERIFY(t.ticker->waiting());
+    QVERIFY(!t.f.child->positionTimer()->isActive());
     QVERIFY(!okButton->isEnabled());
+    QVERIFY(editor.isHeld());
     editor.reject();
     QVERIFY(editor.isVisible());
 
-    f.channel.busy = false;
-    QTRY_VERIFY(okButton->isEnabled());
-    QCOMPARE(f.sim.requests(), framed(strings({ "WE", "St", "WP" })));
-    QCOMPARE(linearityLabel(f), QStringLiteral("Off"));
-    QVERIFY(f.child->positionTimer()->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(okButton->isEnabled(), 20000);
+    QCOMPARE(t.line.host->requests(), framed(strings({ "RD", "WE", "St", "WP" })));
+    QCOMPARE(t.ticker->ticks(), 1);
+    QCOMPARE(t.unitBreakpoints().isOn(), false);
+    QCOMPARE(linearityLabel(t.f), QStringLiteral("Off"));
+    QCOMPARE(editor.findChild<QLabel *>(QStringLiteral("linearityLabel"))->text(), QStringLiteral("Off"));
+    QVERIFY(t.f.child->positionTimer()->isActive());
+    editor.reject();
+    QVERIFY(!editor.isVisible());
 }
 
 QTEST_MAIN(TestLinearityGui)

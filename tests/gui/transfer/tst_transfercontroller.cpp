@@ -1,11 +1,14 @@
 #include "guiprobechannel.h"
+#include "lineticker.h"
+#include "linkfixture.h"
 #include "mainwindow/mainwindowfixture.h"
 #include "simtest.h"
-#include "linkfixture.h"
+#include "threadedlinefixture.h"
+#include "widgets/paintcounter.h"
 
 #include "gui/linearity/linearitycontroller.h"
-#include "core/link/exchange.h"
-#include "core/platform/qtserialportadapter.h"
+#include "core/startup/identifier.h"
+#include "gui/mainwindow/mainwindowstartup.h"
 #include "gui/position/positioncontroller.h"
 #include "gui/setup/generalpage.h"
 #include "gui/setup/rpmpage.h"
@@ -13,6 +16,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QProgressBar>
 
 // The upload and the download through the main window against a simulated
 // unit: what goes on the line, and how the window looks while it does.
@@ -26,9 +30,9 @@ private slots:
     void upload();
     void download_data();
     void download();
+    void uploadOnThreadedLine();
     void commandWhileTickWaits_data();
     void commandWhileTickWaits();
-    void uploadWhileTickWaitsOnRealLine();
     void uploadThatFailsSaysSo_data();
     void uploadThatFailsSaysSo();
     void downloadThatFailsSaysSo();
@@ -96,6 +100,55 @@ struct Window
         QCOMPARE(f.status(), QStringLiteral("Data Current"));
     }
 };
+
+// A main window on the program's threaded line to a simulated unit on a
+// pseudo-terminal, identified and set up for the unit as start-up does it,
+// with both controllers attached.
+struct ThreadedWindow
+{
+    ThreadedLineFixture line;
+    MainWindowFixture f;
+
+    bool start(const char *simArgs, QString *error)
+    {
+        if (!line.start(args(simArgs), error))
+            return false;
+        f.session.line = line.line.get();
+        new TransferController(*f.child);
+        new LinearityController(*f.child);
+        Identification id;
+        const QString nodeid = f.session.connection.nodeid;
+        line.runAndWait([&id, nodeid](const LineAccess &access) {
+            id = Identifier::identify(*access.channel, nodeid, 1);
+        });
+        if (!id.found) {
+            *error = QStringLiteral("no unit found");
+            return false;
+        }
+        f.session.unit = MainWindowStartup::identityOf(id);
+        f.child->adaptToUnit(f.session.unit);
+        f.child->show();
+        return true;
+    }
+    ~ThreadedWindow()
+    {
+        f.child.reset(); // before the line whose jobs it waits for
+    }
+    SimHost &host() const { return *line.host; }
+    // Uploads and starts the timer as start-up does, and waits for the end.
+    bool startupUpload()
+    {
+        f.child->upload();
+        f.child->startPositionTimer();
+        return QTest::qWaitFor([this] { return line.line->pending() == 0; }, 20000);
+    }
+};
+
+#define START_THREADED_WINDOW(window, simArgs)                                                     \
+    do {                                                                                           \
+        QString startError;                                                                        \
+        QVERIFY2((window).start((simArgs), &startError), qPrintable(startError));                  \
+    } while (false)
 
 } // namespace
 
@@ -223,79 +276,121 @@ void TransferGuiTest::download()
     QVERIFY(w.probe.refused().isEmpty());
 }
 
+// The start-up's upload on the program's line: the window repaints and its
+// timers run while the job reads the unit, the bar follows it, the timer
+// started right after upload() waits for the upload's end, and the unit's
+// setup lands in the document.
+void TransferGuiTest::uploadOnThreadedLine()
+{
+    ThreadedWindow w;
+    START_THREADED_WINDOW(w, "--model R-LIN --enable none --baud 9600 "
+                             "--breakpoints 1,1.1;2,2.2;3,3.3");
+    w.host().withLine([](SimLine &line) { line.respond("$1SO2.5"); });
+    w.host().clearRequests();
+    MainWindow &window = *w.f.child;
+    PaintCounter painted;
+    window.installEventFilter(&painted);
+    int firedDuring = 0;
+    int paintsDuring = 0;
+    QTimer live;
+    live.setInterval(10);
+    connect(&live, &QTimer::timeout, &live, [&] {
+        if (w.line.line->pending() == 0)
+            return;
+        ++firedDuring;
+        paintsDuring = painted.paints;
+        window.update();
+    });
+    live.start();
+
+    window.upload();
+    // The steps the job reports, as they reach the bar.
+    QStringList bar;
+    connect(window.progressBar(), &QProgressBar::valueChanged, &live, [&](int value) {
+        bar << QStringLiteral("%1/%2%3").arg(value).arg(window.progressBar()->maximum())
+                   .arg(QLatin1String(w.line.line->pending() > 0 ? "" : " after the end"));
+    });
+    window.startPositionTimer();
+    QVERIFY(w.line.line->pending() > 0);
+    QVERIFY(!window.positionTimer()->isActive());
+    QVERIFY(!window.isEnabled());
+    QVERIFY(!window.progressBar()->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(w.f.status(), QStringLiteral("Data Current"), 20000);
+
+    QVERIFY2(firedDuring >= 5, qPrintable(QString::number(firedDuring)));
+    QVERIFY2(paintsDuring >= 2, qPrintable(QString::number(paintsDuring)));
+    QCOMPARE(bar, strings({"1/2", "2/2", "1/3", "2/3", "3/3"}));
+    QCOMPARE(w.host().requests(),
+             strings({"$1Rd", "$1Ru", "$1RP", "$1RS", "$1Rz", "$1RZ", "$1RO", "$1RG", "$1RB",
+                      "$1RB2", "$1RB3", "$1RB4"}));
+    QCOMPARE(w.f.document().record().Offset, QStringLiteral("2.5"));
+    QCOMPARE(window.generalPage()->offsetEdit()->text(), QStringLiteral("2.5"));
+    QCOMPARE(w.f.document().breakpoints().numpts, 3);
+    QVERIFY(window.isEnabled());
+    QVERIFY(window.positionTimer()->isActive());
+    QVERIFY(window.progressBar()->isHidden());
+    QVERIFY(w.f.messages.isEmpty());
+}
+
 void TransferGuiTest::commandWhileTickWaits_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("offset"); // the document's afterwards
     QTest::newRow("upload") << QStringLiteral("menudisplayupload")
-                            << strings({"RD", "Rd", "Ru", "RP", "RS", "Rz", "RZ", "RO", "RG"});
+                            << strings({"Rd", "Ru", "RP", "RS", "Rz", "RZ", "RO", "RG"})
+                            << QStringLiteral("2.5");
     QTest::newRow("download") << QStringLiteral("menudisplaydownload")
-                              << strings({"RD", "WE", "SuIN", "SdPOS", "SP3", "SS1.0", "SzNONE",
-                                          "SZ0", "SO0.0", "SG9.0000", "WP"});
+                              << strings({"WE", "SuIN", "SdPOS", "SP3", "SS1.0", "SzNONE", "SZ0",
+                                          "SO1.5", "SG9.0000", "WP"})
+                              << QStringLiteral("1.5");
 }
 
-// A menu command chosen while a position request waits for its reply holds
-// the window at once and runs when the line is free, instead of having every
-// request refused by the busy line.
+// A menu command chosen on the program's line while a position request
+// waits for its late reply: the window is held at once, the command's
+// requests go out once the tick is over and never between its request and
+// reply, the tick keeps its position, and the command does all it should.
 void TransferGuiTest::commandWhileTickWaits()
 {
     QFETCH(QString, item);
     QFETCH(QStringList, codes);
-    Window w("--model R --enable none --position 5");
-    QVERIFY(w.f.child->start());
-    w.probe.clear();
-    w.probe.during(QStringLiteral("RD"), [&] { w.f.child->menuItem(item)->trigger(); });
+    QFETCH(QString, offset);
+    ThreadedWindow w;
+    START_THREADED_WINDOW(w, "--model R --enable none --baud 57600 --position 5 "
+                             "--delay 150 --fault-code RD");
+    QVERIFY(w.startupUpload());
+    MainWindow &window = *w.f.child;
+    window.stopPositionTimer();
+    w.host().withLine([](SimLine &line) { line.respond("$1SO2.5"); });
+    window.generalPage()->offsetEdit()->clear();
+    QTest::keyClicks(window.generalPage()->offsetEdit(), QStringLiteral("1.5"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Changed"));
+    w.host().clearRequests();
+    LineTicker ticker(*w.line.line, QStringLiteral("1"));
 
-    emit w.f.child->positionTick();
-    QCOMPARE(w.probe.codes(), strings({"RD"}));
-    QVERIFY(!w.f.child->isEnabled());
-    QVERIFY(!w.f.child->positionTimer()->isActive());
-    QTRY_VERIFY(w.probe.codes().size() >= codes.size());
-    QCOMPARE(w.probe.codes().mid(0, codes.size()), codes);
-    QVERIFY(w.probe.refused().isEmpty());
-    QTRY_VERIFY(w.f.child->isEnabled());
-    w.verifyLive();
-}
+    ticker.tick();
+    QVERIFY(QTest::qWaitFor([&] { return ticker.waiting(); }, 5000));
+    window.menuItem(item)->trigger();
+    QVERIFY(ticker.waiting());
+    QVERIFY(!window.isEnabled());
+    QVERIFY(!window.positionTimer()->isActive());
+    QCOMPARE(w.line.line->pending(), 2);
 
-// The same through the real exchange and a pseudo-terminal: the upload
-// chosen while the position request waits reads the unit's setup, not the
-// position reply that a refused request would leave behind.
-void TransferGuiTest::uploadWhileTickWaitsOnRealLine()
-{
-    const std::unique_ptr<SimHost> host =
-        SimTest::startHost(args("--model R --enable none --baud 57600 --position 5"));
-    QVERIFY(host);
-    QtSerialPortAdapter port;
-    port.setPortName(host->devicePath());
-    QVERIFY(port.setSettings(QStringLiteral("57600,N,8,1")));
-    QVERIFY(port.open());
-    Exchange exchange(&port);
-    MainWindowFixture f;
-    f.session.port = &port;
-    f.session.channel = &exchange;
-    new TransferController(*f.child);
-    new PositionController(*f.child);
-    QVERIFY(f.child->start());
-    host->withLine([](SimLine &line) { line.respond("$1SO2.5"); });
-    QTest::keyClicks(f.child->generalPage()->offsetEdit(), QStringLiteral("7"));
-    host->clearRequests();
-
-    bool busyAtClick = false;
-    // Runs at the first event the exchange lets through while it waits.
-    QTimer::singleShot(0, f.child.get(), [&] {
-        busyAtClick = exchange.isBusy();
-        f.child->menuItem(QStringLiteral("menudisplayupload"))->trigger();
-    });
-    emit f.child->positionTick();
-    QVERIFY(busyAtClick);
-    QTRY_COMPARE(f.status(), QStringLiteral("Data Current"));
-    QCOMPARE(host->requests().mid(0, 9), strings({"$1RD", "$1Rd", "$1Ru", "$1RP", "$1RS", "$1Rz",
-                                                 "$1RZ", "$1RO", "$1RG"}));
-    QCOMPARE(f.document().record().Units, QStringLiteral("IN"));
-    QCOMPARE(f.document().record().Offset, QStringLiteral("2.5"));
-    QCOMPARE(f.child->generalPage()->offsetEdit()->text(), QStringLiteral("2.5"));
-    QVERIFY(f.child->isEnabled());
-    QVERIFY(f.child->positionTimer()->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(w.line.line->pending(), 0, 20000);
+    QStringList expected {QStringLiteral("$1RD")};
+    for (const QString &code : codes)
+        expected << QStringLiteral("$1") + code;
+    QCOMPARE(w.host().requests(), expected);
+    QCOMPARE(ticker.ticks(), 1);
+    // The position with the unit's offset: the tick's own reply.
+    QCOMPARE(ticker.lastReply().trimmed(), QStringLiteral("2.500"));
+    QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
+    QCOMPARE(w.f.document().record().Offset, offset);
+    QCOMPARE(window.generalPage()->offsetEdit()->text(), offset);
+    QCOMPARE(w.host().storedSetup(1).value(QStringLiteral("RO")), offset);
+    QVERIFY(window.isEnabled());
+    QVERIFY(window.positionTimer()->isActive());
+    QVERIFY(w.f.messages.isEmpty());
 }
 
 namespace {
