@@ -112,8 +112,11 @@ void Application::endProgram()
     m_ended = true;
     releaseLine();
     const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows)
-        window->close();
+    for (QWidget *window : windows) {
+        // The dialog refuses to close during a search, which ends here.
+        if (!window->close())
+            window->hide();
+    }
     emit programEnded();
     // Only a running event loop is told to stop; without one (tests) a stop
     // request would linger and end the next loop at once.

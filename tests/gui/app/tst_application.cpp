@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QScreen>
@@ -56,6 +58,8 @@ private slots:
     void cancelAfterSearchEndsProgram();
     void searchCannotOpenPortEndsProgram();
     void brokenLineGivesOneMessage();
+    void endWhileJobRuns_data();
+    void endWhileJobRuns();
     void logFileRecordsWholeSession();
     void logFileProblemsAreShown_data();
     void logFileProblemsAreShown();
@@ -244,6 +248,53 @@ void ApplicationTest::brokenLineGivesOneMessage()
     QVERIFY2(m_messages.at(0).contains(QStringLiteral("COM1")), qPrintable(m_messages.at(0)));
     QCOMPARE(*reply, QStringLiteral("TIMEOUT ERROR"));
     QVERIFY(!m_module->hasEnded());
+}
+
+void ApplicationTest::endWhileJobRuns_data()
+{
+    QTest::addColumn<bool>("searching"); // the job: the dialog's search, or a plain one
+    QTest::newRow("search") << true;
+    QTest::newRow("job") << false;
+}
+
+// The end of the program does not wait for the job on the line: its
+// requests stop, its `done` never runs, the port closes and the line goes.
+void ApplicationTest::endWhileJobRuns()
+{
+    QFETCH(bool, searching);
+    std::unique_ptr<SimHost> host = SimTest::startHost(strings({"--node", "0"}));
+    QVERIFY(host);
+    qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
+    QPointer<Line> line = m_module->session().line;
+    bool done = false;
+    if (searching) {
+        click("searchButton"); // nine nodes that never answer
+        QVERIFY(m_module->dialog()->isSearching());
+    } else {
+        QVERIFY(openPort(host->devicePath()));
+        line->run([](const LineAccess &access) {
+            for (int i = 0; i < 200; ++i)
+                access.channel->sendmessage(QStringLiteral("$1RV"));
+        }, [&done] { done = true; });
+    }
+    QTRY_VERIFY(!host->requests().isEmpty());
+
+    QElapsedTimer clock;
+    clock.start();
+    m_module->endProgram();
+    QVERIFY(!m_module->session().line);
+    QTRY_VERIFY(!line);
+    // A tolerance, far below what the job would have taken.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    const int sent = int(host->requests().size());
+    QVERIFY2(sent < 9, qPrintable(host->requests().join(u' ')));
+    QTest::qWait(300);
+    QCOMPARE(int(host->requests().size()), sent);
+    QVERIFY(!done);
+    QVERIFY(m_messages.isEmpty()); // not even "Cannot find a QMX"
+    QVERIFY(visibleWindows().isEmpty());
+    // Nothing is left that could run a job.
+    QVERIFY(!m_module->session().lineRef().ready());
 }
 
 // --log FILE: every exchange from the node search to the end, oldest first
