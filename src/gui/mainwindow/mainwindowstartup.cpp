@@ -141,7 +141,7 @@ void MainWindowStartup::startTimerAfterUpload()
 {
     QPointer<MainWindow> window(&m_window);
     m_session.lineRef().run([](const LineAccess &) {}, [window] {
-        if (!window)
+        if (!window || !window->session().lineRef().ready())
             return;
         window->startPositionTimer();
         emit window->started(true);
