@@ -1,11 +1,10 @@
 #include "gui/app/application.h"
 
 #include "gui/link/commloghost.h"
-#include "core/link/exchange.h"
 #include "core/link/sessionlog.h"
+#include "core/link/threadedline.h"
 #include "core/platform/comport.h"
 #include "gui/platform/dialogs.h"
-#include "core/platform/qtserialportadapter.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/mainwindowwiring.h"
 #include "gui/app/connectiondialog.h"
@@ -18,25 +17,23 @@
 
 Application::Application(QObject *parent)
     : QObject(parent)
-    , m_port(std::make_unique<QtSerialPortAdapter>())
     , m_commLog(std::make_unique<CommLogHost>())
     , m_sessionLog(std::make_unique<SessionLog>())
-    , m_exchange(std::make_unique<Exchange>(m_port.get()))
+    , m_line(std::make_unique<ThreadedLine>())
 {
-    m_session.port = m_port.get();
-    m_session.channel = m_exchange.get();
+    m_session.line = m_line.get();
     // Every exchange logs into the communications window, created hidden
     // when first needed (a search may come before Open).
-    m_exchange->setLogSinkProvider([this] { return m_commLog->sink(); });
-    m_exchange->setRecorder(m_sessionLog.get());
+    m_line->setLogSinkProvider([this] { return m_commLog->sink(); });
+    m_line->setRecorder(m_sessionLog.get());
     m_commLog->setSessionLog(m_sessionLog.get());
     connect(m_sessionLog.get(), &SessionLog::streamFailed, this,
             [this](const QString &text) { Dialogs::showMessage(messageParent(), text); });
-    connect(m_exchange.get(), &Exchange::portFailed, this, &Application::onPortFailed);
+    connect(m_line.get(), &Line::failed, this, &Application::onPortFailed);
     // One such box at a time, shown from the event loop: requests that keep
     // timing out never stack boxes, and none holds the line.
     auto timeoutShown = std::make_shared<bool>(false);
-    connect(m_exchange.get(), &Exchange::timeoutReported, this,
+    connect(m_line.get(), &Line::timeoutReported, this,
             [this, timeoutShown](const QString &text) {
                 if (*timeoutShown)
                     return;
@@ -50,10 +47,12 @@ Application::Application(QObject *parent)
 
 Application::~Application()
 {
-    // The windows use the exchange and the log, so they go first.
+    // The line reports into the windows and the logs: it goes first, and
+    // the windows then find no line to run jobs on.
+    releaseLine();
+    delete m_endedLine;
     delete m_main;
     m_dialog.reset();
-    m_exchange.reset();
     m_commLog.reset();
     m_sessionLog.reset();
 }
@@ -91,7 +90,26 @@ void Application::placeDialog()
 void Application::onOpened()
 {
     m_commLog->sink();
-    if (!loadMainWindow()) {
+    loadMainWindow();
+}
+
+// Creates the main window and starts its start-up (port, identification,
+// upload, position timer), which ends in onStarted().
+void Application::loadMainWindow()
+{
+    auto *window = new MainWindow(m_session, *m_commLog);
+    m_main = window;
+    connect(window, &MainWindow::endRequested, this, &Application::endProgram);
+    connect(window, &MainWindow::started, this, &Application::onStarted);
+    MainWindowWiring::attach(*window);
+    window->start();
+}
+
+void Application::onStarted(bool ok)
+{
+    if (m_ended)
+        return;
+    if (!ok) {
         endProgram();
         return;
     }
@@ -100,32 +118,36 @@ void Application::onOpened()
     m_dialog->hide();
 }
 
-// Creates the main window and runs its start-up (port, identification,
-// upload, position timer). False when the program has to end.
-bool Application::loadMainWindow()
-{
-    auto *window = new MainWindow(m_session, *m_commLog);
-    m_main = window;
-    connect(window, &MainWindow::endRequested, this, &Application::endProgram);
-    MainWindowWiring::attach(*window);
-    return window->start();
-}
-
 void Application::endProgram()
 {
     if (m_ended)
         return;
     m_ended = true;
-    if (m_port->isOpen())
-        m_port->close();
+    releaseLine();
     const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows)
-        window->close();
+    for (QWidget *window : windows) {
+        // The dialog refuses to close during a search, which ends here.
+        if (!window->close())
+            window->hide();
+    }
     emit programEnded();
     // Only a running event loop is told to stop; without one (tests) a stop
     // request would linger and end the next loop at once.
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
+}
+
+// From now on the windows find no line: their jobs are dropped. The line
+// itself is deleted from the event loop, since the end may come from a
+// job's `done`, which runs inside it; its deletion lets the running job end
+// at once, drops the rest and closes the port.
+void Application::releaseLine()
+{
+    if (!m_line)
+        return;
+    m_session.line = nullptr;
+    m_endedLine = m_line.release();
+    m_endedLine->deleteLater();
 }
 
 // The line broke while open. The program keeps running (the setup can still

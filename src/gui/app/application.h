@@ -8,15 +8,14 @@
 #include <memory>
 
 class CommLogHost;
-class Exchange;
-class QtSerialPortAdapter;
 class ConnectionDialog;
 class SessionLog;
+class ThreadedLine;
 
 // The start procedure and what lives for the whole run: the session with its
-// one serial port and the exchange over it, the communications log, the
-// session's whole record, the connection dialog and, after Open, the main
-// window.
+// one serial line (a thread of its own that owns the port), the
+// communications log, the session's whole record, the connection dialog and,
+// after Open, the main window.
 class Application : public QObject
 {
     Q_OBJECT
@@ -30,8 +29,9 @@ public:
     // Writes the session's record to `path` too, each exchange as it comes;
     // false (after a box saying why) when the file cannot be opened.
     bool logTo(const QString &path);
-    // Ends the program: releases the port, closes every window (also the
-    // hidden log) and leaves the event loop. Announced by programEnded().
+    // Ends the program: closes every window (also the hidden log), lets go of
+    // the line (a running job ends at once, the port closes) and leaves the
+    // event loop. Announced by programEnded().
     void endProgram();
     bool hasEnded() const { return m_ended; }
 
@@ -47,16 +47,19 @@ signals:
 private:
     void placeDialog();
     void onOpened();
-    bool loadMainWindow();
+    void loadMainWindow();
+    void onStarted(bool ok);
+    void releaseLine();
     void onPortFailed(const QString &reason);
     QWidget *messageParent() const;
 
     Session m_session;
-    std::unique_ptr<QtSerialPortAdapter> m_port;
     std::unique_ptr<CommLogHost> m_commLog;
     // Every exchange of the run, whatever the log window's switches.
     std::unique_ptr<SessionLog> m_sessionLog;
-    std::unique_ptr<Exchange> m_exchange;
+    std::unique_ptr<ThreadedLine> m_line;
+    // The line after the end of the program, until it is deleted.
+    QPointer<ThreadedLine> m_endedLine;
     std::unique_ptr<ConnectionDialog> m_dialog;
     QPointer<QWidget> m_main;
     bool m_ended = false;

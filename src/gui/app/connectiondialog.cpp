@@ -2,6 +2,7 @@
 
 #include "gui/about/aboutbox.h"
 #include "core/link/channel.h"
+#include "core/link/line.h"
 #include "gui/platform/browser.h"
 #include "core/platform/comport.h"
 #include "gui/platform/dialogs.h"
@@ -14,7 +15,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 const QList<qint32> &speeds()
@@ -242,43 +246,85 @@ bool ConnectionDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-// Configures the one port for the chosen line and opens it; on failure
-// reports it and asks for the end of the program.
-bool ConnectionDialog::openPort()
+// What the search found on the line, for the dialog.
+struct ConnectionDialog::SearchResult
 {
-    SerialPort *port = m_session.port;
-    const int n = m_session.connection.commport;
-    port->setPortName(ComPort::device(n));
-    port->setSettings(QStringLiteral("%1,N,8,1").arg(m_session.connection.baudrate));
-    if (port->open())
-        return true;
-    Dialogs::showMessage(this, ComPort::openFailureMessage(n, *port));
-    emit endRequested();
-    return false;
+    bool opened = false;
+    QString openFailure; // the message when the port did not open
+    QList<int> found;
+};
+
+// On the line's thread: configures the one port for the chosen line, opens
+// it, asks the nodes and closes it again.
+void ConnectionDialog::searchLine(const LineAccess &access, int commport, qint32 baudrate,
+                                  SearchResult &result, const std::function<void(int)> &found)
+{
+    SerialPort *port = access.port;
+    if (port) {
+        port->setPortName(ComPort::device(commport));
+        port->setSettings(QStringLiteral("%1,N,8,1").arg(baudrate));
+        result.opened = port->open();
+        if (!result.opened) {
+            result.openFailure = ComPort::openFailureMessage(commport, *port);
+            return;
+        }
+    }
+    result.opened = true;
+    result.found = NodeSearch::run(*access.channel, found);
+    if (port)
+        port->close();
 }
 
-// Sends the version request to nodes 1..9; answering nodes join the list.
-int ConnectionDialog::probeNodes()
+void ConnectionDialog::listFound(int node)
 {
-    m_nodeCombo->clear();
-    const QList<int> found = NodeSearch::run(*m_session.channel, [this](int node) {
-        m_nodeCombo->addItem(QString::number(node));
-    });
-    return int(found.size());
+    m_nodeCombo->addItem(QString::number(node));
 }
 
 void ConnectionDialog::search()
 {
-    m_nodeCombo->setEnabled(false);
-    takeLineSettings();
-    if (!openPort())
+    Line &line = m_session.lineRef();
+    if (!line.ready())
         return;
+    takeLineSettings();
     m_searching = true;
+    m_nodeCombo->setEnabled(false);
+    m_nodeCombo->clear();
     setEnabled(false);
-    const int found = probeNodes();
+    const int commport = m_session.connection.commport;
+    const qint32 baudrate = m_session.connection.baudrate;
+    auto result = std::make_shared<SearchResult>();
+    // Each node is listed as soon as it is confirmed: from the line's thread
+    // through this dialog's events (at once when the job runs on this thread).
+    QPointer<ConnectionDialog> dialog(this);
+    auto found = [dialog](int node) {
+        if (ConnectionDialog *to = dialog)
+            QMetaObject::invokeMethod(to, [to, node] { to->listFound(node); });
+    };
+    line.run([commport, baudrate, result, found](const LineAccess &access) {
+                 searchLine(access, commport, baudrate, *result, found);
+             },
+             [dialog, result] {
+                 if (dialog && dialog->m_session.lineRef().ready())
+                     dialog->searchDone(*result);
+             });
+}
+
+void ConnectionDialog::searchDone(const SearchResult &result)
+{
     setEnabled(true);
     m_searching = false;
-    if (found == 0) {
+    m_nodeCombo->setEnabled(true);
+    if (!result.opened) {
+        resetNodes();
+        Dialogs::showMessage(this, result.openFailure);
+        emit endRequested();
+        return;
+    }
+    // The whole list as found: it does not hang on every node's notice.
+    m_nodeCombo->clear();
+    for (int node : result.found)
+        listFound(node);
+    if (result.found.isEmpty()) {
         Dialogs::showMessage(this,
                              tr("Cannot find a QMX on COM%1").arg(m_session.connection.commport),
                              tr("Error"));
@@ -286,6 +332,4 @@ void ConnectionDialog::search()
     } else {
         m_nodeCombo->setCurrentIndex(0);
     }
-    m_session.port->close();
-    m_nodeCombo->setEnabled(true);
 }

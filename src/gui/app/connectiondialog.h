@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+struct LineAccess;
 struct Session;
 
 // The connection dialog "Open QMX Display": port, speed and node ID of the
@@ -22,7 +24,9 @@ public:
 
     void loadDefaults(); // COM1, 9600 bps, node 1
     void openClicked();  // takes the settings, hides the dialog, emits opened()
-    void search();       // probes node IDs 1..9 and narrows the node list
+    // Probes node IDs 1..9 on the line and narrows the node list; the dialog
+    // stays disabled, and listing each node found, until it is over.
+    void search();
     void resetNodes();   // node list "0".."9", "1" selected
     void cancel();       // commport and baudrate 0, then endRequested()
     void showAbout();
@@ -51,9 +55,13 @@ private:
     QPushButton *button(QWidget *owner, const char *name, const QString &caption,
                         const QRect &place, const QString &tip);
     void updatePortTip();
+    struct SearchResult;
+
     void takeLineSettings();
-    bool openPort();
-    int probeNodes();
+    static void searchLine(const LineAccess &access, int commport, qint32 baudrate,
+                           SearchResult &result, const std::function<void(int)> &found);
+    void listFound(int node);
+    void searchDone(const SearchResult &result);
 
     Session &m_session;
     QComboBox *m_portCombo = nullptr;

@@ -52,7 +52,9 @@ public:
 
     // Start-up: places the window, opens the port, identifies the unit and
     // adapts the window to it, shows it, uploads and starts the position
-    // timer. False when the program has to end (the message was shown).
+    // timer. Its end is told by started(); on a line that runs jobs at once
+    // that is before this returns. False when it has failed already (the
+    // message was shown and the program has to end).
     bool start();
 
     Session &session() const { return m_session; }
@@ -133,6 +135,9 @@ public:
     TransferProgress *progress() const;
 
 signals:
+    // Start-up is over: the window is up with the upload given and the
+    // position timer running, or (false) the program has to end.
+    void started(bool ok);
     void positionTick();                // m_positionTimer
     void uploadRequested();             // "&Upload from QMX" and start-up
     void downloadRequested();           // "&Download Setup Data to QMX"

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/mainwindowstartup.h"
 
 #include "core/link/channel.h"
+#include "core/link/line.h"
 #include "core/platform/comport.h"
 #include "gui/platform/dialogs.h"
 #include "core/platform/serialport.h"
@@ -19,9 +20,30 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVariant>
+#include <memory>
+
+// Copies of what the job needs, taken on the window's thread.
+struct MainWindowStartup::LineSettings
+{
+    int commport = 0;
+    qint32 baudrate = 0;
+    QString nodeid;
+    QString device;
+};
+
+// What the job found, for the window's part. `failed` is the window's own.
+struct MainWindowStartup::LineResult
+{
+    bool opened = true;
+    QString openFailure; // the message when the port did not open
+    Identification id;
+    QStringList unknownTokens;
+    bool failed = false;
+};
 
 MainWindowStartup::MainWindowStartup(MainWindow &child) : m_window(child), m_session(child.session())
 {
@@ -33,22 +55,97 @@ bool MainWindowStartup::run()
     m_window.pageSwitcher()->arrangePages();
     disableUntilFilled();
     m_window.document().breakpoints().numpts = 0;
-    if (!openPort())
-        return false;
     m_window.stopPositionTimer();
-    if (!identify())
-        return false;
-    adapt(m_session.unit);
-    // Linearization on where the unit has it; no "WP" follows.
-    if (has(DeviceType::typelinear)) {
-        send(CommandSet::WriteEnable);
-        send(CommandSet::LinearityOn);
+    auto result = std::make_shared<LineResult>();
+    Line &line = m_session.lineRef();
+    if (!line.ready()) { // nothing to ask: no unit is found
+        carryOn(*result);
+        return !result->failed;
     }
+    const ConnectionSettings &connection = m_session.connection;
+    const LineSettings settings{connection.commport, connection.baudrate, connection.nodeid,
+                                ComPort::device(connection.commport)};
+    QPointer<MainWindow> window(&m_window);
+    line.run([settings, result](const LineAccess &access) { talkToUnit(access, settings, *result); },
+             [window, result] {
+                 // Gone, or the program ended while the job ran.
+                 if (window && window->session().lineRef().ready())
+                     MainWindowStartup(*window).carryOn(*result);
+             });
+    return !result->failed;
+}
+
+// On the line's thread: opens the port unless it is open already, identifies
+// the unit and, where it linearizes, turns linearization on (no "WP"
+// follows). Unknown option tokens are only collected: boxes come later.
+void MainWindowStartup::talkToUnit(const LineAccess &access, const LineSettings &line,
+                                   LineResult &result)
+{
+    SerialPort *port = access.port;
+    if (port && !port->isOpen()) {
+        port->setPortName(line.device);
+        port->setSettings(QString::number(line.baudrate) + QStringLiteral(",N,8,1"));
+        if (!port->open()) {
+            result.opened = false;
+            result.openFailure = ComPort::openFailureMessage(line.commport, *port);
+            return;
+        }
+    }
+    Channel &channel = *access.channel;
+    result.id = Identifier::identify(channel, line.nodeid, line.commport,
+                                     [&result](const QString &token) { result.unknownTokens << token; });
+    if (!result.id.found)
+        return;
+    channel.setWritedelay(result.id.writedelay);
+    if (DeviceType::has(result.id.qmxtype, DeviceType::typelinear)) {
+        channel.sendmessage(CommandSet::request(line.nodeid, CommandSet::WriteEnable));
+        channel.sendmessage(CommandSet::request(line.nodeid, CommandSet::LinearityOn));
+    }
+}
+
+// The window's part, with what the line job found.
+void MainWindowStartup::carryOn(LineResult &result)
+{
+    if (!result.opened) {
+        Dialogs::showMessage(&m_window, result.openFailure);
+        fail(result);
+        return;
+    }
+    for (const QString &token : qAsConst(result.unknownTokens))
+        warnUnknownToken(token);
+    warnRemainingTokens();
+    if (!result.id.found) {
+        Dialogs::showMessage(&m_window, Identifier::notFoundText(m_session.connection.commport));
+        fail(result);
+        return;
+    }
+    m_session.unit = identityOf(result.id);
+    adapt(m_session.unit);
     m_window.show();
     m_window.repaint();
     m_window.upload();
-    m_window.startPositionTimer();
-    return true;
+    startTimerAfterUpload();
+}
+
+void MainWindowStartup::fail(LineResult &result)
+{
+    m_session.connection.commport = 0;
+    m_window.stopPositionTimer();
+    result.failed = true;
+    emit m_window.started(false);
+}
+
+// The upload may be a job of its own, still running when upload() returns:
+// the timer starts once every job given so far has ended, the upload's too.
+void MainWindowStartup::startTimerAfterUpload()
+{
+    QPointer<MainWindow> window(&m_window);
+    m_session.lineRef().run([](const LineAccess &) {}, [window] {
+        if (!window || !window->session().lineRef().ready())
+            return;
+        window->startPositionTimer();
+        emit window->started(true);
+    });
 }
 
 void MainWindowStartup::placeWindow()
@@ -68,41 +165,6 @@ void MainWindowStartup::disableUntilFilled()
 {
     m_window.menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(false);
     m_window.menuItem(QStringLiteral("menufilesave"))->setEnabled(false);
-}
-
-bool MainWindowStartup::openPort()
-{
-    SerialPort *port = m_session.port;
-    if (!port || port->isOpen())
-        return true;
-    const int n = m_session.connection.commport;
-    port->setPortName(ComPort::device(n));
-    port->setSettings(QString::number(m_session.connection.baudrate) + QStringLiteral(",N,8,1"));
-    if (port->open())
-        return true;
-    Dialogs::showMessage(&m_window, ComPort::openFailureMessage(n, *port));
-    m_session.connection.commport = 0;
-    m_window.stopPositionTimer();
-    return false;
-}
-
-bool MainWindowStartup::identify()
-{
-    const int n = m_session.connection.commport;
-    Identification id;
-    if (m_session.channel) {
-        id = Identifier::identify(*m_session.channel, m_session.connection.nodeid, n,
-                                  [this](const QString &token) { warnUnknownToken(token); });
-    }
-    warnRemainingTokens();
-    if (!id.found) {
-        Dialogs::showMessage(&m_window, Identifier::notFoundText(n));
-        m_session.connection.commport = 0;
-        return false;
-    }
-    m_session.channel->setWritedelay(id.writedelay);
-    m_session.unit = identityOf(id);
-    return true;
 }
 
 UnitIdentity MainWindowStartup::identityOf(const Identification &id)
@@ -209,11 +271,6 @@ void MainWindowStartup::adaptMultimagnet()
 {
     if (!has(DeviceType::typemulti))
         m_window.removeTab(QStringLiteral("multi"));
-}
-
-void MainWindowStartup::send(const QString &code)
-{
-    m_session.channel->sendmessage(CommandSet::request(m_session.connection.nodeid, code));
 }
 
 bool MainWindowStartup::has(int bit) const

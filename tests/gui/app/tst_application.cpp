@@ -1,5 +1,5 @@
 #include "core/link/channel.h"
-#include "core/link/exchange.h"
+#include "core/link/line.h"
 #include "gui/link/commlogwindow.h"
 #include "gui/link/commloghost.h"
 #include "core/link/sessionlog.h"
@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QScreen>
@@ -57,6 +59,8 @@ private slots:
     void searchCannotOpenPortEndsProgram();
     void brokenLineGivesOneMessage();
     void boxesNeverHoldTheLine();
+    void endWhileJobRuns_data();
+    void endWhileJobRuns();
     void logFileRecordsWholeSession();
     void logFileProblemsAreShown_data();
     void logFileProblemsAreShown();
@@ -64,6 +68,8 @@ private slots:
 private:
     void choose(const char *name, const QString &text);
     void click(const char *name);
+    bool onLine(const Line::Job &job);
+    bool openPort(const QString &path);
 
     std::unique_ptr<Application> m_module;
     QStringList m_messages;
@@ -102,6 +108,25 @@ void ApplicationTest::click(const char *name)
                       Qt::LeftButton);
 }
 
+// Runs `job` on the program's line and waits until it is done.
+bool ApplicationTest::onLine(const Line::Job &job)
+{
+    bool done = false;
+    m_module->session().line->run(job, [&done] { done = true; });
+    return QTest::qWaitFor([&done] { return done; }, 20000);
+}
+
+bool ApplicationTest::openPort(const QString &path)
+{
+    auto opened = std::make_shared<bool>(false);
+    return onLine([path, opened](const LineAccess &access) {
+               access.port->setPortName(path);
+               *opened = access.port->setSettings(QStringLiteral("9600,N,8,1"))
+                   && access.port->open();
+           })
+        && *opened;
+}
+
 void ApplicationTest::startPlacesDialog()
 {
     ConnectionDialog *dialog = m_module->dialog();
@@ -126,6 +151,9 @@ void ApplicationTest::openLoadsLogAndMainWindow()
     choose("nodeCombo", QStringLiteral("4"));
     QSignalSpy ended(m_module.get(), &Application::programEnded);
     click("openButton");
+    // Start-up runs on the line's thread; the window comes up at its end.
+    QVERIFY(m_module->mainWindow());
+    QTRY_COMPARE(visibleWindows(), QList<QWidget *>{m_module->mainWindow()});
 
     const ConnectionSettings &line = m_module->session().connection;
     QCOMPARE(line.commport, 2);
@@ -158,13 +186,14 @@ void ApplicationTest::cancelAfterSearchEndsProgram()
     QVERIFY(host);
     qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
     click("searchButton");
+    QTRY_VERIFY(!m_module->dialog()->isSearching());
     QVERIFY(m_messages.isEmpty());
     // The search logged into the communications window, created hidden.
     QPointer<CommLogWindow> log = m_module->commLog().window();
     QVERIFY(log);
     QVERIFY(!log->isVisible());
     QVERIFY(log->text().contains(QStringLiteral(" Sent: $9RV")));
-    QVERIFY(!m_module->session().port->isOpen());
+    QVERIFY(!m_module->session().line->isOpen());
 
     QSignalSpy ended(m_module.get(), &Application::programEnded);
     click("cancelButton");
@@ -182,7 +211,7 @@ void ApplicationTest::searchCannotOpenPortEndsProgram()
     choose("portCombo", QStringLiteral("COM2"));
     QSignalSpy ended(m_module.get(), &Application::programEnded);
     click("searchButton");
-    QCOMPARE(ended.count(), 1);
+    QTRY_COMPARE(ended.count(), 1);
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.at(0).section(QLatin1Char('\n'), 0, 0), QStringLiteral("Cannot open COM2"));
     QVERIFY(visibleWindows().isEmpty());
@@ -197,20 +226,28 @@ void ApplicationTest::brokenLineGivesOneMessage()
     Session &session = m_module->session();
     session.connection.commport = 1;
     qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
-    session.port->setPortName(host->devicePath());
-    QVERIFY(session.port->setSettings(QStringLiteral("9600,N,8,1")));
-    QVERIFY(session.port->open());
-    QVERIFY(session.channel->sendmessage(QStringLiteral("$1RV")));
+    QVERIFY(openPort(host->devicePath()));
+    auto answered = std::make_shared<bool>(false);
+    QVERIFY(onLine([answered](const LineAccess &access) {
+        *answered = access.channel->sendmessage(QStringLiteral("$1RV"));
+    }));
+    QVERIFY(*answered);
 
     host->closeLine();
-    for (int i = 0; i < 3; ++i)
-        session.channel->sendmessage(QStringLiteral("$1RV"));
+    QVERIFY(onLine([](const LineAccess &access) {
+        for (int i = 0; i < 3; ++i)
+            access.channel->sendmessage(QStringLiteral("$1RV"));
+    }));
     QTRY_COMPARE(m_messages.size(), 1);
-    session.channel->sendmessage(QStringLiteral("$1RV"));
+    auto reply = std::make_shared<QString>();
+    QVERIFY(onLine([reply](const LineAccess &access) {
+        access.channel->sendmessage(QStringLiteral("$1RV"));
+        *reply = access.channel->reply();
+    }));
     QTest::qWait(50);
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.at(0).contains(QStringLiteral("COM1")), qPrintable(m_messages.at(0)));
-    QCOMPARE(session.channel->reply(), QStringLiteral("TIMEOUT ERROR"));
+    QCOMPARE(*reply, QStringLiteral("TIMEOUT ERROR"));
     QVERIFY(!m_module->hasEnded());
 }
 
@@ -219,24 +256,24 @@ void ApplicationTest::brokenLineGivesOneMessage()
 // requests that time out never stack either.
 void ApplicationTest::boxesNeverHoldTheLine()
 {
-    auto *exchange = dynamic_cast<Exchange *>(m_module->session().channel);
-    QVERIFY(exchange);
+    Line *line = m_module->session().line;
+    QVERIFY(line);
     bool reconnectRan = false;
-    connect(exchange, &Exchange::portFailed, this, [&reconnectRan] { reconnectRan = true; });
+    connect(line, &Line::failed, this, [&reconnectRan] { reconnectRan = true; });
     QStringList ranBefore; // per box: whether the later receiver had run
     Dialogs::setHook([&](Dialogs::Kind, const QString &text, const QString &) {
         m_messages << text;
         ranBefore << (reconnectRan ? QStringLiteral("yes") : QStringLiteral("no"));
         if (m_messages.size() == 1) {
             // While the box is open the line fails again and requests time out.
-            emit exchange->portFailed(QStringLiteral("again"));
-            emit exchange->timeoutReported(QStringLiteral("Timeout sending message: $1RV"));
-            emit exchange->timeoutReported(QStringLiteral("Timeout sending message: $1RE"));
+            emit line->failed(QStringLiteral("again"));
+            emit line->timeoutReported(QStringLiteral("Timeout sending message: $1RV"));
+            emit line->timeoutReported(QStringLiteral("Timeout sending message: $1RE"));
             QTest::qWait(100);
         }
         return true;
     });
-    emit exchange->portFailed(QStringLiteral("gone"));
+    emit line->failed(QStringLiteral("gone"));
     QVERIFY(reconnectRan);
     QVERIFY(m_messages.isEmpty());
     QTRY_COMPARE(m_messages.size(), 2);
@@ -247,9 +284,56 @@ void ApplicationTest::boxesNeverHoldTheLine()
     QCOMPARE(ranBefore, strings({"yes", "yes"}));
 
     // A later failure gets its own box.
-    emit exchange->portFailed(QStringLiteral("later"));
+    emit line->failed(QStringLiteral("later"));
     QTRY_COMPARE(m_messages.size(), 3);
     QVERIFY(m_messages.at(2).endsWith(QStringLiteral("failed: later")));
+}
+
+void ApplicationTest::endWhileJobRuns_data()
+{
+    QTest::addColumn<bool>("searching"); // the job: the dialog's search, or a plain one
+    QTest::newRow("search") << true;
+    QTest::newRow("job") << false;
+}
+
+// The end of the program does not wait for the job on the line: its
+// requests stop, its `done` never runs, the port closes and the line goes.
+void ApplicationTest::endWhileJobRuns()
+{
+    QFETCH(bool, searching);
+    std::unique_ptr<SimHost> host = SimTest::startHost(strings({"--node", "0"}));
+    QVERIFY(host);
+    qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
+    QPointer<Line> line = m_module->session().line;
+    bool done = false;
+    if (searching) {
+        click("searchButton"); // nine nodes that never answer
+        QVERIFY(m_module->dialog()->isSearching());
+    } else {
+        QVERIFY(openPort(host->devicePath()));
+        line->run([](const LineAccess &access) {
+            for (int i = 0; i < 200; ++i)
+                access.channel->sendmessage(QStringLiteral("$1RV"));
+        }, [&done] { done = true; });
+    }
+    QTRY_VERIFY(!host->requests().isEmpty());
+
+    QElapsedTimer clock;
+    clock.start();
+    m_module->endProgram();
+    QVERIFY(!m_module->session().line);
+    QTRY_VERIFY(!line);
+    // A tolerance, far below what the job would have taken.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    const int sent = int(host->requests().size());
+    QVERIFY2(sent < 9, qPrintable(host->requests().join(u' ')));
+    QTest::qWait(300);
+    QCOMPARE(int(host->requests().size()), sent);
+    QVERIFY(!done);
+    QVERIFY(m_messages.isEmpty()); // not even "Cannot find a QMX"
+    QVERIFY(visibleWindows().isEmpty());
+    // Nothing is left that could run a job.
+    QVERIFY(!m_module->session().lineRef().ready());
 }
 
 // --log FILE: every exchange from the node search to the end, oldest first
@@ -265,14 +349,20 @@ void ApplicationTest::logFileRecordsWholeSession()
     QVERIFY(host);
     qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
     click("searchButton");
+    QTRY_VERIFY(!m_module->dialog()->isSearching());
     click("openButton");
     QVERIFY(m_module->mainWindow());
+    QTRY_VERIFY(m_module->mainWindow()->isVisible());
     // Position requests are hidden from the window; then logging is off.
     QTRY_VERIFY(host->requests().filter(QStringLiteral("RD")).size() >= 2);
     CommLogWindow *window = m_module->commLog().window();
     window->loggingCheck->setChecked(false);
     const QString shown = window->text();
-    QVERIFY(m_module->session().channel->sendmessage(QStringLiteral("$1RL")));
+    auto answered = std::make_shared<bool>(false);
+    QVERIFY(onLine([answered](const LineAccess &access) {
+        *answered = access.channel->sendmessage(QStringLiteral("$1RL"));
+    }));
+    QVERIFY(*answered);
     QCOMPARE(window->text(), shown);
     m_module->mainWindow()->close();
 
@@ -309,12 +399,13 @@ void ApplicationTest::logFileProblemsAreShown()
     QCOMPARE(m_module->logTo(path), opens);
     std::unique_ptr<SimHost> host = SimTest::startHost({});
     QVERIFY(host);
-    Session &session = m_module->session();
-    session.port->setPortName(host->devicePath());
-    QVERIFY(session.port->setSettings(QStringLiteral("9600,N,8,1")));
-    QVERIFY(session.port->open());
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(session.channel->sendmessage(QStringLiteral("$1RV")));
+    QVERIFY(openPort(host->devicePath()));
+    auto answers = std::make_shared<int>(0);
+    QVERIFY(onLine([answers](const LineAccess &access) {
+        for (int i = 0; i < 3; ++i)
+            *answers += access.channel->sendmessage(QStringLiteral("$1RV"));
+    }));
+    QCOMPARE(*answers, 3);
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.at(0).startsWith(message), qPrintable(m_messages.at(0)));
     QVERIFY(m_module->sessionLog().size() > 0);

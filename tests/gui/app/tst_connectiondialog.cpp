@@ -7,6 +7,8 @@
 #include "gui/app/connectiondialog.h"
 #include "core/startup/session.h"
 #include "support/simtest.h"
+#include "support/threadedlinefixture.h"
+#include "widgets/paintcounter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +58,7 @@ private slots:
     void resetAfterNarrowedSearch();
     void searchCannotOpenPort();
     void searchPortInUse();
+    void searchOnThreadedLine();
     void webLink();
     void aboutBox();
     void enterKey_data();
@@ -412,6 +415,58 @@ void ConnectionDialogTest::searchPortInUse()
     QVERIFY2(lines.at(1).contains(QStringLiteral("another program")), qPrintable(lines.at(1)));
     QVERIFY2(!lines.at(1).contains(QStringLiteral("dialout")), qPrintable(lines.at(1)));
     QVERIFY(!m_port->isOpen());
+}
+
+// On the program's own line the search runs on the line's thread: the
+// dialog keeps repainting and running its timers, lists each node it is
+// told of before the search is over, and the result lands in the end.
+void ConnectionDialogTest::searchOnThreadedLine()
+{
+    ThreadedLineFixture fixture;
+    START_THREADED_LINE(fixture, strings({"--node", "2", "--node", "5", "--node", "8"}));
+    QVERIFY(fixture.runAndWait([](const LineAccess &access) { access.port->close(); }));
+    qputenv("QMX_COM1", fixture.host->devicePath().toLocal8Bit());
+    m_session.line = fixture.line.get(); // taken before the session's own port
+    ConnectionDialog &dialog = *m_dialog;
+    PaintCounter paints;
+    dialog.installEventFilter(&paints);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, &dialog, [&] {
+        if (!dialog.isSearching())
+            return;
+        ++ticks;
+        dialog.update();
+    });
+    ticker.start(20);
+    QStringList listedWhileSearching;
+    QComboBox *nodes = combo("nodeCombo");
+    connect(nodes->model(), &QAbstractItemModel::rowsInserted, &dialog, [&] {
+        if (dialog.isSearching())
+            listedWhileSearching << nodes->itemText(nodes->count() - 1);
+    });
+
+    dialog.search();
+    QVERIFY(dialog.isSearching());
+    QVERIFY(!dialog.isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isSearching(), 20000);
+
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    QVERIFY2(paints.paints >= 5, qPrintable(QString::number(paints.paints)));
+    QCOMPARE(listedWhileSearching, strings({"2", "5", "8"}));
+    QStringList probes;
+    for (int n = 1; n <= 9; ++n)
+        probes << QStringLiteral("$%1RV").arg(n);
+    probes << str("$2RV") << str("$5RV") << str("$8RV");
+    QCOMPARE(fixture.host->requests(), probes);
+    QCOMPARE(items("nodeCombo"), strings({"2", "5", "8"}));
+    QCOMPARE(combo("nodeCombo")->currentText(), QStringLiteral("2"));
+    QVERIFY(dialog.isEnabled());
+    QVERIFY(combo("nodeCombo")->isEnabled());
+    QVERIFY(!fixture.line->isOpen());
+    QVERIFY(!m_port->isOpen()); // the session's own port was never used
+    QVERIFY(m_messages.isEmpty());
+    m_session.line = nullptr;
 }
 
 void ConnectionDialogTest::webLink()

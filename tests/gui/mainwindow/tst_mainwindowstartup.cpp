@@ -4,7 +4,9 @@
 #include "core/platform/serialport.h"
 #include "core/setup/devicetype.h"
 #include "gui/setup/generalpage.h"
+#include "core/transfer/upload.h"
 #include "simchannel.h"
+#include "threadedlinefixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -86,6 +88,7 @@ private slots:
     void portRefused();
     void portInUse();
     void portOpened();
+    void threadedLine();
 };
 
 void MainWindowStartupTest::adaptsToUnit_data()
@@ -371,6 +374,78 @@ void MainWindowStartupTest::portOpened()
     QVERIFY(port.opened);
     QCOMPARE(port.settings, QStringLiteral("9600,N,8,1"));
     QCOMPARE(f.child->tabKeys(), strings({"general", "ssi"}));
+    QVERIFY(f.messages.isEmpty());
+}
+
+// The upload as the window runs it on its line: a job whose `done` fills
+// the document and ends the line operation, after upload() has returned.
+struct JobUpload
+{
+    QStringList requestsAtStart;
+    bool timerAtEnd = true;
+    bool returned = false; // upload() had returned before the job ended
+
+    void attach(MainWindowFixture &f, SimHost &host)
+    {
+        MainWindow &w = *f.child;
+        QObject::connect(&w, &MainWindow::uploadRequested, &w, [this, &f, &host, &w] {
+            requestsAtStart = host.requests();
+            w.beginLineOperation(true, true);
+            const UnitIdentity unit = f.document().identity();
+            const QString nodeid = f.session.connection.nodeid;
+            auto record = std::make_shared<SetupRecord>(f.document().record());
+            auto table = std::make_shared<BreakpointTable>(f.document().breakpoints());
+            auto fields = std::make_shared<QStringList>();
+            f.session.lineRef().run(
+                [=](const LineAccess &access) {
+                    Upload upload(*access.channel, nodeid, unit.qmxtype, unit.enable);
+                    *fields = upload.run(*record, *table).fields();
+                },
+                [=, &f, &w] {
+                    f.document().breakpoints() = *table;
+                    f.document().loadFromUnit(*record, *fields);
+                    timerAtEnd = w.positionTimer()->isActive();
+                    w.endLineOperation();
+                    w.updateBoxes();
+                });
+            returned = true;
+        });
+    }
+};
+
+// On the program's own line the start-up goes on after start() returns:
+// identification and the first writes, then the window, then the upload;
+// the position timer starts only once the upload is over, and started()
+// comes last.
+void MainWindowStartupTest::threadedLine()
+{
+    ThreadedLineFixture fixture;
+    START_THREADED_LINE(fixture, strings({"--model", "RR-LA-LIN"}));
+    MainWindowFixture f;
+    f.session.line = fixture.line.get();
+    MainWindow &w = *f.child;
+    JobUpload upload;
+    upload.attach(f, *fixture.host);
+    QSignalSpy started(&w, &MainWindow::started);
+    w.startPositionTimer();
+
+    QVERIFY(w.start());
+    QCOMPARE(started.count(), 0);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.positionTimer()->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
+
+    QCOMPARE(started.at(0).at(0).toBool(), true);
+    QCOMPARE(upload.requestsAtStart, strings({"$1RV", "$1RE", "$1WE", "$1Sl"}));
+    QVERIFY(upload.returned);
+    QVERIFY(!upload.timerAtEnd);
+    QVERIFY(w.isVisible());
+    QVERIFY(w.positionTimer()->isActive());
+    QCOMPARE(f.status(), QStringLiteral("Data Current"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("QMX Tervane - COM1: QMX-RR-LA-LIN 12/08/04"));
+    QCOMPARE(w.tabKeys(), strings({"general", "rpm", "limits", "linear"}));
+    QCOMPARE(f.session.unit.qmxtype, quint16(25));
+    QCOMPARE(f.document().record().Units, fixture.host->storedSetup(1).value(QStringLiteral("Ru")));
     QVERIFY(f.messages.isEmpty());
 }
 
