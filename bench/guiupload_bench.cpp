@@ -1,31 +1,29 @@
 // The main window's upload against a plain client on the same line, in the
-// same run: what the window adds to each exchange.
+// same run: what the window adds to the transfer.
 //
 // The simulated unit runs as a separate qmx-sim process on a pseudo-terminal
 // (every option, a full breakpoint table). Each round runs the window's own
 // "&Upload from QMX" (MainWindow with its transfer and position controllers,
-// the real Exchange over QtSerialPortAdapter, the communications log window
-// shown, hidden or replaced by a plain buffer), then closes the window's
-// port and sends the very same requests with PlainClient, which does only
-// what the protocol asks of each exchange.
+// the program's line on its own thread with the real Exchange over
+// QtSerialPortAdapter, the communications log window shown, hidden or
+// replaced by a plain buffer), from the menu command until the upload's end
+// is back in the window; then closes the window's port and sends the very
+// same requests with PlainClient, which does only what the protocol asks of
+// each exchange.
 //
-// Reported per round, per request:
-//   exchange  the mean time inside the exchange (sendmessage)
-//   upload    (the whole upload as the menu item runs it - its two fixed
-//             pauses of 50 and 200 ms) / requests: the exchange and
-//             everything the window does around it
+// Reported per round:
+//   upload    (the whole upload - its two fixed pauses of 50 and 200 ms)
+//             / requests: the exchange and everything around it
 //   plain     the plain client's mean exchange
-// and the differences. Under callgrind (valgrind --tool=callgrind
-// --instr-atstart=no) only the window's uploads are counted.
+//   ratio     the whole upload / (the plain client's requests + 250 ms)
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only the
+// window's uploads are counted.
 
 #include "callgrindmarks.h"
-#include "core/link/exchange.h"
+#include "core/platform/serialport.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "plainclient.h"
 #include "simprocess.h"
-#include "core/platform/qtserialportadapter.h"
-#include "gui/mainwindow/mainwindow.h"
-#include "core/startup/session.h"
-#include "timingchannel.h"
 #include "windowrig.h"
 
 #include <QApplication>
@@ -94,11 +92,10 @@ struct Round
 {
     int requests = 0;
     int failures = 0;
-    double exchangeMs = 0; // mean inside sendmessage
-    double uploadMs = 0;   // whole upload less its fixed pauses, per request
-    double plainMs = 0;    // plain client's mean exchange
-    double betweenMs = 0;  // between one exchange and the next, summed
-    double outsideMs = 0;  // before the first and after the last, less the fixed pauses
+    double wallMs = 0;   // the whole upload, command to end
+    double uploadMs = 0; // whole upload less its fixed pauses, per request
+    double plainMs = 0;  // plain client's mean exchange
+    double ratio() const { return wallMs / (plainMs * requests + 250); }
 };
 
 double median(std::vector<double> values)
@@ -133,30 +130,29 @@ double plainRound(const QString &device, int baud, const QStringList &requests, 
     return clock.nsecsElapsed() / 1e6 / double(requests.size());
 }
 
-Round runRound(MainWindow &window, QtSerialPortAdapter &port, TimingChannel &channel,
-               const Options &options)
+Round runRound(WindowRig &rig, const Options &options)
 {
     Round round;
+    MainWindow &window = rig.window();
     window.stopPositionTimer();
-    channel.reset();
+    rig.waitIdle();
+    rig.clearRequests();
     QElapsedTimer clock;
     clock.start();
     CALLGRIND_START_INSTRUMENTATION;
     window.upload();
+    rig.waitIdle();
     CALLGRIND_STOP_INSTRUMENTATION;
-    const double wallMs = clock.nsecsElapsed() / 1e6;
+    round.wallMs = clock.nsecsElapsed() / 1e6;
     window.stopPositionTimer();
-    round.requests = int(channel.sent().size());
-    round.failures = channel.failures();
-    round.exchangeMs = channel.totalMs() / round.requests;
-    round.uploadMs = (wallMs - 250) / round.requests;
-    round.betweenMs = channel.betweenMs();
-    round.outsideMs = wallMs - channel.totalMs() - channel.betweenMs() - 250;
+    const QStringList requests = rig.requests();
+    round.requests = int(requests.size());
+    round.uploadMs = (round.wallMs - 250) / round.requests;
 
-    const QString device = port.portName();
-    port.close();
-    round.plainMs = plainRound(device, options.baud, channel.sent(), &round.failures);
-    port.open();
+    const QString device = rig.line().portName();
+    rig.runAndWait([](const LineAccess &access) { access.port->close(); });
+    round.plainMs = plainRound(device, options.baud, requests, &round.failures);
+    rig.runAndWait([](const LineAccess &access) { access.port->open(); });
     return round;
 }
 
@@ -182,8 +178,6 @@ int main(int argc, char **argv)
     }
 
     WindowRig rig(device, options.baud, options.log);
-    TimingChannel channel(rig.exchange());
-    rig.setChannel(&channel);
     if (!rig.start()) {
         out << "the window did not start\n";
         return 1;
@@ -191,51 +185,42 @@ int main(int argc, char **argv)
     if (options.log == QStringLiteral("shown"))
         rig.showLog();
     MainWindow &window = rig.window();
-    QtSerialPortAdapter &port = rig.port();
-    Exchange &exchange = rig.exchange();
 
     int status = 0;
-    std::vector<double> exchangeDiff, uploadDiff;
+    std::vector<double> uploadDiff, ratios;
     out << "model " << options.model << ", " << options.baud << " bit/s, "
         << options.breakpoints << " breakpoints, log " << options.log << ", platform "
         << QGuiApplication::platformName() << "\n"
-        << "round  requests  exchange ms  upload ms  plain ms  exchange-plain  upload-plain"
-           "  between ms  outside ms\n";
+        << "round  requests  upload ms  per request  plain ms  per request-plain  ratio\n";
     // Each round starts from the main event loop with the line idle, as a
-    // click on the menu item would: never inside a position tick's wait.
+    // click on the menu item would.
     std::function<void()> next = [&] {
-        window.stopPositionTimer();
-        if (exchange.isBusy()) {
-            QTimer::singleShot(10, next);
-            return;
-        }
-        const Round r = runRound(window, port, channel, options);
-        if (r.requests == 0 || r.failures > 0 || window.document().breakpoints().numpts != options.breakpoints)
+        const Round r = runRound(rig, options);
+        if (r.requests == 0 || r.failures > 0
+            || window.document().breakpoints().numpts != options.breakpoints)
             status = 1;
-        exchangeDiff.push_back(r.exchangeMs - r.plainMs);
         uploadDiff.push_back(r.uploadMs - r.plainMs);
-        out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9%10\n")
-                   .arg(int(exchangeDiff.size()), 5)
+        ratios.push_back(r.ratio());
+        out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7%8\n")
+                   .arg(int(ratios.size()), 5)
                    .arg(r.requests, 8)
-                   .arg(r.exchangeMs, 11, 'f', 3)
-                   .arg(r.uploadMs, 9, 'f', 3)
+                   .arg(r.wallMs, 9, 'f', 1)
+                   .arg(r.uploadMs, 11, 'f', 3)
                    .arg(r.plainMs, 8, 'f', 3)
-                   .arg(exchangeDiff.back(), 14, 'f', 3)
-                   .arg(uploadDiff.back(), 12, 'f', 3)
-                   .arg(r.betweenMs, 10, 'f', 2)
-                   .arg(r.outsideMs, 10, 'f', 2)
+                   .arg(uploadDiff.back(), 17, 'f', 3)
+                   .arg(r.ratio(), 6, 'f', 4)
                    .arg(r.failures ? QStringLiteral("  (%1 failed)").arg(r.failures) : QString());
         out.flush();
-        if (int(exchangeDiff.size()) < options.rounds) {
+        if (int(ratios.size()) < options.rounds) {
             QTimer::singleShot(200, next);
             return;
         }
-        out << QStringLiteral("above the plain client, ms per request: exchange median %1 mean %2;"
-                              " upload median %3 mean %4\n")
-                   .arg(median(exchangeDiff), 0, 'f', 3)
-                   .arg(mean(exchangeDiff), 0, 'f', 3)
+        out << QStringLiteral("above the plain client: %1 ms per request (median), %2 (mean);"
+                              " whole upload / plain: median %3, worst %4\n")
                    .arg(median(uploadDiff), 0, 'f', 3)
-                   .arg(mean(uploadDiff), 0, 'f', 3);
+                   .arg(mean(uploadDiff), 0, 'f', 3)
+                   .arg(median(ratios), 0, 'f', 4)
+                   .arg(*std::max_element(ratios.begin(), ratios.end()), 0, 'f', 4);
         app.quit();
     };
     QTimer::singleShot(500, next);

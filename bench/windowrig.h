@@ -1,47 +1,56 @@
 #pragma once
 
-#include "gui/link/commloghost.h"
-#include "core/link/exchange.h"
-#include "core/platform/qtserialportadapter.h"
+#include "core/link/commlog.h"
+#include "core/link/exchangerecorder.h"
+#include "core/link/threadedline.h"
 #include "core/startup/session.h"
+#include "gui/link/commloghost.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
-class Channel;
 class MainWindow;
 class PositionController;
 
-// The main window as the program runs it after "&Open": the real port,
-// exchange, communications log host and window with its transfer and
-// position controllers, on the pseudo-terminal of a qmx-sim process.
-class WindowRig
+// The main window as the program runs it after "&Open": the program's own
+// line on its thread (the real port and exchange), the communications log
+// host and the window with its transfer and position controllers, on the
+// pseudo-terminal of a qmx-sim process.
+class WindowRig : public ExchangeRecorder
 {
 public:
     // `log`: "memory" for a log without a window; otherwise the log window.
     WindowRig(const QString &device, int baud, const QString &log);
-    ~WindowRig();
+    ~WindowRig() override;
     WindowRig(const WindowRig &) = delete;
     WindowRig &operator=(const WindowRig &) = delete;
 
-    // Requests go through `channel` (which passes them on to exchange())
-    // instead of the exchange itself.
-    void setChannel(Channel *channel) { m_session.channel = channel; }
-    // Identification, upload and the position timer, as start-up does.
+    // Identification, upload and the position timer, as start-up does;
+    // returns once the start-up has ended.
     bool start();
     void showLog();
+    // Runs a job on the line and returns once its end is back.
+    void runAndWait(const Line::Job &job);
+    // Returns once every job given so far has ended.
+    void waitIdle();
 
-    QtSerialPortAdapter &port() { return m_port; }
-    Exchange &exchange() { return m_exchange; }
+    // The requests sent since the last clear (from the session record).
+    const QStringList &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+    void record(const QString &line) override;
+
+    ThreadedLine &line() { return *m_line; }
     Session &session() { return m_session; }
     MainWindow &window() { return *m_window; }
     PositionController *position() const { return m_position; }
 
 private:
-    QtSerialPortAdapter m_port;
-    Exchange m_exchange;
+    std::unique_ptr<ThreadedLine> m_line;
+    CommLog m_memoryLog;
     CommLogHost m_log;
     Session m_session;
+    QStringList m_requests;
     std::unique_ptr<MainWindow> m_window;
     PositionController *m_position = nullptr;
 };
