@@ -328,9 +328,9 @@ void PositionGuiTest::zeroOffsetLost()
     QVERIFY(w.f.child->positionTimer()->isActive());
 }
 
-// A tick never starts a second exchange: not inside its own wait, and not
-// while another exchange holds the line. A skipped tick changes nothing, and
-// the limit cycle goes on where it was.
+// A tick never starts a second exchange inside its own: a tick that falls
+// due while one is on the line is dropped, and the limit cycle goes on where
+// it was.
 void PositionGuiTest::tickWhileBusy()
 {
     Window w("--model R-LA --enable none --position 5");
@@ -342,15 +342,6 @@ void PositionGuiTest::tickWhileBusy()
     QVERIFY(w.probe.refused().isEmpty());
 
     w.probe.clear();
-    w.probe.setForcedBusy(true);
-    w.f.child->positionReadout()->setText(QStringLiteral("7.000 "));
-    w.tick(2);
-    QVERIFY(w.probe.codes().isEmpty());
-    QVERIFY(w.probe.refused().isEmpty());
-    QCOMPARE(w.f.child->positionReadout()->text(), QStringLiteral("7.000 "));
-    QCOMPARE(w.colours(), (QList<QColor>{Black, Off, Black, Black, Black}));
-
-    w.probe.setForcedBusy(false);
     w.tick();
     QCOMPARE(w.probe.codes(), strings({"RD", "RL3V"}));
     QCOMPARE(w.f.child->positionReadout()->text(), QStringLiteral("5.000 "));

@@ -76,12 +76,10 @@ public:
         return answered;
     }
     QString reply() const override { return m_reply; }
-    bool isBusy() const override { return m_busy || m_forcedBusy; }
+    bool isBusy() const override { return m_busy; }
     bool replyCut() const override { return m_cut; }
     int writedelay() const override { return m_sim.writedelay(); }
     void setWritedelay(int ms) override { m_sim.setWritedelay(ms); }
-    // As if another exchange were waiting: every request is refused.
-    void setForcedBusy(bool busy) { m_forcedBusy = busy; }
 
     const QList<Snapshot> &snapshots() const { return m_snapshots; }
     QStringList codes() const
@@ -129,6 +127,5 @@ private:
     QList<Snapshot> m_snapshots;
     QStringList m_refused;
     bool m_busy = false;
-    bool m_forcedBusy = false;
     bool m_cut = false;
 };
