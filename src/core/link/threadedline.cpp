@@ -22,7 +22,14 @@ ThreadedLine::ThreadedLine(PortFactory factory, QObject *parent)
         [this, factory] {
             m_worker->setUp(factory());
             Exchange *exchange = m_worker->exchange();
-            connect(exchange, &Exchange::exchanged, this, &ThreadedLine::logExchange);
+            // Direct: the line's thread only queues the line; the window
+            // gets the batch with the job's end or, in a long job, soon.
+            connect(exchange, &Exchange::exchanged, exchange,
+                    [this](const QString &message, const QString &received, bool answered) {
+                        if (m_log.add({message, received, answered}))
+                            QMetaObject::invokeMethod(this, [this] { writeLog(); },
+                                                      Qt::QueuedConnection);
+                    });
             connect(exchange, &Exchange::portFailed, this, &Line::failed);
             connect(exchange, &Exchange::timeoutReported, this, &Line::timeoutReported);
         },
@@ -58,10 +65,20 @@ void ThreadedLine::start(Job job, Done done)
             const bool open = access.port->isOpen();
             const QString name = access.port->portName();
             QMetaObject::invokeMethod(
-                this, [this, done, open, name] { finish(done, open, name); },
+                this,
+                [this, done, open, name] {
+                    writeLog();
+                    finish(done, open, name);
+                },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+void ThreadedLine::writeLog()
+{
+    for (const LogBatch::Entry &entry : m_log.take())
+        logExchange(entry.message, entry.received, entry.answered);
 }
 
 void ThreadedLine::logExchange(const QString &message, const QString &received, bool answered)

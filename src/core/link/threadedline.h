@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/link/line.h"
+#include "core/link/logbatch.h"
 
 #include <QThread>
 #include <atomic>
@@ -35,9 +36,11 @@ protected:
     void start(Job job, Done done) override;
 
 private:
+    void writeLog();
     void logExchange(const QString &message, const QString &received, bool answered);
 
     QThread m_thread;
     LineWorker *m_worker = nullptr;
     std::function<LogSink *()> m_provider;
+    LogBatch m_log;
 };
