@@ -136,7 +136,7 @@ Round runRound(WindowRig &rig, const Options &options)
     MainWindow &window = rig.window();
     window.stopPositionTimer();
     rig.waitIdle();
-    rig.clearRequests();
+    rig.startRecording();
     QElapsedTimer clock;
     clock.start();
     CALLGRIND_START_INSTRUMENTATION;

@@ -66,11 +66,17 @@ void WindowRig::waitIdle()
     loop.exec();
 }
 
+void WindowRig::startRecording()
+{
+    m_requests.clear();
+    m_recording = true;
+}
+
 // " Sent: $1RV ... Recv: ..." or " Sent: $1RV ... no reply": the request.
 void WindowRig::record(const QString &line)
 {
     static const QString sent = QStringLiteral(" Sent: ");
-    if (!line.startsWith(sent))
+    if (!m_recording || !line.startsWith(sent))
         return;
     const qsizetype end = line.indexOf(QLatin1Char(' '), sent.size());
     m_requests << line.mid(sent.size(), end - sent.size());

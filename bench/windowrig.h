@@ -35,9 +35,10 @@ public:
     // Returns once every job given so far has ended.
     void waitIdle();
 
-    // The requests sent since the last clear (from the session record).
+    // The requests sent while recording (from the session record); off at
+    // first, so that a long polling run keeps no list that grows.
     const QStringList &requests() const { return m_requests; }
-    void clearRequests() { m_requests.clear(); }
+    void startRecording();
     void record(const QString &line) override;
 
     ThreadedLine &line() { return *m_line; }
@@ -51,6 +52,7 @@ private:
     CommLogHost m_log;
     Session m_session;
     QStringList m_requests;
+    bool m_recording = false;
     std::unique_ptr<MainWindow> m_window;
     PositionController *m_position = nullptr;
 };
