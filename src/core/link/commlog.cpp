@@ -1,5 +1,7 @@
 #include "core/link/commlog.h"
 
+#include "core/link/exchangerecorder.h"
+
 bool CommLog::logging() const
 {
     return m_logging;
@@ -65,4 +67,17 @@ void CommLog::addLine(LogSink *sink, const QString &message, const QString &rece
         // A hidden position request every tick must not rewrite (and so
         // scroll) the window's text; it only cuts an overlong one.
         sink->setText(sink->text().left(MaxLength));
+}
+
+void CommLog::write(ExchangeRecorder *recorder, LogSink *sink, const QString &message,
+                    const QString &received, bool answered)
+{
+    if (!answered) {
+        if (recorder)
+            recorder->record(unansweredLine(message));
+        return;
+    }
+    if (recorder)
+        recorder->record(logLine(message, received));
+    addLine(sink, message, received);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class ExchangeRecorder;
+
 // A log sink without a window (logging on, position requests hidden), and the
 // rules by which one exchange's line enters any sink.
 class CommLog : public LogSink
@@ -32,6 +34,11 @@ public:
     // Puts the line of one exchange in front of the sink's text, as the two
     // switches allow, and cuts the text to MaxLength.
     static void addLine(LogSink *sink, const QString &message, const QString &received);
+    // One exchange into the session's record (either may be nullptr) and
+    // the log: its line, or for a request without a reply (answered false)
+    // the record's "no reply" line only.
+    static void write(ExchangeRecorder *recorder, LogSink *sink, const QString &message,
+                      const QString &received, bool answered);
 
 private:
     QString m_text;

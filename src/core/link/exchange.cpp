@@ -182,8 +182,7 @@ bool Exchange::fail(const QString &message, Outcome outcome, bool showerrors)
     m_outcome = outcome;
     if (outcome == Outcome::TimedOut && m_settleAfterTimeout)
         owe();
-    if (m_recorder)
-        m_recorder->record(CommLog::unansweredLine(message));
+    CommLog::write(m_recorder, nullptr, message, QString(), false);
     emit exchanged(message, QString(), false);
     if (showerrors)
         emit timeoutReported(tr("Timeout sending message: ") + message);
@@ -213,9 +212,7 @@ bool Exchange::finish(const QString &message, const ReplyFrame &frame, bool show
         m_outcome = m_reply == RefusalText ? Outcome::Refused : Outcome::Reply;
     }
 
-    if (m_recorder)
-        m_recorder->record(CommLog::logLine(message, text));
-    CommLog::addLine(sink(), message, text);
+    CommLog::write(m_recorder, sink(), message, text, true);
     emit exchanged(message, text, true);
     if (m_outcome == Outcome::BadReply && showerrors)
         emit timeoutReported(tr("Timeout sending message: ") + message);

@@ -2,7 +2,6 @@
 
 #include "core/link/commlog.h"
 #include "core/link/exchange.h"
-#include "core/link/exchangerecorder.h"
 #include "core/link/lineworker.h"
 #include "core/platform/qtserialportadapter.h"
 
@@ -77,19 +76,8 @@ void ThreadedLine::start(Job job, Done done)
 
 void ThreadedLine::writeLog()
 {
+    // The sink is asked for on every line, as the exchange does.
     for (const LogBatch::Entry &entry : m_log.take())
-        logExchange(entry.message, entry.received, entry.answered);
-}
-
-void ThreadedLine::logExchange(const QString &message, const QString &received, bool answered)
-{
-    ExchangeRecorder *sessionRecord = recorder();
-    if (!answered) {
-        if (sessionRecord)
-            sessionRecord->record(CommLog::unansweredLine(message));
-        return;
-    }
-    if (sessionRecord)
-        sessionRecord->record(CommLog::logLine(message, received));
-    CommLog::addLine(m_provider ? m_provider() : nullptr, message, received);
+        CommLog::write(recorder(), entry.answered && m_provider ? m_provider() : nullptr,
+                       entry.message, entry.received, entry.answered);
 }

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class ExchangeRecorder;
 class LineWorker;
 class LogSink;
 
@@ -37,7 +36,6 @@ protected:
 
 private:
     void writeLog();
-    void logExchange(const QString &message, const QString &received, bool answered);
 
     QThread m_thread;
     LineWorker *m_worker = nullptr;

@@ -30,19 +30,8 @@ Application::Application(QObject *parent)
     connect(m_sessionLog.get(), &SessionLog::streamFailed, this,
             [this](const QString &text) { Dialogs::showMessage(messageParent(), text); });
     connect(m_line.get(), &Line::failed, this, &Application::onPortFailed);
-    // One such box at a time, shown from the event loop: requests that keep
-    // timing out never stack boxes, and none holds the line.
-    auto timeoutShown = std::make_shared<bool>(false);
     connect(m_line.get(), &Line::timeoutReported, this,
-            [this, timeoutShown](const QString &text) {
-                if (*timeoutShown)
-                    return;
-                *timeoutShown = true;
-                QTimer::singleShot(0, this, [this, timeoutShown, text] {
-                    Dialogs::showMessage(messageParent(), text);
-                    *timeoutShown = false;
-                });
-            });
+            [this](const QString &text) { showOneAtATime(&m_reportingTimeout, text); });
 }
 
 Application::~Application()
@@ -156,16 +145,23 @@ void Application::releaseLine()
 // open. One failure box at a time.
 void Application::onPortFailed(const QString &reason)
 {
-    if (m_reportingFailure)
-        return;
-    m_reportingFailure = true;
     const int n = m_session.connection.commport;
-    const QString text = tr("The connection on COM%1 (%2) failed: %3")
-                             .arg(n)
-                             .arg(ComPort::device(n), reason);
-    QTimer::singleShot(0, this, [this, text] {
+    showOneAtATime(&m_reportingFailure, tr("The connection on COM%1 (%2) failed: %3")
+                                            .arg(n)
+                                            .arg(ComPort::device(n), reason));
+}
+
+// Shown from the event loop, after every receiver of what caused it has run,
+// so that no box holds the line; none while the last box of its kind is
+// still due or open, so that a line that keeps failing never stacks them.
+void Application::showOneAtATime(bool *showing, const QString &text)
+{
+    if (*showing)
+        return;
+    *showing = true;
+    QTimer::singleShot(0, this, [this, showing, text] {
         Dialogs::showMessage(messageParent(), text);
-        m_reportingFailure = false;
+        *showing = false;
     });
 }
 

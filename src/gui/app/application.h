@@ -51,6 +51,7 @@ private:
     void onStarted(bool ok);
     void releaseLine();
     void onPortFailed(const QString &reason);
+    void showOneAtATime(bool *showing, const QString &text);
     QWidget *messageParent() const;
 
     Session m_session;
@@ -64,4 +65,5 @@ private:
     QPointer<QWidget> m_main;
     bool m_ended = false;
     bool m_reportingFailure = false;
+    bool m_reportingTimeout = false;
 };
