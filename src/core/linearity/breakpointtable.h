@@ -7,10 +7,11 @@
 struct BreakpointTable
 {
     static constexpr int MaxPoints = 101;
+    using Rows = std::array<std::array<double, 2>, MaxPoints>;
 
     int numpts = 0;
     // Column 0: raw position; column 1: corrected position. Rows from numpts
     // on may hold leftovers.
-    std::array<std::array<double, 2>, MaxPoints> linpoints {};
+    Rows linpoints {};
     int linearity = 0;
 };
