@@ -11,11 +11,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocument>
 
 CommLogWindow::CommLogWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -27,15 +23,9 @@ CommLogWindow::CommLogWindow(QWidget *parent)
     // The log must not keep the program running once the main window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    m_rows = new LogTextView(this);
-    logText = m_rows;
+    logText = new LogTextView(this);
     logText->setObjectName(QStringLiteral("logText"));
-    logText->setReadOnly(true);
-    logText->setLineWrapMode(QPlainTextEdit::NoWrap);
     logText->setFont(logFont());
-    // Edits come only from the log; an undo history would grow with every
-    // exchange.
-    logText->document()->setUndoRedoEnabled(false);
     logText->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(logText, &QWidget::customContextMenuRequested, this, &CommLogWindow::showContextMenu);
 
@@ -60,9 +50,6 @@ QFont CommLogWindow::logFont()
     if (!QFontInfo(font).fixedPitch())
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(9.75);
-    // Requests and replies are plain ASCII in a fixed-pitch font; they need
-    // no shaping, which is most of what laying out a new row costs.
-    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -128,7 +115,7 @@ void CommLogWindow::prependLine(const QString &line, int keep)
     }
     // Only CRs are left out, so what is shown of a cut text is the same cut
     // of what is shown.
-    m_rows->prependRows(shown(line), int(m_shownSize));
+    logText->prependRows(shown(line), int(m_shownSize));
 }
 
 void CommLogWindow::showRows()
@@ -137,9 +124,6 @@ void CommLogWindow::showRows()
     if (m_rowsStale)
         return;
     logText->setPlainText(shown(m_text));
-    // Newest first: keep the top in view.
-    logText->moveCursor(QTextCursor::Start);
-    logText->verticalScrollBar()->setValue(0);
 }
 
 void CommLogWindow::showEvent(QShowEvent *event)
@@ -169,7 +153,8 @@ void CommLogWindow::setSessionLog(SessionLog *log)
 
 QMenu *CommLogWindow::createContextMenu(const QPoint &pos)
 {
-    QMenu *menu = logText->createStandardContextMenu(pos);
+    Q_UNUSED(pos);
+    QMenu *menu = logText->createStandardContextMenu(this);
     menu->addSeparator();
     QAction *save = menu->addAction(tr("Save Session Log..."), this, &CommLogWindow::saveSessionLog);
     save->setObjectName(QStringLiteral("saveSessionLogAction"));

@@ -8,7 +8,6 @@
 class LogTextView;
 class QCheckBox;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class SessionLog;
 
@@ -37,7 +36,7 @@ public:
     // or not at all; a failure is shown in a box.
     void saveSessionLog();
 
-    QPlainTextEdit *logText = nullptr;
+    LogTextView *logText = nullptr;
     QCheckBox *positionRequestsCheck = nullptr;    // "Display Position Requests"
     QCheckBox *loggingCheck = nullptr;             // "Logging"
     QPushButton *clearButton = nullptr;            // "Clear"
@@ -65,7 +64,6 @@ private:
     // Its size without CRs, kept up to date line by line: counting them in
     // the whole text for every line would cost more than the edit.
     qsizetype m_shownSize = 0;
-    LogTextView *m_rows = nullptr; // the same widget as logText
     // The rows lag behind the text while the window is hidden.
     bool m_rowsStale = false;
     QPointer<SessionLog> m_sessionLog;

@@ -1,137 +1,131 @@
 #include "gui/link/logtextview.h"
 
-#include "gui/widgets/updatesheld.h"
-
-#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 
-LogTextView::LogTextView(QWidget *parent) : QPlainTextEdit(parent)
+LogTextView::LogTextView(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
     m_catchUp.setSingleShot(true);
     m_catchUp.setInterval(CatchUpMs);
     connect(&m_catchUp, &QTimer::timeout, this, &LogTextView::catchUp);
+    readFont();
 }
 
-LogTextView::View LogTextView::view() const
+void LogTextView::setPlainText(const QString &text)
 {
-    return {verticalScrollBar()->value(), horizontalScrollBar()->value(), viewport()->geometry()};
+    m_rows = text.split(QLatin1Char('\n'));
+    m_size = text.size();
+    m_anchor = m_cursor = Place();
+    m_catchUp.stop();
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    repaintAll();
 }
 
 void LogTextView::prependRows(const QString &rows, int keep)
 {
-    const View before = view();
-    const Row row = firstRow();
-    bool cut = false;
-    {
-        // The edit would mark the whole area for painting and, through the
-        // document's new size, lay out the rows at the end at once to size
-        // the scroll bar. The area is marked below with what really
-        // changed; the scroll bar follows when the event loop runs.
-        const UpdatesHeld held {viewport()};
-        const QSignalBlocker quiet(document()->documentLayout());
-        cut = edit(rows, keep);
-    }
-    m_sizeStale = true;
-    const View after = view();
-    const bool sameView = before.vertical == 0 && after.vertical == 0
-        && before.horizontal == after.horizontal && before.area == after.area;
-    const int newRows = int(rows.count(QLatin1Char('\n')));
-    if (sameView && canMoveDrawnRows(row, cut)) {
-        if (m_movedRows == 0)
-            m_drawnArea = before.area;
-        m_movedRows += newRows;
-    } else {
+    QStringList added = rows.split(QLatin1Char('\n'));
+    m_rows.first().prepend(added.takeLast());
+    const int count = int(added.size());
+    m_rows = added + m_rows;
+    m_size += rows.size();
+    m_anchor.row += count;
+    m_cursor.row += count;
+    const bool atTop = verticalScrollBar()->value() == 0;
+    cutTo(keep);
+    // A row cut in view changes where no rows move to: paint it all.
+    if (atTop && m_rows.size() > 1 && !endInView())
+        m_movedRows += count;
+    else
         repaintAll();
-    }
     if (!m_catchUp.isActive())
         m_catchUp.start();
-    // Newest first: keep the top in view.
-    verticalScrollBar()->setValue(0);
 }
 
-// The first row's place and height, read before an edit from its layout.
-// A first row not drawn yet has none; rather than lay it out now, the
-// last figures stand, as every row has the same height.
-LogTextView::Row LogTextView::firstRow()
+QString LogTextView::toPlainText() const
 {
-    const QTextBlock first = document()->firstBlock();
-    if (first.layout()->lineCount() > 0 || m_row.height <= 0) {
-        const QRectF place = blockBoundingGeometry(first).translated(contentOffset());
-        m_row = {place.top(), place.height()};
+    return m_rows.join(QLatin1Char('\n'));
+}
+
+// Drops characters from the end until `keep` are left; a row may be cut
+// in the middle, as the log's text is.
+void LogTextView::cutTo(int keep)
+{
+    while (m_size > keep) {
+        QString &last = m_rows.last();
+        const qsizetype over = m_size - keep;
+        if (m_rows.size() > 1 && over > last.size()) {
+            m_size -= last.size() + 1;
+            m_rows.removeLast();
+        } else {
+            last.chop(std::min(over, last.size()));
+            m_size = keep;
+        }
     }
-    return m_row;
+    const int lastRow = int(m_rows.size()) - 1;
+    for (Place *place : {&m_anchor, &m_cursor}) {
+        if (place->row > lastRow)
+            *place = {lastRow, int(m_rows.last().size())};
+        place->column = std::min(place->column, int(m_rows.at(place->row).size()));
+    }
 }
 
-bool LogTextView::edit(const QString &rows, int keep)
+// The glyphs of a fixed-pitch font, read once: every character is one
+// advance wide, so a column is a place on the screen and back.
+void LogTextView::readFont()
 {
-    QTextDocument *document = this->document();
-    QTextCursor cursor(document);
-    // The new rows and the cut are two changes: reported as one, from the
-    // first row to the last, every row would be laid out again. Inside an
-    // edit block the cursor does not lay out the row it ends on to find its
-    // x position.
-    cursor.beginEditBlock();
-    cursor.insertText(rows);
-    cursor.endEditBlock();
-    const int end = document->characterCount() - 1;
-    if (keep >= end)
-        return false;
-    cursor.beginEditBlock();
-    cursor.setPosition(keep);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    cursor.endEditBlock();
-    return true;
+    const QFontMetrics metrics(font());
+    m_rawFont = QRawFont::fromFont(font());
+    m_advance = std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')));
+    m_rowHeight = std::max(1, metrics.height());
+    m_ascent = metrics.ascent();
 }
 
-// With the top in view and the view otherwise unchanged, the rows drawn
-// before the edit are still right, only lower by the new rows' height. Not
-// when the rows are not a whole number of pixels high, nor when a cut end is
-// in view: the text area paints every row from the first marked to the
-// last, so it may as well paint them all.
-bool LogTextView::canMoveDrawnRows(const Row &row, bool cut) const
+void LogTextView::updateScrollBars()
 {
-    if (row.height <= 0 || row.height != std::floor(row.height))
-        return false;
-    const int lastTop = qRound(row.top) + (document()->blockCount() - 1) * qRound(row.height);
-    return !cut || lastTop >= viewport()->height();
+    const QSize area = viewport()->size();
+    qsizetype widest = 0;
+    for (const QString &row : std::as_const(m_rows))
+        widest = std::max(widest, row.size());
+    const int height = 2 * m_margin + int(m_rows.size()) * m_rowHeight;
+    const int width = 2 * m_margin + int(std::ceil(widest * m_advance));
+    verticalScrollBar()->setRange(0, std::max(0, height - area.height()));
+    verticalScrollBar()->setPageStep(area.height());
+    verticalScrollBar()->setSingleStep(m_rowHeight);
+    horizontalScrollBar()->setRange(0, std::max(0, width - area.width()));
+    horizontalScrollBar()->setPageStep(area.width());
+    horizontalScrollBar()->setSingleStep(int(std::ceil(m_advance)));
 }
 
-// What the screen owes the edits since the last catch-up: the scroll bars
-// sized to the document, and the drawn rows moved down with the new ones
-// painted. Rows often come several a second (a transfer, the limits page's
-// polling); catching up with them together moves the pixels once and runs
-// one paint for all of them.
+// What the screen owes the rows since the last catch-up: the scroll bars
+// sized to them, and the drawn rows moved down with the new ones painted.
+// Rows often come several a second (a transfer, the limits page's
+// polling); catching up with them together moves the pixels once and
+// paints the new rows in one go.
 void LogTextView::catchUp()
 {
-    if (m_sizeStale) {
-        m_sizeStale = false;
-        QAbstractTextDocumentLayout *layout = document()->documentLayout();
-        emit layout->documentSizeChanged(layout->documentSize());
-    }
-    moveDrawnRows();
-}
-
-void LogTextView::moveDrawnRows()
-{
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
     if (m_movedRows <= 0)
         return;
-    QWidget *area = viewport();
-    // Scrolled or resized since: the drawn rows are no longer where they were.
-    if (area->geometry() != m_drawnArea || verticalScrollBar()->value() != 0) {
-        repaintAll();
-        return;
-    }
-    const int top = qRound(m_row.top);
-    const int moved = m_movedRows * qRound(m_row.height);
+    const int moved = m_movedRows * m_rowHeight;
     m_movedRows = 0;
-    area->scroll(0, moved, QRect(0, top, area->width(), area->height() - top));
-    area->update(QRect(0, 0, area->width(), top + moved));
+    QWidget *area = viewport();
+    area->scroll(0, moved, QRect(0, m_margin, area->width(), area->height() - m_margin));
+    area->update(QRect(0, 0, area->width(), m_margin + moved));
 }
 
 void LogTextView::repaintAll()
@@ -140,19 +134,203 @@ void LogTextView::repaintAll()
     viewport()->update();
 }
 
-// A paint that comes before the drawn rows were moved finds the area's
-// pixels not yet where the rows now are; the whole area is painted again.
+bool LogTextView::endInView() const
+{
+    return rowTop(int(m_rows.size())) <= viewport()->height();
+}
+
+int LogTextView::rowTop(int row) const
+{
+    return m_margin + row * m_rowHeight - verticalScrollBar()->value();
+}
+
 void LogTextView::paintEvent(QPaintEvent *event)
 {
-    if (m_movedRows > 0)
+    // A paint before the drawn rows were moved finds them where they were.
+    if (m_movedRows > 0) {
         repaintAll();
-    QPlainTextEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const int first = std::max(0, (area.top() - rowTop(0)) / m_rowHeight);
+    const int last = std::min(int(m_rows.size()) - 1, (area.bottom() - rowTop(0)) / m_rowHeight);
+    for (int row = first; row <= last; ++row)
+        drawRow(painter, row, rowTop(row));
+}
+
+void LogTextView::drawRow(QPainter &painter, int row, int top) const
+{
+    const QString &text = m_rows.at(row);
+    drawRun(painter, text, 0, int(text.size()), top, palette().color(QPalette::Text));
+    const auto [from, to] = std::minmax(m_anchor, m_cursor);
+    if (from == to || row < from.row || row > to.row)
+        return;
+    const int start = row == from.row ? from.column : 0;
+    // A selected line break shows as one selected blank.
+    const int end = row == to.row ? to.column : int(text.size()) + 1;
+    const int left = m_margin - horizontalScrollBar()->value();
+    painter.fillRect(QRectF(left + start * m_advance, top, (end - start) * m_advance, m_rowHeight),
+                     palette().brush(QPalette::Highlight));
+    drawRun(painter, text, start, std::min(end, int(text.size())), top,
+            palette().color(QPalette::HighlightedText));
+}
+
+void LogTextView::drawRun(QPainter &painter, const QString &row, int from, int to, int top,
+                          const QColor &color) const
+{
+    if (to <= from)
+        return;
+    painter.setPen(color);
+    QList<quint32> glyphs = m_rawFont.glyphIndexesForString(row.mid(from, to - from));
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    const qreal left = m_margin - horizontalScrollBar()->value() + from * m_advance;
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        positions.append(QPointF(left + i * m_advance, top + m_ascent));
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+void LogTextView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+    repaintAll();
 }
 
 void LogTextView::changeEvent(QEvent *event)
 {
-    // Another font: other rows.
-    if (event->type() == QEvent::FontChange)
-        m_row = Row();
-    QPlainTextEdit::changeEvent(event);
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        readFont();
+        updateScrollBars();
+        repaintAll();
+    }
+}
+
+void LogTextView::scrollContentsBy(int, int)
+{
+    repaintAll();
+}
+
+// The place between two characters nearest to a point of the area.
+LogTextView::Place LogTextView::placeAt(const QPoint &point) const
+{
+    const int row = std::clamp((point.y() - rowTop(0)) / m_rowHeight, 0, int(m_rows.size()) - 1);
+    const qreal x = point.x() - m_margin + horizontalScrollBar()->value();
+    const int column = std::clamp(int(std::lround(x / m_advance)), 0, int(m_rows.at(row).size()));
+    return {row, column};
+}
+
+LogTextView::Place LogTextView::placeOf(int position) const
+{
+    int left = std::clamp(position, 0, int(m_size));
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (left <= m_rows.at(row).size())
+            return {row, left};
+        left -= int(m_rows.at(row).size()) + 1;
+    }
+    return {int(m_rows.size()) - 1, int(m_rows.last().size())};
+}
+
+void LogTextView::setSelection(int anchor, int position)
+{
+    m_anchor = placeOf(anchor);
+    m_cursor = placeOf(position);
+    repaintAll();
+}
+
+bool LogTextView::hasSelection() const
+{
+    return !(m_anchor == m_cursor);
+}
+
+QString LogTextView::selectedText() const
+{
+    const auto [from, to] = std::minmax(m_anchor, m_cursor);
+    QStringList parts;
+    for (int row = from.row; row <= to.row; ++row) {
+        const QString &text = m_rows.at(row);
+        const int start = row == from.row ? from.column : 0;
+        const int end = row == to.row ? to.column : int(text.size());
+        parts << text.mid(start, end - start);
+    }
+    return hasSelection() ? parts.join(QLatin1Char('\n')) : QString();
+}
+
+void LogTextView::copy() const
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void LogTextView::selectAll()
+{
+    setSelection(0, int(m_size));
+}
+
+QMenu *LogTextView::createStandardContextMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    QAction *copyAction = menu->addAction(tr("&Copy"), this, &LogTextView::copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(hasSelection());
+    QAction *all = menu->addAction(tr("Select All"), this, &LogTextView::selectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(m_size > 0);
+    return menu;
+}
+
+void LogTextView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(event);
+    m_cursor = placeAt(event->position().toPoint());
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        m_anchor = m_cursor;
+    repaintAll();
+}
+
+void LogTextView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    m_cursor = placeAt(event->position().toPoint());
+    repaintAll();
+}
+
+void LogTextView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+// A double click selects the word under it: the run of characters that
+// are not blanks.
+void LogTextView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const Place at = placeAt(event->position().toPoint());
+    const QString &text = m_rows.at(at.row);
+    int start = at.column;
+    int end = at.column;
+    while (start > 0 && !text.at(start - 1).isSpace())
+        --start;
+    while (end < text.size() && !text.at(end).isSpace())
+        ++end;
+    m_anchor = {at.row, start};
+    m_cursor = {at.row, end};
+    repaintAll();
+}
+
+void LogTextView::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy)
+        copy();
+    else if (event == QKeySequence::SelectAll)
+        selectAll();
+    else
+        QAbstractScrollArea::keyPressEvent(event);
 }

@@ -4,7 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QStaticText>
+#include <QPaintEvent>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -33,29 +33,48 @@ int PositionReadout::textWidth() const
     return std::max(0, contentsRect().width() - Padding);
 }
 
-void PositionReadout::paintEvent(QPaintEvent *)
+void PositionReadout::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    drawFrame(&painter);
+    // Most paints are of the changed characters alone, inside the frame.
+    if (!contentsRect().contains(event->rect()))
+        drawFrame(&painter);
     const Fit &shown = fitted();
     if (shown.text.isEmpty())
         return;
-    // The text is laid out once per text and font, not on every paint.
-    if (m_drawn.text() != shown.text || m_drawnFont != shown.font) {
-        m_drawn.setTextFormat(Qt::PlainText);
-        m_drawn.setText(shown.text);
-        m_drawn.prepare(QTransform(), shown.font);
-        m_drawnFont = shown.font;
-    }
-    painter.setFont(shown.font);
+    if (m_drawnText != shown.text || m_drawnFont != shown.font)
+        prepareGlyphs(shown);
     painter.setPen(m_silent ? silentColor() : palette().brush(foregroundRole()).color());
     // Right-aligned to the exact edge, so that the characters two texts end
     // with fall on the same pixels (see changedPart).
     const QRectF box = contentsRect().adjusted(Padding, 0, 0, 0);
-    const QSizeF size = m_drawn.size();
-    painter.drawStaticText(QPointF(box.right() - size.width(),
-                                   std::round(box.top() + (box.height() - size.height()) / 2)),
-                           m_drawn);
+    const qreal height = m_rawFont.ascent() + m_rawFont.descent();
+    const qreal top = std::round(box.top() + (box.height() - height) / 2);
+    painter.drawGlyphRun(QPointF(box.right() - m_drawnWidth, top + m_rawFont.ascent()), m_drawn);
+}
+
+// The glyphs are looked up and placed by their advances, once per text and
+// font: a read-out text needs no shaping, and laying it out on every tick
+// would cost more than drawing it.
+void PositionReadout::prepareGlyphs(const Fit &shown)
+{
+    if (m_drawnFont != shown.font || !m_rawFont.isValid())
+        m_rawFont = QRawFont::fromFont(shown.font);
+    m_drawnText = shown.text;
+    m_drawnFont = shown.font;
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(shown.text);
+    const QList<QPointF> advances = m_rawFont.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    qreal x = 0;
+    for (const QPointF &step : advances) {
+        positions.append(QPointF(x, 0));
+        x += step.x();
+    }
+    m_drawnWidth = x;
+    m_drawn.setRawFont(m_rawFont);
+    m_drawn.setGlyphIndexes(glyphs);
+    m_drawn.setPositions(positions);
 }
 
 void PositionReadout::showText(const QString &text)
@@ -82,17 +101,8 @@ QRect PositionReadout::changedPart(const Fit &before, const Fit &after) const
     while (same < before.text.size() && same < after.text.size()
            && before.text.at(before.text.size() - 1 - same) == after.text.at(after.text.size() - 1 - same))
         ++same;
-    // Character by character: the font is fixed-pitch, and unlike a whole
-    // string's width a character's advance is looked up, not laid out.
-    const QFontMetricsF metrics(after.font, this);
-    const auto width = [&metrics](QStringView text) {
-        qreal sum = 0;
-        for (const QChar c : text)
-            sum += metrics.horizontalAdvance(c);
-        return sum;
-    };
-    const qreal keptWidth = width(QStringView(after.text).right(same));
-    const qreal widest = std::max(width(before.text), width(after.text));
+    const qreal keptWidth = advance(QStringView(after.text).right(same), after.font);
+    const qreal widest = std::max(advance(before.text, after.font), advance(after.text, after.font));
     const int right = box.right() - int(std::floor(keptWidth)) + 2;
     const int left = box.right() - int(std::ceil(widest)) - 2;
     return QRect(QPoint(std::max(left, box.left()), box.top()), QPoint(std::min(right, box.right()), box.bottom()));
@@ -140,7 +150,7 @@ PositionReadout::Fit PositionReadout::fit(const QString &text, int width) const
     const double smallest = std::min(MinimumPointSize, design);
     // Advances grow about in proportion to the size: start near the size
     // that fits, then correct for rounding in either direction.
-    const double needed = QFontMetricsF(font, this).horizontalAdvance(text);
+    const double needed = advance(text, font);
     double size = std::floor(design * width / needed / Step) * Step;
     size = std::max(smallest, std::min(size, design - Step));
     const auto fitsAt = [&](double points) {
@@ -158,7 +168,18 @@ PositionReadout::Fit PositionReadout::fit(const QString &text, int width) const
 
 bool PositionReadout::fits(const QString &text, const QFont &font, int width) const
 {
-    return QFontMetricsF(font, this).horizontalAdvance(text) <= width;
+    return advance(text, font) <= width;
+}
+
+// Character by character: the font is fixed-pitch, and unlike a whole
+// string's width a character's advance is looked up, not laid out.
+qreal PositionReadout::advance(QStringView text, const QFont &font) const
+{
+    const QFontMetricsF metrics(font, this);
+    qreal sum = 0;
+    for (const QChar c : text)
+        sum += metrics.horizontalAdvance(c);
+    return sum;
 }
 
 // Keeps as many characters as fit, half before the mark and half after it,

@@ -3,7 +3,8 @@
 #include <QDateTime>
 #include <QFont>
 #include <QLabel>
-#include <QStaticText>
+#include <QGlyphRun>
+#include <QRawFont>
 
 class QFontMetricsF;
 
@@ -60,6 +61,8 @@ private:
     QRect changedPart(const Fit &before, const Fit &after) const;
     Fit fit(const QString &text, int width) const;
     bool fits(const QString &text, const QFont &font, int width) const;
+    qreal advance(QStringView text, const QFont &font) const;
+    void prepareGlyphs(const Fit &shown);
     static QString elideMiddle(const QString &text, const QFontMetricsF &metrics, int width);
 
     // The last fit and what it was made for; worked out again only when the
@@ -69,9 +72,13 @@ private:
     mutable QFont m_fitFont;
     mutable int m_fitWidth = -1;
 
-    // The shown text laid out for drawing, and the font it was laid out in.
-    QStaticText m_drawn;
+    // The shown text's glyphs, placed one advance after the other, with the
+    // text and font they were read for and their whole width.
+    QGlyphRun m_drawn;
+    QString m_drawnText;
     QFont m_drawnFont;
+    QRawFont m_rawFont;
+    qreal m_drawnWidth = 0;
 
     bool m_silent = false;
     QString m_usualTip;

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include "gui/link/logtextview.h"
 #include <QTest>
 
 int main(int argc, char **argv)
@@ -27,6 +27,9 @@ int main(int argc, char **argv)
     for (const QString &pair : replies)
         CommLog::addLine(&window, pair.section(u'|', 0, 0), pair.section(u'|', 1) + u'\r');
 
+    // A selected reply, as the user would copy it.
+    const QString rows = window.logText->toPlainText();
+    window.logText->setSelection(rows.indexOf(QStringLiteral("V2.31")), rows.indexOf(QStringLiteral(" QMX-")));
     // The menu where a right click in the upper third of the text puts it.
     const QPoint click(window.logText->width() / 3, window.logText->height() / 4);
     QMenu *menu = window.createContextMenu(click);

@@ -13,7 +13,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QPlainTextEdit>
+#include "gui/link/logtextview.h"
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -96,7 +96,6 @@ void CommLogWindowTest::windowAsDesigned()
     QCOMPARE(window.minimumSize(), window.maximumSize());
 
     QCOMPARE(window.logText->geometry(), Twips::rect(0, 0, 8415, 7455, &window));
-    QVERIFY(window.logText->isReadOnly());
     QVERIFY(window.logText->toPlainText().isEmpty());
     QCOMPARE(window.logText->font().pointSizeF(), 9.75);
     QVERIFY(QFontInfo(window.logText->font()).fixedPitch()
@@ -162,7 +161,14 @@ void CommLogWindowTest::rowsFollowTheTextWhenFull()
         QVERIFY(window.text().size() <= CommLog::MaxLength);
     }
     QVERIFY(window.text().startsWith(QStringLiteral(" Sent: $1SO1111")));
-    QVERIFY(!window.logText->document()->isUndoAvailable());
+    // The rows are the log's alone: typing into the area changes nothing.
+    const QString rows = window.logText->toPlainText();
+    window.logText->setFocus();
+    QTest::keyClicks(window.logText, QStringLiteral("abc"));
+    QTest::keyClick(window.logText, Qt::Key_Backspace);
+    QTest::keyClick(window.logText, Qt::Key_Delete);
+    QTest::keyClick(window.logText, Qt::Key_Return);
+    QCOMPARE(window.logText->toPlainText(), rows);
 }
 
 void CommLogWindowTest::hideAndShowKeepText()

@@ -6,10 +6,13 @@
 #include "gui/link/commlogwindow.h"
 #include "widgets/screenpixels.h"
 
-#include <QPlainTextEdit>
+#include "gui/link/logtextview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextCursor>
 
 class LogTextViewTest : public QObject
 {
@@ -17,6 +20,9 @@ class LogTextViewTest : public QObject
 private slots:
     void screenShowsWhatAWholePaintShows_data();
     void screenShowsWhatAWholePaintShows();
+    void selectAndCopy_data();
+    void selectAndCopy();
+    void selectionStaysWithItsRows();
 };
 
 void LogTextViewTest::screenShowsWhatAWholePaintShows_data()
@@ -46,7 +52,7 @@ void LogTextViewTest::screenShowsWhatAWholePaintShows()
     CommLogWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QPlainTextEdit *rows = window.logText;
+    LogTextView *rows = window.logText;
     for (int i = 0; i < 40; ++i)
         CommLog::addLine(&window, QStringLiteral("$1SO%1").arg(i), QStringLiteral("OK\r"));
     ScreenPixels::settle();
@@ -55,18 +61,15 @@ void LogTextViewTest::screenShowsWhatAWholePaintShows()
     if (before == QStringLiteral("right"))
         rows->horizontalScrollBar()->setValue(rows->horizontalScrollBar()->maximum());
     if (before == QStringLiteral("select")) {
-        QTextCursor cursor = rows->textCursor();
-        cursor.setPosition(3);
-        cursor.setPosition(200, QTextCursor::KeepAnchor);
-        rows->setTextCursor(cursor);
+        rows->setSelection(3, 200);
     }
     ScreenPixels::settle();
 
     for (int i = 0; i < lines; ++i) {
         CommLog::addLine(&window, QStringLiteral("$1RB%1").arg(i % 101), reply);
         if ((i + 1) % settleEvery == 0 || i + 1 == lines) {
-            // The screen catches up with the rows within a fifth of a second.
-            ScreenPixels::settle(250);
+            // The screen catches up with the rows within the view's lag.
+            ScreenPixels::settle(LogTextView::CatchUpMs + 50);
             QVERIFY(ScreenPixels::same(rows->viewport(), QStringLiteral("logtextview")));
         }
     }
@@ -74,6 +77,82 @@ void LogTextViewTest::screenShowsWhatAWholePaintShows()
     text.remove(QLatin1Char('\r'));
     QCOMPARE(rows->toPlainText(), text);
     QCOMPARE(rows->verticalScrollBar()->value(), 0);
+}
+
+namespace {
+
+// The point of the area at the start of column `column` of row `row`, a
+// little inside the row.
+QPoint at(const LogTextView &view, int row, int column)
+{
+    const QFontMetricsF metrics(view.font());
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('0'));
+    return QPoint(int(4 + column * advance + 0.5), 4 + row * QFontMetrics(view.font()).height() + 3);
+}
+
+} // namespace
+
+void LogTextViewTest::selectAndCopy_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("drag within a row") << QStringLiteral("drag 0 1 0 5") << QStringLiteral("bbb ");
+    QTest::newRow("drag over rows") << QStringLiteral("drag 0 5 2 2") << QStringLiteral("12\ncc dd\nee");
+    QTest::newRow("drag upwards") << QStringLiteral("drag 2 2 0 5") << QStringLiteral("12\ncc dd\nee");
+    QTest::newRow("shift-click extends") << QStringLiteral("shift 1 3 1 5") << QStringLiteral("dd");
+    QTest::newRow("double click: a word") << QStringLiteral("double 1 4") << QStringLiteral("dd");
+    QTest::newRow("select all") << QStringLiteral("all") << QStringLiteral("abbb 12\ncc dd\neeee");
+    QTest::newRow("a click selects nothing") << QStringLiteral("drag 1 2 1 2") << QString();
+}
+
+// The rows are read-only but can be selected and copied as in any text
+// area: by dragging, shift-click, double click and Ctrl+A, then Ctrl+C or
+// the context menu's "Copy".
+void LogTextViewTest::selectAndCopy()
+{
+    QFETCH(QString, gesture);
+    QFETCH(QString, copied);
+    LogTextView view;
+    view.resize(300, 200);
+    view.setPlainText(QStringLiteral("abbb 12\ncc dd\neeee"));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    const QStringList g = gesture.split(QLatin1Char(' '));
+    auto place = [&](int i) { return at(view, g.at(i).toInt(), g.at(i + 1).toInt()); };
+    QWidget *area = view.viewport();
+    if (g.first() == QStringLiteral("drag")) {
+        QTest::mousePress(area, Qt::LeftButton, {}, place(1));
+        QTest::mouseMove(area, place(3));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, place(3));
+    } else if (g.first() == QStringLiteral("shift")) {
+        QTest::mouseClick(area, Qt::LeftButton, {}, place(1));
+        QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, place(3));
+    } else if (g.first() == QStringLiteral("double")) {
+        QTest::mouseDClick(area, Qt::LeftButton, {}, place(1));
+    } else {
+        QTest::keySequence(&view, QKeySequence::SelectAll);
+    }
+    QCOMPARE(view.selectedText(), copied);
+    QScopedPointer<QMenu> menu(view.createStandardContextMenu(&view));
+    QCOMPARE(menu->actions().first()->isEnabled(), !copied.isEmpty());
+    QTest::keySequence(&view, QKeySequence::Copy);
+    QCOMPARE(QApplication::clipboard()->text(), copied.isEmpty() ? QStringLiteral("before") : copied);
+    QCOMPARE(view.toPlainText(), QStringLiteral("abbb 12\ncc dd\neeee"));
+}
+
+// New rows push the selected rows down, and a cut takes what it cuts out of
+// the selection with it.
+void LogTextViewTest::selectionStaysWithItsRows()
+{
+    LogTextView view;
+    view.setPlainText(QStringLiteral("row one\nrow two\n"));
+    view.setSelection(4, 11); // "one\nrow"
+    view.prependRows(QStringLiteral("new a\nnew b\n"), 1000);
+    QCOMPARE(view.selectedText(), QStringLiteral("one\nrow"));
+    view.prependRows(QStringLiteral("newest\n"), 25); // cuts into "row one"
+    QCOMPARE(view.toPlainText(), QStringLiteral("newest\nnew a\nnew b\nrow on"));
+    QCOMPARE(view.selectedText(), QStringLiteral("on"));
 }
 
 QTEST_MAIN(LogTextViewTest)
