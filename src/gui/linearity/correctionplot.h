@@ -48,6 +48,7 @@ public:
     QLabel *faultLabel() const { return m_faultLabel; }
     QValueAxis *rawAxis() const { return m_rawAxis; }
     QValueAxis *deviationAxis() const { return m_deviationAxis; }
+    QChart *chart() const { return m_chart; }
     QColor faultColor() const;
 
 protected:
