@@ -242,6 +242,7 @@ void CorrectionPlot::applyPalette()
     const qreal line = std::max(1, qRound(fontMetrics().height() / 16.0));
     const int margin = fontMetrics().height() / 3;
     m_chart->setMargins(QMargins(margin, margin, margin, margin));
+    m_faultLabel->setContentsMargins(margin, margin / 2, margin, 0);
     m_view->setBackgroundBrush(colours.base());
     m_chart->setBackgroundBrush(colours.base());
     m_chart->setBackgroundPen(Qt::NoPen);

@@ -3,10 +3,11 @@
 //   xvfb-run -s "-screen 0 1600x1200x24 -dpi 192" breakpointeditorshots /tmp/BreakpointEditor-192
 // Besides one picture per unit of an extreme table, "-curve.png" shows a
 // table of a real transducer with a row out of order and a repeated raw
-// position, the position read-out live; "-dark.png" the same in a dark
-// palette.
+// position, the position read-out live, and "-plot.png" its plot alone (the
+// picture in the help page); "-dark.png" the editor in a dark palette.
 #include "gui/link/commloghost.h"
 #include "gui/linearity/breakpointeditor.h"
+#include "gui/linearity/correctionplot.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/setup/generalpage.h"
 #include "core/startup/session.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QImage>
 #include <QPixmap>
 #include <QTimer>
 
@@ -42,7 +44,7 @@ void fillMeasuredTable(BreakpointTable &table)
         table.linpoints[static_cast<size_t>(table.numpts++)] = { row[0], row[1] };
 }
 
-void shoot(MainWindow &child, int unit, const QString &file)
+void shoot(MainWindow &child, int unit, const QString &file, const QString &plotFile = QString())
 {
     SetupRecord record = child.document().record();
     record.Units = QStringList({QStringLiteral("IN"), QStringLiteral("MM"), QStringLiteral("CM")})
@@ -57,6 +59,8 @@ void shoot(MainWindow &child, int unit, const QString &file)
     editor.show();
     QApplication::processEvents();
     editor.grab().save(file);
+    if (!plotFile.isEmpty())
+        editor.correctionPlot()->grab().toImage().convertToFormat(QImage::Format_RGB32).save(plotFile);
 }
 
 QPalette darkPalette()
@@ -92,7 +96,7 @@ int main(int argc, char **argv)
     shoot(child, 0, prefix + QStringLiteral("-in.png"));
     fillMeasuredTable(child.document().breakpoints());
     child.positionReadout()->setText(QStringLiteral("14.372 "));
-    shoot(child, 0, prefix + QStringLiteral("-curve.png"));
+    shoot(child, 0, prefix + QStringLiteral("-curve.png"), prefix + QStringLiteral("-plot.png"));
     QApplication::setPalette(darkPalette());
     shoot(child, 0, prefix + QStringLiteral("-dark.png"));
     return 0;
