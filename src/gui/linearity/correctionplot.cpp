@@ -29,10 +29,18 @@ struct Scale
     double step = 0.2;
 };
 
+// The largest magnitude an axis shows: the padded span stays finite.
+constexpr double Largest = 1e300;
+
 // lo..hi, padded, widened to whole steps of 1, 2 or 5 times a power of ten;
-// a single value gets a span of its own.
+// a single value gets a span of its own. Positions read as the largest
+// double (and deviations between such) are kept to what an axis can show.
 Scale scaleFor(double lo, double hi)
 {
+    if (std::isnan(lo) || std::isnan(hi))
+        return {};
+    lo = std::clamp(lo, -Largest, Largest);
+    hi = std::clamp(hi, -Largest, Largest);
     if (hi - lo <= 0) {
         const double half = std::max(std::abs(lo) * 0.1, 1.0);
         lo -= half;
@@ -137,7 +145,7 @@ void CorrectionPlot::buildChart()
 void CorrectionPlot::setCurve(const CorrectionCurve &curve)
 {
     m_curve = curve;
-    QList<int> faulty = curve.outOfOrderRows() + curve.duplicateRows();
+    const QList<int> faulty = curve.outOfOrderRows() + curve.duplicateRows();
     QList<QPointF> clean;
     QList<QPointF> faults;
     for (const CorrectionCurve::Point &point : curve.points())
@@ -233,30 +241,46 @@ void CorrectionPlot::changeEvent(QEvent *event)
 void CorrectionPlot::applyPalette()
 {
     const QPalette colours = palette();
-    const QColor text = colours.color(QPalette::Text);
-    const QColor base = colours.color(QPalette::Base);
-    // The grid a fifth of the way from the background to the text.
-    const QColor grid = QColor::fromRgbF(base.redF() + (text.redF() - base.redF()) / 5,
-                                         base.greenF() + (text.greenF() - base.greenF()) / 5,
-                                         base.blueF() + (text.blueF() - base.blueF()) / 5);
-    const qreal line = std::max(1, qRound(fontMetrics().height() / 16.0));
     const int margin = fontMetrics().height() / 3;
     m_chart->setMargins(QMargins(margin, margin, margin, margin));
     m_faultLabel->setContentsMargins(margin, margin / 2, margin, 0);
     m_view->setBackgroundBrush(colours.base());
     m_chart->setBackgroundBrush(colours.base());
     m_chart->setBackgroundPen(Qt::NoPen);
+    applyAxisColours();
+    applySeriesColours();
+    QPalette labelColours = m_faultLabel->palette();
+    labelColours.setColor(QPalette::WindowText, faultColor());
+    m_faultLabel->setPalette(labelColours);
+}
+
+void CorrectionPlot::applyAxisColours()
+{
+    const QColor text = palette().color(QPalette::Text);
+    const QColor base = palette().color(QPalette::Base);
+    // The grid a fifth of the way from the background to the text.
+    const QColor grid = QColor::fromRgbF(base.redF() + (text.redF() - base.redF()) / 5,
+                                         base.greenF() + (text.greenF() - base.greenF()) / 5,
+                                         base.blueF() + (text.blueF() - base.blueF()) / 5);
     for (QValueAxis *axis : { m_rawAxis, m_deviationAxis }) {
-        axis->setLabelsBrush(colours.text());
+        axis->setLabelsBrush(text);
         axis->setLabelsFont(font());
-        axis->setTitleBrush(colours.text());
+        axis->setTitleBrush(text);
         axis->setTitleFont(font());
         axis->setLinePen(cosmeticPen(text, 1));
         axis->setGridLinePen(cosmeticPen(grid, 1));
     }
-    const QColor highlight = colours.color(QPalette::Highlight);
-    m_line->setPen(cosmeticPen(highlight, line));
+}
+
+// Lines and markers grow with the font, so that they keep their weight at
+// a higher resolution.
+void CorrectionPlot::applySeriesColours()
+{
+    const QColor text = palette().color(QPalette::Text);
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const qreal line = std::max(1, qRound(fontMetrics().height() / 16.0));
     const qreal marker = fontMetrics().height() * 0.5;
+    m_line->setPen(cosmeticPen(highlight, line));
     m_points->setColor(highlight);
     m_points->setBorderColor(highlight);
     m_points->setMarkerSize(marker);
@@ -264,7 +288,4 @@ void CorrectionPlot::applyPalette()
     m_faults->setBorderColor(text);
     m_faults->setMarkerSize(marker * 1.5);
     m_mark->setPen(cosmeticPen(text, line, Qt::DashLine));
-    QPalette labelColours = m_faultLabel->palette();
-    labelColours.setColor(QPalette::WindowText, faultColor());
-    m_faultLabel->setPalette(labelColours);
 }

@@ -57,6 +57,8 @@ protected:
 private:
     void buildChart();
     void applyPalette();
+    void applyAxisColours();
+    void applySeriesColours();
     void fitAxes();
     void fitRawAxis();
     void drawMark();

@@ -20,6 +20,8 @@
 #include <QScatterSeries>
 #include <QTimer>
 #include <QValueAxis>
+#include <cmath>
+#include <limits>
 
 using Points = QList<QPointF>;
 using RowNumbers = QList<int>;
@@ -135,6 +137,8 @@ private slots:
     void faultsShownAndNamed_data();
     void faultsShownAndNamed();
     void faultsFollowEdits();
+    void axesHoldTheTable_data();
+    void axesHoldTheTable();
     void positionMark_data();
     void positionMark();
     void markFollowsEditorTimer();
@@ -263,6 +267,46 @@ void CorrectionPlotTest::faultsFollowEdits()
                QStringLiteral("Row 3 is out of order"));
     removeLines(editor, { 2 });
     checkDrawn(plot, { { 4, 4.03 }, { 5, 5.02 } }, {}, QString());
+}
+
+void CorrectionPlotTest::axesHoldTheTable_data()
+{
+    QTest::addColumn<Rows>("rows");
+    const double most = std::numeric_limits<double>::max();
+    QTest::newRow("empty") << Rows();
+    QTest::newRow("one row") << Rows { { 5, 5 } };
+    QTest::newRow("thousandths") << Rows { { 1.003, 1 }, { 24.001, 24 } };
+    QTest::newRow("negative") << Rows { { -500.25, -500 }, { -12.25, -12 } };
+    QTest::newRow("wide") << Rows { { -5000, -4999.5 }, { 123456.5, 123456 } };
+    // Texts beyond the double range are read as the largest double.
+    QTest::newRow("largest doubles") << Rows { { most, -most }, { -most, most } };
+}
+
+// Both axes are finite and show every point and the line of no correction,
+// with marks at whole steps.
+void CorrectionPlotTest::axesHoldTheTable()
+{
+    QFETCH(Rows, rows);
+    LinearityFixture f;
+    f.setTable(rows, 0);
+    BreakpointEditor editor(*f.child);
+    const CorrectionPlot &plot = *editor.correctionPlot();
+    const QValueAxis *raw = plot.rawAxis();
+    const QValueAxis *deviation = plot.deviationAxis();
+    for (const QValueAxis *axis : { raw, deviation }) {
+        QVERIFY(std::isfinite(axis->min()) && std::isfinite(axis->max()));
+        QVERIFY(axis->min() < axis->max());
+        QVERIFY(axis->tickInterval() > 0);
+        const double steps = (axis->max() - axis->min()) / axis->tickInterval();
+        QVERIFY2(steps >= 2 && steps <= 12, qPrintable(QString::number(steps)));
+    }
+    QVERIFY(deviation->min() <= 0 && deviation->max() >= 0);
+    for (const QPointF &point : plot.curveSeries()->points()) {
+        if (std::abs(point.x()) > 1e300 || std::abs(point.y()) > 1e300)
+            continue; // beyond what an axis shows
+        QVERIFY(raw->min() < point.x() && point.x() < raw->max());
+        QVERIFY(deviation->min() < point.y() && point.y() < deviation->max());
+    }
 }
 
 void CorrectionPlotTest::positionMark_data()
