@@ -9,6 +9,7 @@
 #include "transfer/guiprobechannel.h"
 #include "gui/position/positioncontroller.h"
 #include "gui/transfer/transfercontroller.h"
+#include "gui/platform/twips.h"
 #include "gui/widgets/positionreadout.h"
 
 #include <QChart>
@@ -131,6 +132,7 @@ class CorrectionPlotTest : public QObject
     Q_OBJECT
 
 private slots:
+    void besideTheControls();
     void followsEdits();
     void removeAllThroughBox_data();
     void removeAllThroughBox();
@@ -146,6 +148,29 @@ private slots:
     void paletteColours_data();
     void paletteColours();
 };
+
+// The plot takes the part right of the controls of the design, which keep
+// their places, and lies inside the editor.
+void CorrectionPlotTest::besideTheControls()
+{
+    LinearityFixture f;
+    f.setTable({ { 5, 5.02 }, { 3, 3.01 } }, 0);
+    BreakpointEditor editor(*f.child);
+    editor.show();
+    const CorrectionPlot *plot = editor.correctionPlot();
+    QVERIFY(editor.rect().contains(plot->geometry()));
+    QCOMPARE(plot->geometry(), Twips::rect(7200, 120, 4935, 4470, &editor));
+    QCOMPARE(control<QListWidget>(editor, "pointList")->geometry(),
+             Twips::rect(120, 120, 3735, 4470, &editor));
+    QCOMPARE(control<QPushButton>(editor, "cancelButton")->geometry(),
+             Twips::rect(5640, 4320, 1335, 375, &editor));
+    for (const QObject *child : editor.children()) {
+        const auto *widget = qobject_cast<const QWidget *>(child);
+        if (widget && widget != plot && !widget->isWindow())
+            QVERIFY2(widget->geometry().right() < plot->x(), qPrintable(widget->objectName()));
+    }
+    QVERIFY(plot->faultLabel()->geometry().bottom() < plot->height());
+}
 
 // Add, a refused Add, Remove and Remove All: the plot shows the working
 // copy at once, before OK.
