@@ -1,11 +1,14 @@
 #include "gui/linearity/breakpointeditor.h"
 
+#include "core/linearity/correctioncurve.h"
 #include "core/linearity/linearityswitch.h"
 #include "core/link/line.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/twips.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "gui/linearity/correctionplot.h"
 #include "gui/widgets/fontfitter.h"
+#include "gui/widgets/positionreadout.h"
 #include "gui/setup/generalpage.h"
 #include "gui/setup/linearpage.h"
 #include "core/shared/numbers.h"
@@ -22,6 +25,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -67,8 +71,11 @@ BreakpointEditor::BreakpointEditor(MainWindow &window)
 {
     setObjectName(QStringLiteral("breakpointEditor"));
     setWindowTitle(tr("QMX Tervane Breakpoints"));
-    setFixedSize(Twips::size(7035, 4800, this));
+    // The plot takes the right part, beside the controls of the design.
+    setFixedSize(Twips::size(12255, 4800, this));
     createEntryControls();
+    m_plot = new CorrectionPlot(this);
+    m_plot->setGeometry(Twips::rect(7200, 120, 4935, 4470, this));
     createButtons();
     m_positionTimer = new QTimer(this);
     m_positionTimer->setObjectName(QStringLiteral("positionTimer"));
@@ -160,7 +167,7 @@ void BreakpointEditor::fitCaptions()
 {
     const QString shown = m_linearityLabel->text();
     m_linearityLabel->setText(tr("Off"));
-    FontFitter::fit(this, { m_pointList });
+    FontFitter::fit(this, { m_pointList, m_plot->faultLabel() });
     m_linearityLabel->setText(shown);
 }
 
@@ -176,6 +183,12 @@ void BreakpointEditor::load()
         m_editedPoints[static_cast<size_t>(i)] = row;
         m_pointList->addItem(listLine(row[0], row[1]));
     }
+    showCurve();
+}
+
+void BreakpointEditor::showCurve()
+{
+    m_plot->setCurve(CorrectionCurve(m_editedPoints, m_editedCount));
 }
 
 // Follows the editor's units, chosen but not yet downloaded included.
@@ -192,6 +205,21 @@ QString BreakpointEditor::unitCaption() const
 QString BreakpointEditor::currentPosition() const
 {
     return Numbers::fixed(Numbers::leadingNumber(m_window.positionReadout()->text()), 5);
+}
+
+// The read-out's position while the main window polls the unit and the unit
+// answers; none while the position timer is stopped, or the read-out is
+// blank, grey or holds anything but a number.
+std::optional<double> BreakpointEditor::livePosition() const
+{
+    const QLabel *shown = m_window.positionReadout();
+    const auto *readout = qobject_cast<const PositionReadout *>(shown);
+    if (!m_window.positionTimer()->isActive() || (readout && readout->isSilent()))
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("^\\s*-?\\d+\\.?\\d*\\s*$"));
+    if (!number.match(shown->text()).hasMatch())
+        return std::nullopt;
+    return Numbers::leadingNumber(shown->text());
 }
 
 void BreakpointEditor::showBreakpointEditor(MainWindow &window)
@@ -228,6 +256,10 @@ void BreakpointEditor::tick()
         m_rawPositionEdit->setText(currentPosition());
     if (m_useNearestCheck->isChecked())
         m_correctedPositionEdit->setText(nearestWhole(m_rawPositionEdit->text()));
+    if (const std::optional<double> position = livePosition())
+        m_plot->showPosition(*position);
+    else
+        m_plot->hidePosition();
 }
 
 void BreakpointEditor::rawposnChanged()
@@ -265,6 +297,7 @@ void BreakpointEditor::addpointClicked()
     ++m_editedCount;
     m_editedPoints[static_cast<size_t>(place)] = { raw, corr };
     m_pointList->insertItem(place, listLine(raw, corr));
+    showCurve();
 }
 
 // The first rule the new point breaks, in the order the user is told; an
@@ -303,6 +336,7 @@ void BreakpointEditor::removepointClicked()
             ++i;
         }
     }
+    showCurve();
 }
 
 void BreakpointEditor::removeRow(int row)
@@ -320,6 +354,7 @@ void BreakpointEditor::removeallpointsClicked()
         return;
     m_pointList->clear();
     m_editedCount = 0;
+    showCurve();
 }
 
 void BreakpointEditor::okbuttonClicked()

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <optional>
 
+class CorrectionPlot;
 class MainWindow;
 class QCheckBox;
 class QLabel;
@@ -46,10 +48,13 @@ public:
     // the buttons are off and the editor does not close.
     bool isHeld() const { return m_held; }
     QTimer *positionTimer() const { return m_positionTimer; }
+    // The working copy's correction, drawn beside the list.
+    CorrectionPlot *correctionPlot() const { return m_plot; }
 
 public slots:
     // One tick of the editor's timer: copies the read-out and the nearest
-    // whole value into the boxes that follow them.
+    // whole value into the boxes that follow them, and marks the read-out's
+    // position on the plot while it is live.
     void tick();
     void reject() override;
 
@@ -65,6 +70,8 @@ private:
     void load();
     QString unitCaption() const;
     QString currentPosition() const;
+    std::optional<double> livePosition() const;
+    void showCurve();
 
     void addpointClicked();
     QString refusal(double raw, double corr, int place) const;
@@ -98,4 +105,5 @@ private:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QTimer *m_positionTimer = nullptr;
+    CorrectionPlot *m_plot = nullptr;
 };
