@@ -16,7 +16,7 @@
 #include "gui/link/commlogwindow.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
+#include "gui/link/logtextview.h"
 #include <QTextStream>
 #include <QTimer>
 #include <QEventLoop>
