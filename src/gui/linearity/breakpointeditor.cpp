@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -226,16 +227,24 @@ void BreakpointEditor::showBreakpointEditor(MainWindow &window)
 {
     BreakpointEditor editor(window);
     editor.winId(); // a native window knows its frame, which the placing counts
-    editor.move(placement(window.frameGeometry(), editor.frameGeometry().size()));
+    const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect();
+    editor.move(placement(window.frameGeometry(), editor.frameGeometry().size(), screen));
     editor.exec();
 }
 
-QPoint BreakpointEditor::placement(const QRect &main, const QSize &editor)
+QPoint BreakpointEditor::placement(const QRect &main, const QSize &editor, const QRect &screen)
 {
-    const int left = main.left() - editor.width() >= 0
+    int left = main.left() - editor.width() >= 0
         ? main.left() - editor.width()
         : main.left() + (main.width() - editor.width()) / 2;
-    return { left, main.top() + (main.height() - editor.height()) / 2 };
+    int top = main.top() + (main.height() - editor.height()) / 2;
+    // Centred on a main window narrower than the editor, it may reach past
+    // the screen's edge, and the editor is modal: keep all of it in reach.
+    if (screen.isValid()) {
+        left = std::clamp(left, screen.left(), std::max(screen.left(), screen.right() + 1 - editor.width()));
+        top = std::clamp(top, screen.top(), std::max(screen.top(), screen.bottom() + 1 - editor.height()));
+    }
+    return {left, top};
 }
 
 QString BreakpointEditor::listLine(double raw, double corrected)

@@ -33,8 +33,9 @@ public:
     static void showBreakpointEditor(MainWindow &window);
     // Outer top-left for an editor of outer size `editor` beside a main
     // window with outer frame `main`: just left of it when there is room
-    // left of the main window, else centred on it; centred vertically.
-    static QPoint placement(const QRect &main, const QSize &editor);
+    // left of the main window, else centred on it; centred vertically; then
+    // moved as little as needed to lie on `screen` where it fits.
+    static QPoint placement(const QRect &main, const QSize &editor, const QRect &screen);
 
     // "####0.00000" right-aligned in 11 characters, "   -->   ", the same.
     static QString listLine(double raw, double corrected);

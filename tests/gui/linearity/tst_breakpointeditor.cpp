@@ -495,22 +495,34 @@ void BreakpointEditorTest::placement_data()
 {
     QTest::addColumn<QRect>("main");
     QTest::addColumn<QSize>("editor");
+    QTest::addColumn<QRect>("screen");
     QTest::addColumn<QPoint>("place");
     const QSize editor(470, 320);
-    QTest::newRow("room on the left") << QRect(600, 100, 500, 400) << editor << QPoint(130, 140);
-    QTest::newRow("exactly enough room") << QRect(470, 0, 500, 400) << editor << QPoint(0, 40);
-    QTest::newRow("too little room: centred") << QRect(469, 0, 500, 400) << editor
+    const QRect none;
+    const QRect screen(0, 0, 1280, 800);
+    QTest::newRow("room on the left") << QRect(600, 100, 500, 400) << editor << none << QPoint(130, 140);
+    QTest::newRow("exactly enough room") << QRect(470, 0, 500, 400) << editor << none << QPoint(0, 40);
+    QTest::newRow("too little room: centred") << QRect(469, 0, 500, 400) << editor << none
                                               << QPoint(484, 40);
-    QTest::newRow("main smaller than editor") << QRect(10, 300, 300, 200) << editor
+    QTest::newRow("main smaller than editor") << QRect(10, 300, 300, 200) << editor << none
                                               << QPoint(-75, 240);
+    QTest::newRow("on a screen: room on the left") << QRect(600, 100, 500, 400) << editor << screen
+                                                   << QPoint(130, 140);
+    QTest::newRow("on a screen: centred past its left edge")
+        << QRect(10, 300, 300, 200) << editor << screen << QPoint(0, 240);
+    QTest::newRow("on a screen: past its bottom")
+        << QRect(1000, 700, 200, 100) << editor << screen << QPoint(530, 480);
+    QTest::newRow("second screen on the right")
+        << QRect(1290, 0, 300, 200) << editor << QRect(1280, 0, 1024, 768) << QPoint(1280, 0);
 }
 
 void BreakpointEditorTest::placement()
 {
     QFETCH(QRect, main);
     QFETCH(QSize, editor);
+    QFETCH(QRect, screen);
     QFETCH(QPoint, place);
-    QCOMPARE(BreakpointEditor::placement(main, editor), place);
+    QCOMPARE(BreakpointEditor::placement(main, editor, screen), place);
 }
 
 // Opened by the main window's "Edit Breakpoints": modal, placed beside it,
@@ -527,7 +539,8 @@ void BreakpointEditorTest::showlinformIsModalAndPlaced()
         seen = qobject_cast<BreakpointEditor *>(modal);
         if (seen) {
             place = seen->pos();
-            expected = BreakpointEditor::placement(f.child->frameGeometry(), seen->frameGeometry().size());
+            expected = BreakpointEditor::placement(f.child->frameGeometry(), seen->frameGeometry().size(),
+                                                   f.child->screen()->availableGeometry());
         }
         if (modal)
             modal->close();
