@@ -51,11 +51,15 @@ void CompareDialog::setRows(const QList<SetupComparison::Row> &rows, const Compa
     for (const SetupComparison::Row &row : rows)
         addRow(row, text);
     const int differences = SetupComparison::differenceCount(rows);
-    m_summaryLabel->setText(
-        differences == 0 ? tr("No differences")
-                         : tr("%n difference(s) between the editor and %1, listed first.",
-                              nullptr, differences)
-                               .arg(otherName));
+    if (differences == 0)
+        m_summaryLabel->setText(tr("No differences"));
+    else if (differences == 1)
+        m_summaryLabel->setText(tr("1 difference between the editor and %1, listed first.")
+                                    .arg(otherName));
+    else
+        m_summaryLabel->setText(tr("%1 differences between the editor and %2, listed first.")
+                                    .arg(differences)
+                                    .arg(otherName));
     for (int column = 0; column < ColumnCount - 1; ++column)
         m_rowTable->resizeColumnToContents(column);
     if (m_rowTable->topLevelItemCount() > 0)
