@@ -62,8 +62,10 @@ void CompareDialog::setRows(const QList<SetupComparison::Row> &rows, const Compa
                                     .arg(otherName));
     for (int column = 0; column < ColumnCount - 1; ++column)
         m_rowTable->resizeColumnToContents(column);
+    // The keyboard starts at the first row, without a selection hiding its
+    // marking.
     if (m_rowTable->topLevelItemCount() > 0)
-        m_rowTable->setCurrentItem(m_rowTable->topLevelItem(0));
+        m_rowTable->setCurrentItem(m_rowTable->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
 }
 
 void CompareDialog::addRow(const SetupComparison::Row &row, const ComparisonText &text)
