@@ -5,6 +5,7 @@
 #include "core/setup/setupdocument.h"
 #include "core/setup/setuprecord.h"
 #include "core/startup/session.h"
+#include "core/transfer/commandset.h"
 #include "core/transfer/download.h"
 #include "core/setup/setupcomparison.h"
 #include "core/transfer/queuedprogress.h"
@@ -170,11 +171,14 @@ void TransferController::downloaded(const DownloadResult &result)
     QStringList failed = result.report.fields();
     QList<SetupComparison::Row> differences;
     if (result.verified) {
-        SetupComparison comparison(unitCopy().qmxtype, unitCopy().enable);
+        // What went out: each control character as a blank.
+        SetupRecord sent = result.record;
+        for (const SetupValue &value : CommandSet::setupValues())
+            value.field(sent) = SetupValue::oneLine(value.field(sent));
+        SetupComparison comparison(m_window.qmxtype(), m_window.enable());
         comparison.setFields(result.readFields);
         comparison.setUnread(SetupComparison::unreadOf(result.readReport));
-        for (const SetupComparison::Row &row :
-             comparison.compare(result.record, result.readBack)) {
+        for (const SetupComparison::Row &row : comparison.compare(sent, result.readBack)) {
             if (row.differs) {
                 differences << row;
                 failed << row.field;
