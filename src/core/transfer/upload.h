@@ -26,8 +26,12 @@ public:
     // table keep what they held.
     TransferReport run(SetupRecord &record, BreakpointTable &table);
 
+protected:
+    // "RB" for the count, then "RB" + k for each row; false when a reply had
+    // no end.
+    bool readBreakpoints(BreakpointTable &table);
+
 private:
     bool readAll(SetupRecord &record, BreakpointTable &table);
     bool readStage(SetupStage stage, SetupRecord &record);
-    bool readBreakpoints(BreakpointTable &table);
 };

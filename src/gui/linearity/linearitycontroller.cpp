@@ -5,11 +5,17 @@
 #include "core/link/line.h"
 #include "core/setup/setupdocument.h"
 #include "core/startup/session.h"
+#include "core/setup/devicetype.h"
+#include "core/setup/setupcomparison.h"
 #include "core/transfer/queuedprogress.h"
+#include "core/transfer/readback.h"
 #include "gui/linearity/breakpointeditor.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/setup/linearpage.h"
 #include "gui/transfer/transfercontroller.h"
+#include "gui/transfer/verifysetting.h"
+
+#include "gui/platform/dialogs.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -33,6 +39,15 @@ LinearityDownload::Progress windowBar(MainWindow &window)
     return progress;
 }
 } // namespace
+
+// What the linearity download's job hands back to its end.
+struct LinearityController::TableResult
+{
+    TransferReport report;
+    bool verified = false;
+    BreakpointTable readBack;
+    TransferReport readReport;
+};
 
 LinearityController::LinearityController(MainWindow &window) : QObject(&window), m_window(window)
 {
@@ -88,16 +103,47 @@ void LinearityController::downloadLinearity()
     const BreakpointTable table = document.breakpoints();
     const QString dirsense = document.record().dirsense;
     const QString nodeid = session.connection.nodeid;
-    auto report = std::make_shared<TransferReport>();
+    const bool verify = VerifySetting::isOn() && DeviceType::has(qmxtype, DeviceType::typelinear);
+    auto result = std::make_shared<TableResult>();
     line.run(
         [=](const LineAccess &access) {
-            *report = LinearityDownload(*access.channel, nodeid)
-                          .run(qmxtype, table, dirsense, progress);
-        },
-        [window = QPointer<MainWindow>(&m_window), report] {
-            if (!window)
+            result->report = LinearityDownload(*access.channel, nodeid)
+                                 .run(qmxtype, table, dirsense, progress);
+            if (!verify || result->report.cut())
                 return;
-            window->endLineOperation();
-            TransferController::showReport(window, *report);
+            // After "WP": the count and every row, read requests only.
+            ReadBack reader(*access.channel, nodeid, qmxtype, 0);
+            result->readReport = reader.readTable(result->readBack);
+            result->verified = true;
+        },
+        [self = QPointer<LinearityController>(this), result] {
+            if (self)
+                self->linearityDownloaded(*result);
         });
+}
+
+void LinearityController::linearityDownloaded(const TableResult &result)
+{
+    m_window.endLineOperation();
+    QList<SetupComparison::Row> differences;
+    if (result.verified && !result.readReport.cut()) {
+        SetupComparison comparison(m_window.qmxtype(), m_window.enable());
+        comparison.setUnread(SetupComparison::unreadOf(result.readReport));
+        for (const SetupComparison::Row &row :
+             comparison.compare(m_window.document().breakpoints(), result.readBack)) {
+            if (row.differs)
+                differences << row;
+        }
+    }
+    if (!differences.isEmpty() || result.readReport.cut())
+        m_window.document().markIncomplete();
+    if (result.readReport.cut()) {
+        TransferController::showReport(&m_window, result.report);
+        Dialogs::showError(&m_window, tr("The reply to %1 did not end. The read-back after the "
+                                         "linearity download was stopped.")
+                                          .arg(result.readReport.cutRequest()));
+        return;
+    }
+    TransferController::showReport(
+        &m_window, result.report, TransferController::verifyText(m_window, differences, true));
 }

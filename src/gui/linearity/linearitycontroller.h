@@ -17,9 +17,15 @@ public:
     void showBreakpointEditor();
     // "Toggle &Linearity": flips the linearity state and tells the unit.
     void toggleLinearity();
-    // "Download &Linearity Data to QMX": sends the breakpoint table.
+    // "Download &Linearity Data to QMX": sends the breakpoint table; with
+    // "&Verify After Download" on, reads it back after "WP" and names in
+    // the "Warning" box every row the unit holds otherwise.
     void downloadLinearity();
 
 private:
+    struct TableResult;
+
+    void linearityDownloaded(const TableResult &result);
+
     MainWindow &m_window;
 };

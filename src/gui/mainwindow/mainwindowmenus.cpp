@@ -12,6 +12,7 @@ MainWindowMenus::MainWindowMenus(QMainWindow *window) : QObject(window), m_windo
     QMenu *file = addMenu(QStringLiteral("menufile"), tr("&File"));
     addItem(file, QStringLiteral("menufileload"), tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     addItem(file, QStringLiteral("menufilesave"), tr("&Save as..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+    addItem(file, QStringLiteral("menucomparefile"), tr("Compa&re with File..."));
     addSeparator(file, QStringLiteral("sep1"));
     addItem(file, QStringLiteral("menufileexit"), tr("E&xit"));
     addItem(file, QStringLiteral("menufilereconnect"), tr("&Reconnect"));
@@ -23,6 +24,9 @@ MainWindowMenus::MainWindowMenus(QMainWindow *window) : QObject(window), m_windo
             QKeySequence(Qt::CTRL | Qt::Key_L));
     addItem(transfer, QStringLiteral("menudisplayupload"), tr("&Upload from QMX"),
             QKeySequence(Qt::CTRL | Qt::Key_U));
+    addItem(transfer, QStringLiteral("menucompareunit"), tr("&Compare with QMX"));
+    addSeparator(transfer, QStringLiteral("menuverifysep"));
+    addItem(transfer, QStringLiteral("menuverify"), tr("&Verify After Download"))->setCheckable(true);
 
     QMenu *view = addMenu(QStringLiteral("menuview"), tr("&View"));
     addItem(view, QStringLiteral("menucomm"), tr("Debug &Comm"), QKeySequence(Qt::CTRL | Qt::Key_Z))

@@ -2,6 +2,7 @@
 
 #include "gui/about/helpcontroller.h"
 #include "gui/app/reconnector.h"
+#include "gui/transfer/comparecontroller.h"
 #include "gui/files/filecontroller.h"
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/position/positioncontroller.h"
@@ -20,6 +21,7 @@ void attach(MainWindow &window)
     new FileController(window);
     new HelpController(window);
     new Reconnector(window);
+    new CompareController(window);
 }
 
 } // namespace MainWindowWiring

@@ -5,13 +5,21 @@
 #include "core/setup/setupdocument.h"
 #include "core/setup/setuprecord.h"
 #include "core/startup/session.h"
+#include "core/transfer/commandset.h"
 #include "core/transfer/download.h"
+#include "core/setup/setupcomparison.h"
 #include "core/transfer/queuedprogress.h"
+#include "core/transfer/readback.h"
 #include "core/transfer/transferreport.h"
 #include "core/transfer/upload.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/unitcaption.h"
 #include "gui/platform/dialogs.h"
+#include "gui/setup/setuppage.h"
+#include "gui/transfer/comparisontext.h"
+#include "gui/transfer/verifysetting.h"
+
+#include <QAction>
 
 #include <QPointer>
 #include <memory>
@@ -37,14 +45,24 @@ struct TransferController::UploadResult
 
 struct TransferController::DownloadResult
 {
+    SetupRecord record; // as sent
     TransferReport report;
     QStringList sent;
+    // The read-back, when verify is on and the download was not cut.
+    bool verified = false;
+    SetupRecord readBack;
+    TransferReport readReport;
+    QStringList readFields;
 };
 
 TransferController::TransferController(MainWindow &window) : QObject(&window), m_window(window)
 {
     connect(&window, &MainWindow::uploadRequested, this, &TransferController::upload);
     connect(&window, &MainWindow::downloadRequested, this, &TransferController::download);
+    if (QAction *verify = window.menuItem(QStringLiteral("menuverify"))) {
+        verify->setChecked(VerifySetting::isOn());
+        connect(verify, &QAction::toggled, this, [](bool on) { VerifySetting::set(on); });
+    }
 }
 
 TransferController::UnitCopy TransferController::unitCopy() const
@@ -106,19 +124,22 @@ void TransferController::download()
     m_window.beginLineOperation(true, true);
     m_window.saveBoxes();
     const auto result = std::make_shared<DownloadResult>();
-    const SetupRecord record = m_window.document().record();
+    result->record = m_window.document().record();
+    const bool verify = VerifySetting::isOn();
     // A field whose read failed holds no value of the unit's: the list or
     // box shows a fallback that must not be written.
     const QStringList skipped = m_window.document().unknownFields();
     const UnitCopy unit = unitCopy();
     line.run(
-        [result, unit, record, skipped](const LineAccess &access) {
+        [result, unit, skipped, verify](const LineAccess &access) {
             Download download(*access.channel, unit.nodeid, unit.qmxtype, unit.enable);
             download.setProgress(unit.progress.get());
             download.setSleep(unit.sleep);
             download.setSkipped(skipped);
-            result->report = download.run(record);
+            result->report = download.run(result->record);
             result->sent = download.sentFields();
+            if (verify && !result->report.cut())
+                readBack(*access.channel, unit, *result);
         },
         [self = QPointer<TransferController>(this), result] {
             if (self)
@@ -126,11 +147,62 @@ void TransferController::download()
         });
 }
 
+// After "WP": only read requests, for the fields the unit took (a refused
+// or unanswered set is in the download's report already).
+void TransferController::readBack(Channel &channel, const UnitCopy &unit, DownloadResult &result)
+{
+    const QStringList failed = result.report.fields();
+    QStringList taken;
+    for (const QString &field : result.sent) {
+        if (!failed.contains(field))
+            taken << field;
+    }
+    ReadBack reader(channel, unit.nodeid, unit.qmxtype, unit.enable);
+    reader.setSleep(unit.sleep);
+    result.readBack = result.record;
+    result.readReport = reader.readFields(taken, result.readBack);
+    result.readFields = reader.fields();
+    result.verified = true;
+}
+
 void TransferController::downloaded(const DownloadResult &result)
 {
     m_window.endLineOperation();
-    m_window.document().markDownloaded(result.sent, result.report.fields(), result.report.cut());
-    showReport(&m_window, result.report);
+    QStringList failed = result.report.fields();
+    QList<SetupComparison::Row> differences;
+    if (result.verified) {
+        // What went out: each control character as a blank.
+        SetupRecord sent = result.record;
+        for (const SetupValue &value : CommandSet::setupValues())
+            value.field(sent) = SetupValue::oneLine(value.field(sent));
+        SetupComparison comparison(m_window.qmxtype(), m_window.enable());
+        comparison.setFields(result.readFields);
+        comparison.setUnread(SetupComparison::unreadOf(result.readReport));
+        for (const SetupComparison::Row &row : comparison.compare(sent, result.readBack)) {
+            if (row.differs) {
+                differences << row;
+                failed << row.field;
+            }
+        }
+    }
+    const bool cut = result.report.cut() || result.readReport.cut();
+    m_window.document().markDownloaded(result.sent, failed, cut);
+    if (result.readReport.cut()) {
+        Dialogs::showError(&m_window, tr("The reply to %1 did not end. The read-back after the "
+                                         "download was stopped.")
+                                          .arg(result.readReport.cutRequest()));
+        return;
+    }
+    showReport(&m_window, result.report, verifyText(m_window, differences, false));
+}
+
+QString TransferController::verifyText(const MainWindow &window,
+                                       const QList<SetupComparison::Row> &differences, bool table)
+{
+    if (differences.isEmpty())
+        return QString();
+    const ComparisonText text(SetupForm(window.qmxtype(), window.enable()));
+    return text.verifyWarning(differences, table);
 }
 
 bool TransferController::otherUnitOnLine() const
@@ -155,10 +227,20 @@ bool TransferController::mayDownloadToOtherUnit()
     return yes;
 }
 
-void TransferController::showReport(QWidget *window, const TransferReport &report)
+void TransferController::showReport(QWidget *window, const TransferReport &report,
+                                    const QString &verifyText)
 {
-    if (report.cut())
+    if (report.cut()) {
         Dialogs::showError(window, report.cutText());
-    else if (!report.complete())
-        Dialogs::showWarning(window, report.warningText());
+        return;
+    }
+    // One box for both: what the unit did not take, and what it holds
+    // otherwise than sent.
+    QStringList parts;
+    if (!report.complete())
+        parts << report.warningText();
+    if (!verifyText.isEmpty())
+        parts << verifyText;
+    if (!parts.isEmpty())
+        Dialogs::showWarning(window, parts.join(QStringLiteral("\n\n")));
 }

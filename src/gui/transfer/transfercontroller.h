@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/setup/setupcomparison.h"
 #include "core/transfer/transferbase.h"
 
 #include <QObject>
 #include <functional>
 
+class Channel;
 class MainWindow;
 class QWidget;
 class TransferReport;
@@ -23,6 +25,10 @@ class TransferReport;
 // asks first (No is the default) and the upload sets the window up for the
 // unit on the line before it reads.
 //
+// With "&Verify After Download" on, the download's job reads back every
+// field the unit took, after "WP", and a value that comes back otherwise is
+// named in the "Warning" box and leaves the document "Data Incomplete".
+//
 // On the program's threaded line a transfer is still going when upload()
 // or download() returns; the window stays live (held, but repainting) and
 // its end comes back through the event loop.
@@ -37,8 +43,13 @@ public:
     void setSleep(TransferBase::Sleep sleep) { m_sleep = std::move(sleep); }
 
     // The box for a transfer that did not fully work, if any: "Error" for a
-    // cut one, "Warning" listing what did not get across otherwise.
-    static void showReport(QWidget *window, const TransferReport &report);
+    // cut one, "Warning" listing what did not get across otherwise, followed
+    // by `verifyText` (what the read-back found), which alone also gives one.
+    static void showReport(QWidget *window, const TransferReport &report,
+                           const QString &verifyText = QString());
+    // The read-back's part of the "Warning" box: empty without differences.
+    static QString verifyText(const MainWindow &window,
+                              const QList<SetupComparison::Row> &differences, bool table);
 
 private:
     struct UnitCopy;
@@ -49,6 +60,7 @@ private:
     void uploaded(const UploadResult &result);
     void download();
     void downloaded(const DownloadResult &result);
+    static void readBack(Channel &channel, const UnitCopy &unit, DownloadResult &result);
     UnitCopy unitCopy() const;
     bool otherUnitOnLine() const;
     bool mayDownloadToOtherUnit();

@@ -2,6 +2,7 @@
 // editor's toggle, against a simulated unit: requests in order, the window's
 // state while they wait, labels and the unit's state afterwards.
 #include "gui/linearity/linearitycontroller.h"
+#include "gui/transfer/verifysetting.h"
 #include "gui/linearity/breakpointeditor.h"
 #include "linearityguifixture.h"
 #include "lineticker.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTimer>
 
@@ -65,6 +67,7 @@ class TestLinearityGui : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void toggle_data();
     void toggle();
     void toggleTwice();
@@ -423,6 +426,14 @@ void TestLinearityGui::editorToggleWhileTickWaits()
     QVERIFY(t.f.child->positionTimer()->isActive());
     editor.reject();
     QVERIFY(!editor.isVisible());
+}
+
+// These sequences are the download as it is without the read-back; the
+// read-back has tests of its own.
+void TestLinearityGui::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    VerifySetting::set(false);
 }
 
 QTEST_MAIN(TestLinearityGui)

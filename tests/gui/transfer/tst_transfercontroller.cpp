@@ -7,6 +7,7 @@
 #include "widgets/paintcounter.h"
 
 #include "gui/linearity/linearitycontroller.h"
+#include "gui/transfer/verifysetting.h"
 #include "core/startup/identifier.h"
 #include "gui/mainwindow/mainwindowstartup.h"
 #include "gui/position/positioncontroller.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStandardPaths>
 
 // The upload and the download through the main window against a simulated
 // unit: what goes on the line, and how the window looks while it does.
@@ -25,6 +27,7 @@ class TransferGuiTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void startupUpload();
     void upload_data();
     void upload();
@@ -666,6 +669,14 @@ void TransferGuiTest::replyWithoutEndOnRealLine()
     QVERIFY(!line.host->requests().contains(QStringLiteral("$1Rz")));
     QVERIFY(f.status() != QStringLiteral("Data Current"));
     QVERIFY(!f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
+}
+
+// These sequences are the download as it is without the read-back; the
+// read-back has tests of its own.
+void TransferGuiTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    VerifySetting::set(false);
 }
 
 QTEST_MAIN(TransferGuiTest)

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/linearity/breakpointtable.h"
+#include "core/setup/setuprecord.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TransferReport;
+
+// Field by field comparison of the editor's setup ("mine") with another one
+// (a unit's, read back or uploaded, or a setup file's). Numbers are compared
+// by value ("1.50" equals "1.5"), every other text, tokens included, exactly.
+// Lengths of the other side can be taken into this side's units first, so
+// that 1 inch equals 25.4 mm. A value the other side could not read is never
+// equal to anything.
+class SetupComparison
+{
+public:
+    // How the other side's value was got.
+    enum class Reading { Read, NoReply, Refused };
+
+    struct Row
+    {
+        QString key;         // the setup file key: "OFFSET", "LINEARITY POINT 3"
+        QString field;       // the record field: "Offset", "LimLo(3)"; empty for breakpoints
+        int point = -1;      // -1 a field; 0 the breakpoint count; n the n-th breakpoint
+        QString mine;
+        QString other;       // in this side's units
+        QString otherAsRead; // the other side's text when it was converted, else empty
+        QString otherUnits;  // the unit token it was converted from
+        Reading reading = Reading::Read;
+        bool differs = false;
+    };
+
+    SetupComparison(quint16 qmxtype, qint16 enable);
+
+    // Lengths of the other side in this side's units when the two differ in
+    // their units. Off by default: a read-back compares the texts as sent.
+    void setConvertUnits(bool convert) { m_convertUnits = convert; }
+    // Compare only these record fields; empty (the default): every field the
+    // unit's model has.
+    void setFields(const QStringList &fields) { m_fields = fields; }
+    // The other side's values that were not read, by the names a transfer
+    // report gives them (setup file keys, "LINEARITY POINT k" in read order).
+    void setUnread(const QHash<QString, Reading> &unread) { m_unread = unread; }
+
+    // The fields the model has, in the order of the unit's command table.
+    QList<Row> compare(const SetupRecord &mine, const SetupRecord &other) const;
+    // The breakpoint tables: the count, then row by row by rising raw
+    // position (the unit keeps its rows in its own order).
+    QList<Row> compare(const BreakpointTable &mine, const BreakpointTable &other) const;
+
+    // Differences first, each group in its order.
+    static QList<Row> sorted(QList<Row> rows);
+    static int differenceCount(const QList<Row> &rows);
+    // The requests a report names as refused or unanswered.
+    static QHash<QString, Reading> unreadOf(const TransferReport &report);
+
+    // Numbers by value within `tolerance` (absolute), anything else exactly.
+    static bool sameValue(const QString &a, const QString &b, double tolerance = 0);
+    static std::optional<double> number(const QString &text);
+    // The fields that hold lengths in the setup's units.
+    static bool isLength(const QString &field);
+
+private:
+    struct Point
+    {
+        double raw;
+        double corrected;
+        Reading reading;
+    };
+
+    QStringList fieldsToCompare() const;
+    Row fieldRow(const QString &field, const SetupRecord &mine, const SetupRecord &other) const;
+    void convertOther(Row &row, const SetupRecord &mine, const SetupRecord &other) const;
+    std::optional<Reading> unreadAs(const QString &key) const;
+    QList<Point> points(const BreakpointTable &table, bool readSide) const;
+    static QString pointText(const Point &point);
+
+    quint16 m_qmxtype;
+    qint16 m_enable;
+    bool m_convertUnits = false;
+    QStringList m_fields;
+    QHash<QString, Reading> m_unread;
+};
