@@ -176,7 +176,7 @@ void ConnectionDialogTest::elements_data()
         QStringLiteral("Begin work with the selected settings."));
     row("cancelButton", push, dialog, QStringLiteral("&Cancel"), {1920, 840, 1335, 375},
         QStringLiteral("Exit QMX Tervane"));
-    row("Label1", QStringLiteral("QLabel"), dialog, QStringLiteral("www.brelvik.example"),
+    row("Label1", QStringLiteral("LinkLabel"), dialog, QStringLiteral("www.brelvik.example"),
         {4320, 960, 1815, 255}, {});
     row("Command1", push, dialog, QStringLiteral("About"), {6360, 960, 735, 255}, {});
 }
