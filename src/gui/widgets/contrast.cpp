@@ -49,10 +49,13 @@ QColor readableOn(const QColor &preferred, const QColor &background, double mini
         else
             low = middle;
     }
-    // Rounding to 8-bit channels must not fall back below the minimum.
-    QColor found = mixed(preferred, end, high).toRgb();
-    for (int nudge = 0; nudge < 8 && ratio(found, background) < minimum; ++nudge)
-        found = mixed(found, end, 0.02).toRgb();
+    // Drawn with 8-bit channels: their rounding must not fall back below
+    // the minimum.
+    QColor found(mixed(preferred, end, high).rgb());
+    const int step = end == white ? 1 : -1;
+    while (ratio(found, background) < minimum && found != end)
+        found = QColor(qBound(0, found.red() + step, 255), qBound(0, found.green() + step, 255),
+                       qBound(0, found.blue() + step, 255));
     return found;
 }
 
