@@ -10,7 +10,7 @@
 #include <QTabBar>
 
 // A tab's access key shows its page and puts the focus on the page's first
-// field, for every tab that a unit's model keeps.
+// field, for every tab that a unit's model keeps; Tab goes through the page.
 class PageSwitcherTest : public QObject
 {
     Q_OBJECT
@@ -19,9 +19,26 @@ private slots:
     void accessKeyFocusesPage_data();
     void accessKeyFocusesPage();
     void sharedAccessKeyChoosesTab();
+    void tabOrder_data();
+    void tabOrder();
 };
 
 namespace {
+// Bits: 1 limits, 2 SSI, 4 multi-magnet, 8 linearization, 16 recirculations,
+// 32 quadrature, 64 dual analog.
+constexpr quint16 EveryOption = 1 | 4 | 8 | 16 | 64;
+
+// The window set up for the model as start-up does, filled, shown and active.
+bool showFilled(MainWindowFixture &f, quint16 qmxtype, qint16 enable)
+{
+    f.child->adaptToUnit(MainWindowFixture::identity(qmxtype, enable));
+    f.load(fullRecord());
+    f.child->updateBoxes();
+    f.child->show();
+    QApplication::setActiveWindow(f.child.get());
+    return QTest::qWaitForWindowActive(f.child.get());
+}
+
 struct Model
 {
     const char *name;
@@ -62,11 +79,9 @@ void PageSwitcherTest::accessKeyFocusesPage_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("accessKey");
     QTest::addColumn<QString>("field");
-    // Bits: 1 limits, 2 SSI, 4 multi-magnet, 8 linearization, 16 recirculations,
-    // 32 quadrature, 64 dual analog.
     const QList<Model> models{
         {"start/stop", 0, 1, strings({"general", "rpm"}), "unitCombo"},
-        {"start/stop with every option", 1 | 4 | 8 | 16 | 64, 2,
+        {"start/stop with every option", EveryOption, 2,
          strings({"general", "rpm", "limits", "multi", "linear", "dualanalog"}), "unitCombo"},
         {"SSI with limits, no enable input", 2 | 1, 0, strings({"general", "ssi", "limits"}),
          "unitCombo"},
@@ -92,13 +107,8 @@ void PageSwitcherTest::accessKeyFocusesPage()
     QFETCH(int, accessKey);
     QFETCH(QString, field);
     MainWindowFixture f{quint16(qmxtype), qint16(enable)};
-    f.child->adaptToUnit(MainWindowFixture::identity(quint16(qmxtype), qint16(enable)));
-    f.load(fullRecord());
-    f.child->updateBoxes();
+    QVERIFY(showFilled(f, quint16(qmxtype), qint16(enable)));
     QVERIFY(f.child->tabKeys().contains(key));
-    f.child->show();
-    QApplication::setActiveWindow(f.child.get());
-    QVERIFY(QTest::qWaitForWindowActive(f.child.get()));
     QWidget *page = f.child->frames(PageSwitcher::pageOf(key));
 
     // From a field of another page, which the key hides; then again from the
@@ -127,14 +137,8 @@ void PageSwitcherTest::accessKeyFocusesPage()
 // switches the unit's linearization.
 void PageSwitcherTest::sharedAccessKeyChoosesTab()
 {
-    const quint16 everyOption = 1 | 4 | 8 | 16 | 64;
-    MainWindowFixture f{everyOption, 1};
-    f.child->adaptToUnit(MainWindowFixture::identity(everyOption, 1));
-    f.load(fullRecord());
-    f.child->updateBoxes();
-    f.child->show();
-    QApplication::setActiveWindow(f.child.get());
-    QVERIFY(QTest::qWaitForWindowActive(f.child.get()));
+    MainWindowFixture f{EveryOption, 1};
+    QVERIFY(showFilled(f, EveryOption, 1));
     QSignalSpy toggles(f.child.get(), &MainWindow::toggleLinearityRequested);
     f.child->chooseTab(QStringLiteral("linear"));
     f.child->linearPage()->editBreakpointsButton()->setFocus();
@@ -142,6 +146,51 @@ void PageSwitcherTest::sharedAccessKeyChoosesTab()
     QCOMPARE(f.child->selectedTabKey(), QStringLiteral("limits"));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lowerLimitEdit0"));
     QCOMPARE(toggles.size(), 0);
+}
+
+void PageSwitcherTest::tabOrder_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("visited");
+    QTest::newRow("general") << QStringLiteral("general")
+        << strings({"unitCombo", "offsetEdit", "scaleEdit", "directionPositiveRadio",
+                    "decimalPlacesEdit", "zeroOperationCombo", "remoteZeroCombo", "enableCombo"});
+    QTest::newRow("rpm") << QStringLiteral("rpm") << strings({"gradientEdit", "recirculationsEdit"});
+    QTest::newRow("limits") << QStringLiteral("limits")
+        << strings({"lowerLimitEdit0", "upperLimitEdit0", "lowerLimitEdit1", "upperLimitEdit1",
+                    "lowerLimitEdit2", "upperLimitEdit2", "lowerLimitEdit3", "upperLimitEdit3",
+                    "lowerLimitEdit4", "upperLimitEdit4", "limitNumberCombo",
+                    "limitIncrementEdit", "analogTypeCombo", "analogStartEdit",
+                    "analogRangeEdit"});
+    QTest::newRow("multi") << QStringLiteral("multi")
+        << strings({"displayModeCombo", "referenceMagnetCombo", "displayMagnetCombo", "gapCombo",
+                    "magnetCountCombo", "kerfEdit"});
+    QTest::newRow("linear") << QStringLiteral("linear")
+        << strings({"editBreakpointsButton", "linearityButton"});
+    QTest::newRow("dualanalog") << QStringLiteral("dualanalog")
+        << strings({"dualAnalogStartEdit", "analogRange1Edit", "analogRange2Edit"});
+}
+
+// Tab goes from "Zero Position" to the tab strip, then through the shown
+// page in reading order, and back to "Zero Position"; nothing of a hidden
+// page is visited.
+void PageSwitcherTest::tabOrder()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, visited);
+    MainWindowFixture f{EveryOption, 1};
+    QVERIFY(showFilled(f, EveryOption, 1));
+    f.child->chooseTab(key);
+    f.child->zeroButton()->setFocus();
+    QStringList seen;
+    for (int step = 0; step < 30; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+        if (QApplication::focusWidget() == f.child->zeroButton())
+            break;
+    }
+    QCOMPARE(seen, QStringList{QStringLiteral("tabBar")} + visited
+                       + QStringList{QStringLiteral("zeroButton")});
 }
 
 QTEST_MAIN(PageSwitcherTest)
