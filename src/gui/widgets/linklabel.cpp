@@ -14,7 +14,7 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent
     linkFont.setUnderline(true);
     setFont(linkFont);
     setCursor(Qt::PointingHandCursor);
-    // Tab reaches it like a button; a click gives no focus frame.
+    // Tab reaches it; a click opens it without taking the focus.
     setFocusPolicy(Qt::TabFocus);
     followPalette();
 }
