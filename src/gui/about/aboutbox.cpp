@@ -2,6 +2,7 @@
 
 #include "gui/platform/browser.h"
 #include "gui/platform/twips.h"
+#include "gui/widgets/linklabel.h"
 
 #include <QEvent>
 #include <QFont>
@@ -120,20 +121,17 @@ void AboutBox::addLogo()
     m_logo->installEventFilter(this);
 }
 
-// Blue, underlined, a pointing hand. A font wider than the design's widens
-// the label about its centre so that the address is never cut.
+// A link to the web site (LinkLabel: blue, underlined, a pointing hand,
+// reached by Tab). A font wider than the design's widens the label about its
+// centre so that the address is never cut.
 void AboutBox::addWebLabel()
 {
-    m_websiteLabel = new QLabel(Browser::websiteText(), this);
+    m_websiteLabel = new LinkLabel(Browser::websiteText(), this);
     m_websiteLabel->setObjectName(QStringLiteral("Label2"));
     QFont font = fontOf(QStringLiteral("MS Sans Serif"), 8.25, QFont::SansSerif);
     font.setUnderline(true);
     m_websiteLabel->setFont(font);
-    QPalette palette = m_websiteLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_websiteLabel->setPalette(palette);
     m_websiteLabel->setAlignment(Qt::AlignCenter);
-    m_websiteLabel->setCursor(Qt::PointingHandCursor);
 
     QRect place = Twips::rect(720, 960, 1695, 255, this);
     const int needed = QFontMetrics(font).horizontalAdvance(m_websiteLabel->text()) + 4;
@@ -143,13 +141,12 @@ void AboutBox::addWebLabel()
         place.setWidth(needed);
     }
     m_websiteLabel->setGeometry(place);
-    m_websiteLabel->installEventFilter(this);
+    connect(m_websiteLabel, &LinkLabel::activated, this, [] { Browser::openWebsite(); });
 }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_websiteLabel || watched == m_logo)
-        && event->type() == QEvent::MouseButtonRelease
+    if (watched == m_logo && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         Browser::openWebsite();
         return true;

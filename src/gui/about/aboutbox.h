@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+class LinkLabel;
 class QLabel;
 class QPushButton;
 
@@ -37,7 +38,7 @@ private:
 
     std::array<QLabel *, 2> m_textLabels {};
     QLabel *m_logo = nullptr;
-    QLabel *m_websiteLabel = nullptr;
+    LinkLabel *m_websiteLabel = nullptr;
     QPushButton *m_okButton = nullptr;
 };
 

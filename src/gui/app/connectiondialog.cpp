@@ -8,13 +8,13 @@
 #include "gui/platform/dialogs.h"
 #include "core/platform/serialport.h"
 #include "gui/platform/twips.h"
+#include "gui/widgets/linklabel.h"
 #include "core/startup/nodesearch.h"
 #include "core/startup/session.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -151,21 +151,15 @@ void ConnectionDialog::buildButtons()
     connect(aboutbutton, &QPushButton::clicked, this, &ConnectionDialog::showAbout);
 }
 
-// The maker's web address as a link: blue, underlined, a pointing hand.
+// The maker's web address as a link (LinkLabel: blue, underlined, a pointing
+// hand); Tab reaches it between "&Cancel" and "About".
 void ConnectionDialog::buildWebLabel()
 {
-    m_websiteLabel = new QLabel(Browser::websiteText(), this);
+    m_websiteLabel = new LinkLabel(Browser::websiteText(), this);
     m_websiteLabel->setObjectName(QStringLiteral("Label1"));
     m_websiteLabel->setGeometry(Twips::rect(4320, 960, 1815, 255, this));
     m_websiteLabel->setAlignment(Qt::AlignCenter);
-    QFont linkFont = m_websiteLabel->font();
-    linkFont.setUnderline(true);
-    m_websiteLabel->setFont(linkFont);
-    QPalette linkPalette = m_websiteLabel->palette();
-    linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_websiteLabel->setPalette(linkPalette);
-    m_websiteLabel->setCursor(Qt::PointingHandCursor);
-    m_websiteLabel->installEventFilter(this);
+    connect(m_websiteLabel, &LinkLabel::activated, this, [] { Browser::openWebsite(); });
 }
 
 void ConnectionDialog::loadDefaults()
@@ -234,16 +228,6 @@ void ConnectionDialog::resetNodes()
 void ConnectionDialog::showAbout()
 {
     About::showOver(this);
-}
-
-bool ConnectionDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_websiteLabel && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Browser::openWebsite();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // What the search found on the line, for the dialog.

@@ -5,7 +5,7 @@
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
+class LinkLabel;
 class QPushButton;
 struct LineAccess;
 struct Session;
@@ -40,9 +40,6 @@ signals:
 public slots:
     void reject() override; // Esc and the close box act as Cancel
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     qint32 selectedBaudRate() const; // 0 when nothing is chosen
     void buildPortFrame();
@@ -67,6 +64,6 @@ private:
     QComboBox *m_portCombo = nullptr;
     QComboBox *m_baudCombo = nullptr;
     QComboBox *m_nodeCombo = nullptr;
-    QLabel *m_websiteLabel = nullptr;
+    LinkLabel *m_websiteLabel = nullptr;
     bool m_searching = false;
 };

@@ -3,6 +3,8 @@
 #include "gui/platform/twips.h"
 
 #include <QFrame>
+#include <QKeySequence>
+#include <QShortcutEvent>
 #include <QTabBar>
 #include <QWidget>
 
@@ -30,6 +32,7 @@ PageSwitcher::PageSwitcher(QWidget *client) : QObject(client), m_client(client)
 
     fitTabs();
     connect(m_tabBar, &QTabBar::currentChanged, this, &PageSwitcher::onTabChosen);
+    m_tabBar->installEventFilter(this);
     // A click on the tab already selected is a choice too.
     connect(m_tabBar, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index == m_tabBar->currentIndex())
@@ -160,4 +163,42 @@ void PageSwitcher::onTabChosen(int index)
         m_currentPage = page;
     m_pages[m_currentPage]->show();
     m_pages[m_currentPage]->raise();
+}
+
+int PageSwitcher::tabOfAccessKey(const QKeySequence &key) const
+{
+    for (int i = 0; i < m_tabBar->count(); ++i)
+        if (m_tabBar->isTabEnabled(i) && QKeySequence::mnemonic(m_tabBar->tabText(i)) == key)
+            return i;
+    return -1;
+}
+
+// The tab strip's own handling of an access key selects the tab and leaves
+// the focus where it was, often on a control of the page just hidden. Here
+// the key selects the tab as a click does and moves the focus into its page.
+bool PageSwitcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_tabBar || event->type() != QEvent::Shortcut)
+        return QObject::eventFilter(watched, event);
+    const int index = tabOfAccessKey(static_cast<QShortcutEvent *>(event)->key());
+    if (index < 0)
+        return QObject::eventFilter(watched, event);
+    chooseTab(m_tabBar->tabData(index).toString());
+    if (QWidget *field = firstField(m_pages[m_currentPage]))
+        field->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
+QWidget *PageSwitcher::firstField(QWidget *page)
+{
+    if (!page)
+        return nullptr;
+    // The focus chain runs through the whole window; the page's controls
+    // follow it in the order Tab visits them.
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }

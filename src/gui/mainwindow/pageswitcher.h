@@ -6,11 +6,14 @@
 #include <array>
 
 class QFrame;
+class QKeySequence;
 class QTabBar;
 class QWidget;
 
 // The main window's tab strip and its eight pages: each tab carries a key,
 // and choosing a tab shows the page of its key. Exactly one page is visible.
+// A tab's access key (Alt+G for "&General") also takes the focus into the
+// page it shows, to the page's first field that takes input.
 class PageSwitcher : public QObject
 {
     Q_OBJECT
@@ -45,10 +48,18 @@ public:
     int currentPage() const { return m_currentPage; }
     QString currentKey() const { return m_currentKey; }
 
+    // The first control of `page` that Tab would give the focus to (shown,
+    // enabled, taking focus by Tab); nullptr when there is none.
+    static QWidget *firstField(QWidget *page);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void createTabs();
     int indexOf(const QString &key) const;
     void onTabChosen(int index);
+    int tabOfAccessKey(const QKeySequence &key) const;
 
     QWidget *m_client;
     QFrame *m_body = nullptr;

@@ -1,5 +1,7 @@
 #include "gui/widgets/limitindicator.h"
 
+#include "gui/widgets/contrast.h"
+
 #include <QPainter>
 
 LimitIndicator::LimitIndicator(QWidget *parent) : QWidget(parent)
@@ -15,11 +17,17 @@ void LimitIndicator::setColor(const QColor &color)
     QWidget::update();
 }
 
+QColor LimitIndicator::rimColor(const QPalette &palette)
+{
+    return Contrast::readableOn(palette.color(QPalette::WindowText),
+                                palette.color(QPalette::Window), Contrast::GraphicMinimum);
+}
+
 void LimitIndicator::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(rimColor(palette()), 1));
     painter.setBrush(m_color);
     const int side = qMin(width(), height()) - 1;
     painter.drawEllipse(QRectF(0.5, 0.5, side, side));

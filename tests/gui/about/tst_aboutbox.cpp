@@ -1,9 +1,13 @@
 #include "gui/about/aboutbox.h"
 #include "gui/platform/browser.h"
+#include "gui/widgets/contrast.h"
+#include "gui/widgets/linklabel.h"
+#include "widgets/palettes.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -60,6 +64,9 @@ private slots:
     void callerTakesNoInput();
     void linksOpenWebsite_data();
     void linksOpenWebsite();
+    void webLinkByKeyboard();
+    void webLinkReadable_data();
+    void webLinkReadable();
 
 private:
     QList<QUrl> m_opened;
@@ -194,6 +201,67 @@ void AboutBoxTest::linksOpenWebsite()
     AboutBox box;
     QTest::mouseClick(box.findChild<QLabel *>(control), Qt::LeftButton);
     QCOMPARE(m_opened, QList<QUrl>{Browser::website()});
+}
+
+// Tab goes between "OK" and the web link; Enter on the link opens the web
+// site and leaves the box open (it does not press "OK").
+void AboutBoxTest::webLinkByKeyboard()
+{
+    bool stillOpen = false;
+    QStringList visited;
+    // No checks in here: a failed one would leave the box up.
+    QTimer::singleShot(0, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        QApplication::setActiveWindow(box);
+        if (!QTest::qWaitForWindowActive(box)) {
+            box->close();
+            return;
+        }
+        for (int step = 0; step < 3; ++step) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        stillOpen = QApplication::activeModalWidget() == box;
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    AboutBox::showOver(m_owner.get());
+    QCOMPARE(visited, (QStringList{QStringLiteral("Command1"), QStringLiteral("Label2"),
+                                   QStringLiteral("Command1"), QStringLiteral("Label2")}));
+    QVERIFY(stillOpen);
+    QCOMPARE(m_opened, QList<QUrl>{Browser::website()});
+}
+
+void AboutBoxTest::webLinkReadable_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << Palettes::light();
+    QTest::newRow("dark") << Palettes::dark();
+    QTest::newRow("dark, link left at blue") << Palettes::dark(QColor(0, 0, 255));
+    QTest::newRow("high contrast") << Palettes::highContrast();
+}
+
+// Drawn with the program's palette, the web address reads on the box.
+void AboutBoxTest::webLinkReadable()
+{
+    QFETCH(QPalette, palette);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] {
+        QApplication::setPalette(before);
+        QCoreApplication::processEvents(); // a new palette reaches the windows by an event
+    });
+    QApplication::setPalette(palette);
+    AboutBox box;
+    auto *link = box.findChild<LinkLabel *>(QStringLiteral("Label2"));
+    QVERIFY(link);
+    const QColor text = link->palette().color(QPalette::WindowText);
+    const QColor window = box.palette().color(QPalette::Window);
+    QCOMPARE(window, palette.color(QPalette::Window));
+    const double ratio = Contrast::ratio(text, window);
+    QVERIFY2(ratio >= Contrast::TextMinimum, qPrintable(text.name() + QLatin1Char(' ') + QString::number(ratio)));
 }
 
 QTEST_MAIN(AboutBoxTest)

@@ -9,12 +9,16 @@
 #include "support/simtest.h"
 #include "support/threadedlinefixture.h"
 #include "widgets/paintcounter.h"
+#include "widgets/palettes.h"
+#include "gui/widgets/contrast.h"
+#include "gui/widgets/linklabel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -63,6 +67,9 @@ private slots:
     void aboutBox();
     void enterKey_data();
     void enterKey();
+    void webLinkByKeyboard();
+    void webLinkReadable_data();
+    void webLinkReadable();
 
 private:
     struct Message
@@ -176,7 +183,7 @@ void ConnectionDialogTest::elements_data()
         QStringLiteral("Begin work with the selected settings."));
     row("cancelButton", push, dialog, QStringLiteral("&Cancel"), {1920, 840, 1335, 375},
         QStringLiteral("Exit QMX Tervane"));
-    row("Label1", QStringLiteral("QLabel"), dialog, QStringLiteral("www.brelvik.example"),
+    row("Label1", QStringLiteral("LinkLabel"), dialog, QStringLiteral("www.brelvik.example"),
         {4320, 960, 1815, 255}, {});
     row("Command1", push, dialog, QStringLiteral("About"), {6360, 960, 735, 255}, {});
 }
@@ -575,6 +582,74 @@ void ConnectionDialogTest::enterKey()
     QTest::keyClick(target, Qt::Key(key), modifiers);
 
     QCOMPARE(clicks, (QMap<QString, int>{{pressed, 1}}));
+}
+
+// Tab visits every control in reading order, the web link between "&Cancel"
+// and "About"; Enter on the link opens the web site and presses no button.
+void ConnectionDialogTest::webLinkByKeyboard()
+{
+    QList<QUrl> opened;
+    Browser::setHook([&opened](const QUrl &url) { opened << url; });
+    QApplication::setActiveWindow(m_dialog);
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    QSignalSpy openedDialog(m_dialog, &ConnectionDialog::opened);
+    int clicks = 0;
+    for (QPushButton *button : m_dialog->findChildren<QPushButton *>())
+        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+
+    combo("portCombo")->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int step = 0; step < 12; ++step) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == combo("portCombo"))
+            break;
+    }
+    QCOMPARE(visited, strings({"portCombo", "baudCombo", "nodeCombo", "searchButton", "resetButton",
+                               "openButton", "cancelButton", "Label1", "Command1"}));
+
+    combo("portCombo")->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 7; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *link = QApplication::focusWidget();
+    QCOMPARE(link->objectName(), QStringLiteral("Label1"));
+    QTest::keyClick(link, Qt::Key_Return);
+    QTest::keyClick(link, Qt::Key_Enter, Qt::KeypadModifier);
+    const QUrl site(QStringLiteral("https://www.brelvik.example"));
+    QCOMPARE(opened, (QList<QUrl>{site, site}));
+    QCOMPARE(clicks, 0);
+    QCOMPARE(openedDialog.size(), 0);
+    QVERIFY(m_dialog->isVisible());
+}
+
+void ConnectionDialogTest::webLinkReadable_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << Palettes::light();
+    QTest::newRow("dark") << Palettes::dark();
+    QTest::newRow("dark, link left at blue") << Palettes::dark(QColor(0, 0, 255));
+    QTest::newRow("high contrast") << Palettes::highContrast();
+}
+
+// The program's palette (a desktop theme, or one set on the command line,
+// also when it changes while the dialog is up) is what the dialog is drawn
+// with; its link reads on it.
+void ConnectionDialogTest::webLinkReadable()
+{
+    QFETCH(QPalette, palette);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] {
+        QApplication::setPalette(before);
+        QCoreApplication::processEvents(); // a new palette reaches the windows by an event
+    });
+    QApplication::setPalette(palette); // on the dialog already shown
+    auto *link = m_dialog->findChild<LinkLabel *>(QStringLiteral("Label1"));
+    QVERIFY(link);
+    QTRY_COMPARE(m_dialog->palette().color(QPalette::Window), palette.color(QPalette::Window));
+    const QColor text = link->palette().color(QPalette::WindowText);
+    const QColor window = palette.color(QPalette::Window);
+    const double ratio = Contrast::ratio(text, window);
+    QVERIFY2(ratio >= Contrast::TextMinimum, qPrintable(text.name() + QLatin1Char(' ') + QString::number(ratio)));
 }
 
 QTEST_MAIN(ConnectionDialogTest)
