@@ -5,6 +5,7 @@
 #include "gui/files/filecontroller.h"
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/position/positioncontroller.h"
+#include "gui/report/reportcontroller.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/transfer/transfercontroller.h"
 
@@ -18,6 +19,7 @@ void attach(MainWindow &window)
     new PositionController(window);
     new LinearityController(window);
     new FileController(window);
+    new ReportController(window);
     new HelpController(window);
     new Reconnector(window);
 }
