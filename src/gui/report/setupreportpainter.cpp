@@ -94,67 +94,92 @@ void SetupReportPainter::paintHeader()
     m_y += 3 * m_mm;
 }
 
-// The sections keep the editor's order, down the left column and then the
-// right, split where the two columns come out most even.
+// The fields keep the editor's order, down the left column and then the
+// right, split where the two columns come out most even; a section split
+// there names itself again at the top of the right column.
 void SetupReportPainter::paintFields()
 {
-    const QList<SetupReport::Section> &sections = m_report.sections();
+    const QList<FieldLine> all = fieldLines();
+    QList<double> heights;
     double total = 0;
-    for (const SetupReport::Section &section : sections)
-        total += sectionHeight(section);
-    qsizetype split = 0;
-    double left = 0;
+    for (const FieldLine &line : all) {
+        heights << lineHeight(line);
+        total += heights.last();
+    }
+    qsizetype split = all.size();
     double best = total;
-    for (qsizetype k = 0; k <= sections.size(); ++k) {
-        if (std::max(left, total - left) < best) {
-            best = std::max(left, total - left);
+    double left = 0;
+    for (qsizetype k = 1; k < all.size(); ++k) {
+        left += heights.at(k - 1);
+        if (all.at(k - 1).row < 0)
+            continue; // a heading stays with its first row
+        const double right =
+            total - left + (all.at(k).row >= 0 ? lineHeight({all.at(k).section, -1}) : 0);
+        if (std::max(left, right) < best) {
+            best = std::max(left, right);
             split = k;
         }
-        if (k < sections.size())
-            left += sectionHeight(sections.at(k));
     }
     const double columnWidth = (m_area.width() - ColumnGap * m_mm) / 2;
     const double top = m_y;
-    double bottom = top;
     double y = top;
-    for (qsizetype k = 0; k < sections.size(); ++k) {
-        const double x = k < split ? m_area.left() : m_area.left() + columnWidth + ColumnGap * m_mm;
-        if (k == split)
+    double x = m_area.left();
+    for (qsizetype k = 0; k < all.size(); ++k) {
+        if (k == split) {
+            x += columnWidth + ColumnGap * m_mm;
             y = top;
-        y += paintSection(sections.at(k), x, y, columnWidth);
-        bottom = std::max(bottom, y);
+            if (all.at(k).row >= 0)
+                y += paintFieldLine({all.at(k).section, -1}, x, y, columnWidth);
+        }
+        y += paintFieldLine(all.at(k), x, y, columnWidth);
+        m_y = std::max(m_y, y);
     }
-    m_y = bottom + 1 * m_mm;
+    m_y += 1 * m_mm;
 }
 
-double SetupReportPainter::paintSection(const SetupReport::Section &section, double left,
-                                        double top, double width)
+QList<SetupReportPainter::FieldLine> SetupReportPainter::fieldLines() const
 {
-    const double row = height(m_body) * 1.15;
-    double y = top;
-    text(QRectF(left, y, width, height(m_heading)), section.title, m_heading);
-    y += height(m_heading) * 1.1;
-    if (m_painter) {
-        m_painter->setPen(QPen(Ink, 0.15 * m_mm));
-        m_painter->drawLine(QPointF(left, y), QPointF(left + width, y));
+    QList<FieldLine> lines;
+    const QList<SetupReport::Section> &sections = m_report.sections();
+    for (int s = 0; s < sections.size(); ++s) {
+        lines.append({s, -1});
+        for (int r = 0; r < sections.at(s).rows.size(); ++r)
+            lines.append({s, r});
     }
-    y += 0.8 * m_mm;
+    return lines;
+}
+
+// A section's last row leaves a gap before the next heading.
+double SetupReportPainter::lineHeight(const FieldLine &line) const
+{
+    if (line.row < 0)
+        return height(m_heading) * 1.1 + 0.8 * m_mm;
+    const bool last = line.row == m_report.sections().at(line.section).rows.size() - 1;
+    return height(m_body) * 1.12 + (last ? 2.5 * m_mm : 0);
+}
+
+double SetupReportPainter::paintFieldLine(const FieldLine &line, double left, double top,
+                                          double width)
+{
+    const SetupReport::Section &section = m_report.sections().at(line.section);
+    if (line.row < 0) {
+        text(QRectF(left, top, width, height(m_heading)), section.title, m_heading);
+        if (m_painter) {
+            const double y = top + height(m_heading) * 1.1;
+            m_painter->setPen(QPen(Ink, 0.15 * m_mm));
+            m_painter->drawLine(QPointF(left, y), QPointF(left + width, y));
+        }
+        return lineHeight(line);
+    }
+    const SetupReport::Row &field = section.rows.at(line.row);
+    const double row = height(m_body) * 1.12;
     const double valueLeft = left + width * 0.5;
     const double unitLeft = left + width * 0.84;
-    for (const SetupReport::Row &field : section.rows) {
-        text(QRectF(left, y, valueLeft - left, row), field.caption, m_body);
-        text(QRectF(valueLeft, y, unitLeft - valueLeft - m_mm, row), field.value,
-             field.known ? m_body : m_bold);
-        text(QRectF(unitLeft, y, left + width - unitLeft, row), field.unit, m_body);
-        y += row;
-    }
-    return y - top + 2.5 * m_mm;
-}
-
-double SetupReportPainter::sectionHeight(const SetupReport::Section &section) const
-{
-    return height(m_heading) * 1.1 + 0.8 * m_mm + section.rows.size() * height(m_body) * 1.15
-        + 2.5 * m_mm;
+    text(QRectF(left, top, valueLeft - left, row), field.caption, m_body);
+    text(QRectF(valueLeft, top, unitLeft - valueLeft - m_mm, row), field.value,
+         field.known ? m_body : m_bold);
+    text(QRectF(unitLeft, top, left + width - unitLeft, row), field.unit, m_body);
+    return lineHeight(line);
 }
 
 // The table first, from where the fields end, then its plots: a long table

@@ -32,9 +32,16 @@ public:
 private:
     void layOut();
     void paintHeader();
+    // One line of the fields: a section's heading (row -1) or one of its rows.
+    struct FieldLine
+    {
+        int section;
+        int row;
+    };
     void paintFields();
-    double paintSection(const SetupReport::Section &section, double left, double top,
-                        double width);
+    QList<FieldLine> fieldLines() const;
+    double lineHeight(const FieldLine &line) const;
+    double paintFieldLine(const FieldLine &line, double left, double top, double width);
     void paintLinearization();
     void paintBreakpoints();
     void paintPlots();
@@ -52,7 +59,6 @@ private:
     double tableRow() const;
     double height(const QFont &font) const;
     double width(const QFont &font, const QString &line) const;
-    double sectionHeight(const SetupReport::Section &section) const;
     double signatureHeight() const;
 
     const SetupReport &m_report;

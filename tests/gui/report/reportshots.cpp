@@ -40,6 +40,10 @@ int main(int argc, char **argv)
         write(dir.filePath(QStringLiteral("report-long-a4.pdf")), full.controller->pdf(a4));
     }
     {
+        ReportFixture ssi(typessi | typelimits | typemulti | typelinear | typedualanalog, 1, 0);
+        write(dir.filePath(QStringLiteral("report-ssi-letter.pdf")), ssi.controller->pdf(letter));
+    }
+    {
         ReportFixture quad(typequad, 0, 0);
         write(dir.filePath(QStringLiteral("report-quad.pdf")), quad.controller->pdf(letter));
     }
