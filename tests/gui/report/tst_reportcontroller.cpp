@@ -1,3 +1,4 @@
+#include "gui/mainwindow/mainwindowwiring.h"
 #include "gui/platform/filedialogs.h"
 #include "report/reportfixture.h"
 
@@ -228,12 +229,13 @@ void ReportControllerTest::printerGivesTheSameText()
 }
 
 // In the File menu after "&Save as..." and before the separator above
-// "E&xit"; available once the editor holds a setup.
+// "E&xit"; available once the editor holds a setup; the window's wiring
+// gives them their controller.
 void ReportControllerTest::menuItems()
 {
     MainWindowFixture f(typelimits, 1);
-    auto *controller = new ReportController(*f.child);
-    Q_UNUSED(controller);
+    MainWindowWiring::attach(*f.child);
+    QCOMPARE(f.child->findChildren<ReportController *>().size(), 1);
     QAction *print = f.child->menuItem(QStringLiteral("menufileprint"));
     QAction *exportItem = f.child->menuItem(QStringLiteral("menufileexport"));
     QVERIFY(print && exportItem);
@@ -251,6 +253,12 @@ void ReportControllerTest::menuItems()
     f.load(fullRecord());
     QVERIFY(print->isEnabled());
     QVERIFY(exportItem->isEnabled());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wired.pdf"));
+    FileDialogs::setHook([&](FileDialogs::Kind, const QString &) { return path; });
+    exportItem->trigger();
+    FileDialogs::setHook({});
+    QVERIFY(lines(ReportFixture::pdfFileText(path)).contains(QStringLiteral("QMX Setup Record")));
 }
 
 // The editor's values as they stand, an edit not yet taken included.
