@@ -15,7 +15,7 @@ constexpr double ColumnGap = 8;  // mm between columns
 constexpr double TableGap = 5;   // mm between the breakpoint table's columns
 constexpr double PlotHeight = 54; // mm, titles and scale included
 constexpr double SignatureStep = 7.5; // mm between the lines to sign
-constexpr int NoteLines = 3;     // ruled lines for notes
+constexpr int NoteLines = 2;     // ruled lines for notes
 
 QFont paperFont(double points, bool bold = false)
 {
@@ -301,36 +301,44 @@ double SetupReportPainter::cellWidth() const
     return widest + 2.5 * m_mm;
 }
 
+// At the foot of the last page: machine and date side by side, the
+// signature, and ruled lines for notes.
 void SetupReportPainter::paintSignatures()
 {
     if (m_y + signatureHeight() > m_area.bottom())
         newPage();
     m_y = std::max(m_y, m_area.bottom() - signatureHeight());
+    const QStringList captions = SetupReport::signatureLines(); // machine, signature, date, notes
     const double step = SignatureStep * m_mm;
-    const double captionWidth = 24 * m_mm;
-    const QStringList captions = SetupReport::signatureLines();
-    for (qsizetype i = 0; i < captions.size(); ++i) {
-        const bool notes = i == captions.size() - 1;
+    const double split = m_area.left() + m_area.width() * 0.62;
+    m_y += step;
+    signatureLine(captions.at(0), m_area.left(), split - 6 * m_mm);
+    signatureLine(captions.at(2), split, m_area.right());
+    m_y += step;
+    signatureLine(captions.at(1), m_area.left(), m_area.right());
+    m_y += step;
+    signatureLine(captions.at(3), m_area.left(), m_area.right());
+    for (int extra = 1; extra < NoteLines; ++extra) {
         m_y += step;
-        text(QRectF(m_area.left(), m_y - height(m_body) - 0.5 * m_mm, captionWidth,
-                    height(m_body)),
-             captions.at(i), m_bold);
-        for (int extra = 0; extra < (notes ? NoteLines : 1); ++extra) {
-            if (m_painter) {
-                m_painter->setPen(QPen(Ink, 0.2 * m_mm));
-                const double y = m_y + extra * step;
-                m_painter->drawLine(QPointF(m_area.left() + (extra ? 0 : captionWidth), y),
-                                    QPointF(m_area.right(), y));
-            }
-        }
+        signatureLine(QString(), m_area.left(), m_area.right());
     }
-    m_y += (NoteLines - 1) * step;
+}
+
+// A caption and a ruled line after it up to `right`, on the line at m_y.
+void SetupReportPainter::signatureLine(const QString &caption, double left, double right)
+{
+    const double captionWidth = caption.isEmpty() ? 0 : width(m_bold, caption) + 2 * m_mm;
+    text(QRectF(left, m_y - height(m_body) - 0.5 * m_mm, captionWidth, height(m_body)), caption,
+         m_bold);
+    if (m_painter) {
+        m_painter->setPen(QPen(Ink, 0.2 * m_mm));
+        m_painter->drawLine(QPointF(left + captionWidth, m_y), QPointF(right, m_y));
+    }
 }
 
 double SetupReportPainter::signatureHeight() const
 {
-    return (SetupReport::signatureLines().size() + NoteLines - 1) * SignatureStep * m_mm + 2 * m_mm
-        + height(m_small) * 1.5;
+    return (2 + NoteLines) * SignatureStep * m_mm + 2 * m_mm + height(m_small) * 1.5;
 }
 
 void SetupReportPainter::paintFooter()

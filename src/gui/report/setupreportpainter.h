@@ -49,6 +49,7 @@ private:
     double numberWidth() const;
     double cellWidth() const;
     void paintSignatures();
+    void signatureLine(const QString &caption, double left, double right);
     void paintFooter();
     void newPage();
     void text(const QRectF &box, const QString &line, const QFont &font,

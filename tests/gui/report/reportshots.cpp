@@ -29,7 +29,7 @@ int main(int argc, char **argv)
         write(dir.filePath(QStringLiteral("report-plain.pdf")), plain.controller->pdf(a4));
     }
     {
-        ReportFixture lin(typerecirc | typelimits | typelinear, 1, 24);
+        ReportFixture lin(typerecirc | typelimits | typelinear, 1, 14);
         lin.document().markTableEdited();
         write(dir.filePath(QStringLiteral("report-linearization.pdf")), lin.controller->pdf(a4));
     }
