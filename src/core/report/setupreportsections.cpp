@@ -30,13 +30,30 @@ SetupReportSections::SetupReportSections(const SetupDocument &document)
 {
 }
 
-// Each page's fields in the editor's reading order: left column before
-// right, row by row. The labels are the pages' own.
 QList<SetupReport::Section> SetupReportSections::sections() const
+{
+    const QList<QList<Field>> pages = generalFields() + optionFields();
+    QList<SetupReport::Section> result;
+    for (int page = 0; page < pages.size(); ++page) {
+        QList<SetupReport::Row> found = rows(pages.at(page));
+        if (page == Limits && !found.isEmpty())
+            found = limitRows() + found;
+        if (page == Linearization)
+            found = linearizationRows();
+        if (!found.isEmpty())
+            result.append({pageTitle(page), found});
+    }
+    return result;
+}
+
+// Each page's fields in the editor's reading order: left column before
+// right, row by row. The labels are the pages' own. The General page and
+// the three transducer pages.
+QList<QList<SetupReportSections::Field>> SetupReportSections::generalFields()
 {
     using M = Measure;
     using F = SetupForm;
-    const QList<QList<Field>> pages = {
+    return {
         {{2, "GeneralPage", QT_TRANSLATE_NOOP("GeneralPage", "Units:"), M::None, F::Units},
          {7, "GeneralPage", QT_TRANSLATE_NOOP("GeneralPage", "Offset:"), M::Length, TextBox},
          {4, "GeneralPage", QT_TRANSLATE_NOOP("GeneralPage", "Scale:"), M::None, TextBox},
@@ -52,6 +69,16 @@ QList<SetupReport::Section> SetupReportSections::sections() const
          {13, "SsiPage", QT_TRANSLATE_NOOP("SsiPage", "Bit 21 Indicates Error"), M::None, F::Bit21Error}},
         {{21, "QuadPage", QT_TRANSLATE_NOOP("QuadPage", "Modulus:"), M::None, TextBox},
          {22, "QuadPage", QT_TRANSLATE_NOOP("QuadPage", "Index Flag:"), M::None, F::IndexFlag}},
+    };
+}
+
+// The option pages; the limit bounds and the linearization's rows are
+// added by sections().
+QList<QList<SetupReportSections::Field>> SetupReportSections::optionFields()
+{
+    using M = Measure;
+    using F = SetupForm;
+    return {
         {{20, "LimitsPage", QT_TRANSLATE_NOOP("LimitsPage", "Limit Number:"), M::None, F::LimitNumber},
          {19, "LimitsPage", QT_TRANSLATE_NOOP("LimitsPage", "Limit Increment:"), M::Length, TextBox},
          {14, "LimitsPage", QT_TRANSLATE_NOOP("LimitsPage", "Analog Type:"), M::None, F::AnalogType},
@@ -68,17 +95,6 @@ QList<SetupReport::Section> SetupReportSections::sections() const
          {29, "DualAnalogPage", QT_TRANSLATE_NOOP("DualAnalogPage", "Analog Range 1:"), M::Length, TextBox},
          {30, "DualAnalogPage", QT_TRANSLATE_NOOP("DualAnalogPage", "Analog Range 2:"), M::Length, TextBox}},
     };
-    QList<SetupReport::Section> result;
-    for (int page = 0; page < pages.size(); ++page) {
-        QList<SetupReport::Row> found = rows(pages.at(page));
-        if (page == Limits && !found.isEmpty())
-            found = limitRows() + found;
-        if (page == Linearization)
-            found = linearizationRows();
-        if (!found.isEmpty())
-            result.append({pageTitle(page), found});
-    }
-    return result;
 }
 
 QList<SetupReport::Row> SetupReportSections::rows(const QList<Field> &fields) const

@@ -36,6 +36,8 @@ private:
         int choice; // SetupForm::Choice, or -1 for a text box
     };
 
+    static QList<QList<Field>> generalFields();
+    static QList<QList<Field>> optionFields();
     QList<SetupReport::Row> rows(const QList<Field> &fields) const;
     QList<SetupReport::Row> limitRows() const;
     QList<SetupReport::Row> linearizationRows() const;

@@ -1,21 +1,19 @@
 #include "gui/report/setupreportpainter.h"
 
+#include "gui/report/breakpointtablepainter.h"
 #include "gui/report/correctionplotpainter.h"
+#include "gui/report/reportsheet.h"
 
-#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-const QColor Ink(Qt::black);
-constexpr double ColumnGap = 8;  // mm between columns
-constexpr double TableGap = 5;   // mm between the breakpoint table's columns
-constexpr double PlotHeight = 54; // mm, titles and scale included
+constexpr double ColumnGap = 8;       // mm between the two columns
+constexpr double PlotHeight = 54;     // mm, titles and scale included
 constexpr double SignatureStep = 7.5; // mm between the lines to sign
-constexpr int NoteLines = 2;     // ruled lines for notes
+constexpr int NoteLines = 2;          // ruled lines for notes
 
 QFont paperFont(double points, bool bold = false)
 {
@@ -41,100 +39,81 @@ SetupReportPainter::SetupReportPainter(const SetupReport &report)
 // say "page n of m".
 bool SetupReportPainter::paint(QPagedPaintDevice *device)
 {
-    m_device = device;
-    m_mm = device->logicalDpiY() / 25.4;
-    m_area = QRectF(0, 0, device->width(), device->height());
-    m_painter = nullptr;
-    layOut();
-    m_pages = m_page + 1;
+    ReportSheet counting(device, nullptr, 0, SetupReport::title(), m_small);
+    layOut(counting);
+    m_pages = counting.page() + 1;
     QPainter painter;
     if (!painter.begin(device))
         return false;
-    m_painter = &painter;
     painter.setRenderHint(QPainter::Antialiasing);
-    layOut();
-    m_painter = nullptr;
+    ReportSheet sheet(device, &painter, m_pages, SetupReport::title(), m_small);
+    layOut(sheet);
     return painter.end();
 }
 
-void SetupReportPainter::layOut()
+void SetupReportPainter::layOut(ReportSheet &sheet)
 {
-    m_page = 0;
-    m_y = m_area.top();
+    m_sheet = &sheet;
     paintHeader();
     paintFields();
     if (m_report.hasLinearization())
         paintLinearization();
     paintSignatures();
-    paintFooter();
+    sheet.finish();
+    m_sheet = nullptr;
 }
 
 void SetupReportPainter::paintHeader()
 {
-    text(QRectF(m_area.left(), m_y, m_area.width(), height(m_title)), SetupReport::title(),
-         m_title);
-    m_y += height(m_title) * 1.3;
-    const double captionWidth = 30 * m_mm;
+    ReportSheet &s = *m_sheet;
+    const QRectF &area = s.area();
+    s.text(QRectF(area.left(), s.y(), area.width(), s.height(m_title)), SetupReport::title(),
+           m_title);
+    s.down(s.height(m_title) * 1.3);
+    const double captionWidth = 30 * s.mm();
     for (const SetupReport::Line &line : m_report.unitLines()) {
-        text(QRectF(m_area.left(), m_y, captionWidth, height(m_body)), line.caption, m_bold);
-        m_y += wrapped(QRectF(m_area.left() + captionWidth, m_y, m_area.width() - captionWidth,
-                              height(m_body)),
-                       line.value, m_body);
+        s.text(QRectF(area.left(), s.y(), captionWidth, s.height(m_body)), line.caption, m_bold);
+        s.down(s.wrapped(QRectF(area.left() + captionWidth, s.y(), area.width() - captionWidth,
+                                s.height(m_body)),
+                         line.value, m_body));
     }
-    m_y += 2 * m_mm;
-    text(QRectF(m_area.left(), m_y, m_area.width(), height(m_heading)), m_report.stateLine(),
-         m_heading);
-    m_y += height(m_heading) * 1.2;
+    s.down(2 * s.mm());
+    s.text(QRectF(area.left(), s.y(), area.width(), s.height(m_heading)), m_report.stateLine(),
+           m_heading);
+    s.down(s.height(m_heading) * 1.2);
     for (const QString &warning : m_report.warnings()) {
-        text(QRectF(m_area.left(), m_y, m_area.width(), height(m_bold)), warning, m_bold);
-        m_y += height(m_bold) * 1.15;
+        s.text(QRectF(area.left(), s.y(), area.width(), s.height(m_bold)), warning, m_bold);
+        s.down(s.height(m_bold) * 1.15);
     }
-    m_y += 1.5 * m_mm;
-    rule(m_y, 0.4);
-    m_y += 3 * m_mm;
+    s.down(1.5 * s.mm());
+    s.line(QPointF(area.left(), s.y()), QPointF(area.right(), s.y()), 0.4);
+    s.down(3 * s.mm());
 }
 
 // The fields keep the editor's order, down the left column and then the
-// right, split where the two columns come out most even; a section split
-// there names itself again at the top of the right column.
+// right; a section split there names itself again at the top of the right
+// column.
 void SetupReportPainter::paintFields()
 {
-    const QList<FieldLine> all = fieldLines();
-    QList<double> heights;
-    double total = 0;
-    for (const FieldLine &line : all) {
-        heights << lineHeight(line);
-        total += heights.last();
-    }
-    qsizetype split = all.size();
-    double best = total;
-    double left = 0;
-    for (qsizetype k = 1; k < all.size(); ++k) {
-        left += heights.at(k - 1);
-        if (all.at(k - 1).row < 0)
-            continue; // a heading stays with its first row
-        const double right =
-            total - left + (all.at(k).row >= 0 ? lineHeight({all.at(k).section, -1}) : 0);
-        if (std::max(left, right) < best) {
-            best = std::max(left, right);
-            split = k;
-        }
-    }
-    const double columnWidth = (m_area.width() - ColumnGap * m_mm) / 2;
-    const double top = m_y;
+    ReportSheet &s = *m_sheet;
+    const QList<FieldLine> lines = fieldLines();
+    const qsizetype split = columnBreak(lines);
+    const double columnWidth = (s.area().width() - ColumnGap * s.mm()) / 2;
+    const double top = s.y();
     double y = top;
-    double x = m_area.left();
-    for (qsizetype k = 0; k < all.size(); ++k) {
+    double x = s.area().left();
+    double end = top;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
         if (k == split) {
-            x += columnWidth + ColumnGap * m_mm;
+            x += columnWidth + ColumnGap * s.mm();
             y = top;
-            if (all.at(k).row >= 0)
-                y += paintFieldLine({all.at(k).section, -1}, x, y, columnWidth);
+            if (lines.at(k).row >= 0)
+                y += paintFieldLine({lines.at(k).section, -1}, x, y, columnWidth);
         }
-        y += paintFieldLine(all.at(k), x, y, columnWidth);
-        m_y = std::max(m_y, y);
+        y += paintFieldLine(lines.at(k), x, y, columnWidth);
+        end = std::max(end, y);
     }
-    m_y += 1 * m_mm;
+    s.setY(end + s.mm());
 }
 
 QList<SetupReportPainter::FieldLine> SetupReportPainter::fieldLines() const
@@ -149,270 +128,147 @@ QList<SetupReportPainter::FieldLine> SetupReportPainter::fieldLines() const
     return lines;
 }
 
+// Where the two columns come out most even; a heading stays with its first
+// row, and a section broken off repeats its heading on the right.
+qsizetype SetupReportPainter::columnBreak(const QList<FieldLine> &lines) const
+{
+    double total = 0;
+    for (const FieldLine &line : lines)
+        total += lineHeight(line);
+    qsizetype split = lines.size();
+    double best = total;
+    double left = 0;
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        left += lineHeight(lines.at(k - 1));
+        if (lines.at(k - 1).row < 0)
+            continue;
+        const double repeated = lines.at(k).row >= 0 ? lineHeight({lines.at(k).section, -1}) : 0;
+        const double longer = std::max(left, total - left + repeated);
+        if (longer < best) {
+            best = longer;
+            split = k;
+        }
+    }
+    return split;
+}
+
 // A section's last row leaves a gap before the next heading.
 double SetupReportPainter::lineHeight(const FieldLine &line) const
 {
     if (line.row < 0)
-        return height(m_heading) * 1.1 + 0.8 * m_mm;
+        return m_sheet->height(m_heading) * 1.1 + 0.8 * m_sheet->mm();
     const bool last = line.row == m_report.sections().at(line.section).rows.size() - 1;
-    return height(m_body) * 1.12 + (last ? 2.5 * m_mm : 0);
+    return m_sheet->height(m_body) * 1.12 + (last ? 2.5 * m_sheet->mm() : 0);
 }
 
 double SetupReportPainter::paintFieldLine(const FieldLine &line, double left, double top,
                                           double width)
 {
+    ReportSheet &s = *m_sheet;
     const SetupReport::Section &section = m_report.sections().at(line.section);
     if (line.row < 0) {
-        text(QRectF(left, top, width, height(m_heading)), section.title, m_heading);
-        if (m_painter) {
-            const double y = top + height(m_heading) * 1.1;
-            m_painter->setPen(QPen(Ink, 0.15 * m_mm));
-            m_painter->drawLine(QPointF(left, y), QPointF(left + width, y));
-        }
+        s.text(QRectF(left, top, width, s.height(m_heading)), section.title, m_heading);
+        const double y = top + s.height(m_heading) * 1.1;
+        s.line(QPointF(left, y), QPointF(left + width, y), 0.15);
         return lineHeight(line);
     }
     const SetupReport::Row &field = section.rows.at(line.row);
-    const double row = height(m_body) * 1.12;
+    const double row = s.height(m_body) * 1.12;
     const double valueLeft = left + width * 0.5;
     const double unitLeft = left + width * 0.84;
-    text(QRectF(left, top, valueLeft - left, row), field.caption, m_body);
-    text(QRectF(valueLeft, top, unitLeft - valueLeft - m_mm, row), field.value,
-         field.known ? m_body : m_bold);
-    text(QRectF(unitLeft, top, left + width - unitLeft, row), field.unit, m_body);
+    s.text(QRectF(left, top, valueLeft - left, row), field.caption, m_body);
+    s.text(QRectF(valueLeft, top, unitLeft - valueLeft - s.mm(), row), field.value,
+           field.known ? m_body : m_bold);
+    s.text(QRectF(unitLeft, top, left + width - unitLeft, row), field.unit, m_body);
     return lineHeight(line);
 }
 
 // The table first, from where the fields end, then its plots: a long table
-// fills the first page's rest and the plots and the lines to sign still
+// fills the first page's rest, and the plots and the lines to sign still
 // fit the second.
 void SetupReportPainter::paintLinearization()
 {
-    const double row = tableRow();
-    if (m_y + height(m_heading) * 1.3 + 4 * row > bottom())
-        newPage();
-    text(QRectF(m_area.left(), m_y, m_area.width(), height(m_heading)), tr("Breakpoint Table"),
-         m_heading);
-    m_y += height(m_heading) * 1.3;
+    ReportSheet &s = *m_sheet;
+    const QRectF &area = s.area();
+    if (s.y() + s.height(m_heading) * 1.3 + 4 * s.height(m_small) > s.bottom())
+        s.newPage();
+    s.text(QRectF(area.left(), s.y(), area.width(), s.height(m_heading)), tr("Breakpoint Table"),
+           m_heading);
+    s.down(s.height(m_heading) * 1.3);
     if (m_report.curve().isEmpty()) {
-        text(QRectF(m_area.left(), m_y, m_area.width(), height(m_body)),
-             SetupReport::noBreakpoints(), m_body);
-        m_y += height(m_body) * 2;
+        s.text(QRectF(area.left(), s.y(), area.width(), s.height(m_body)),
+               SetupReport::noBreakpoints(), m_body);
+        s.down(s.height(m_body) * 2);
         return;
     }
-    paintBreakpoints();
+    BreakpointTablePainter(s, m_report, m_small)
+        .paint(plotHeight() + signatureHeight() + s.height(m_small) * 1.1);
     paintPlots();
 }
 
 void SetupReportPainter::paintPlots()
 {
-    if (m_y + PlotHeight * m_mm > bottom())
-        newPage();
-    if (m_painter) {
+    ReportSheet &s = *m_sheet;
+    if (s.y() + plotHeight() > s.bottom())
+        s.newPage();
+    if (QPainter *painter = s.painter()) {
         const CorrectionCurve &curve = m_report.curve();
-        CorrectionPlotPainter plot(*m_painter, m_small, m_mm);
-        const double width = (m_area.width() - ColumnGap * m_mm) / 2;
-        const QRectF box(m_area.left(), m_y, width, PlotHeight * m_mm);
+        CorrectionPlotPainter plot(*painter, m_small, s.mm());
+        const double width = (s.area().width() - ColumnGap * s.mm()) / 2;
+        const QRectF box(s.area().left(), s.y(), width, plotHeight());
         plot.paint(box, SetupReport::plotTitleCorrected(), tr("Corrected"),
                    curve.correctedSeries(), CorrectionPlotPainter::Reference::Diagonal);
-        plot.paint(box.translated(width + ColumnGap * m_mm, 0), SetupReport::plotTitleDeviation(),
-                   tr("Deviation"), curve.deviationSeries(), CorrectionPlotPainter::Reference::Zero);
+        plot.paint(box.translated(width + ColumnGap * s.mm(), 0),
+                   SetupReport::plotTitleDeviation(), tr("Deviation"), curve.deviationSeries(),
+                   CorrectionPlotPainter::Reference::Zero);
     }
-    m_y += PlotHeight * m_mm;
+    s.down(plotHeight());
 }
 
-// The rows run down side-by-side columns. When the rest of them, the plots
-// and the lines to sign fit on this page the columns share the rows evenly;
-// otherwise they fill the page and the table goes on on the next.
-void SetupReportPainter::paintBreakpoints()
+double SetupReportPainter::plotHeight() const
 {
-    const double columnWidth = numberWidth() + 3 * cellWidth();
-    const double gap = TableGap * m_mm;
-    const int columns = std::clamp(int((m_area.width() + gap) / (columnWidth + gap)), 1, 3);
-    const double row = tableRow();
-    const double after = PlotHeight * m_mm + signatureHeight() + row;
-    const int count = int(m_report.breakpoints().size());
-    int first = 0;
-    while (first < count) {
-        const int remaining = count - first;
-        const int lastPageRows = int((m_area.bottom() - after - m_y) / row) - 1; // headings
-        const bool last = lastPageRows > 0 && remaining <= lastPageRows * columns;
-        const int even = (remaining + columns - 1) / columns;
-        const int perColumn = last ? even
-                                   : std::clamp(int((bottom() - m_y) / row) - 1, 1, even);
-        int rows = 0;
-        for (int c = 0; c < columns && first < count; ++c) {
-            const int n = std::min(perColumn, count - first);
-            paintBreakpointColumn(first, n, m_area.left() + c * (columnWidth + gap));
-            first += n;
-            rows = std::max(rows, n);
-        }
-        m_y += (rows + 1) * row;
-        if (!last && first < count)
-            newPage();
-    }
-    if (!m_report.breakpointNote().isEmpty())
-        text(QRectF(m_area.left(), m_y, m_area.width(), row), m_report.breakpointNote(), m_small);
-    m_y += row;
-}
-
-void SetupReportPainter::paintBreakpointColumn(int first, int count, double left)
-{
-    if (count <= 0)
-        return;
-    const double row = tableRow();
-    const double number = numberWidth();
-    const double cell = cellWidth();
-    QFont bold = m_small;
-    bold.setBold(true);
-    auto cells = [&](double y, const QStringList &texts, const QFont &font) {
-        text(QRectF(left, y, number, row), texts.at(0), font, Qt::AlignRight);
-        for (int i = 1; i < 4; ++i)
-            text(QRectF(left + number + (i - 1) * cell, y, cell, row), texts.at(i), font,
-                 Qt::AlignRight);
-    };
-    cells(m_y, SetupReport::breakpointHeadings(), bold);
-    for (int i = 0; i < count; ++i) {
-        const SetupReport::Breakpoint &b = m_report.breakpoints().at(first + i);
-        const QString mark = b.flagged ? QStringLiteral("*") : QString();
-        cells(m_y + (i + 1) * row,
-              {mark + QString::number(b.number), b.raw, b.corrected, b.deviation}, m_small);
-    }
-}
-
-double SetupReportPainter::numberWidth() const
-{
-    QFont bold = m_small;
-    bold.setBold(true);
-    return std::max(width(m_small, QStringLiteral("*000")),
-                    width(bold, SetupReport::breakpointHeadings().at(0)));
-}
-
-// Room for the widest text of any cell, and a gap before it.
-double SetupReportPainter::cellWidth() const
-{
-    QFont bold = m_small;
-    bold.setBold(true);
-    double widest = width(m_small, QStringLiteral("-000.00000"));
-    for (const QString &heading : SetupReport::breakpointHeadings())
-        widest = std::max(widest, width(bold, heading));
-    for (const SetupReport::Breakpoint &b : m_report.breakpoints())
-        for (const QString &cell : {b.raw, b.corrected, b.deviation})
-            widest = std::max(widest, width(m_small, cell));
-    return widest + 2.5 * m_mm;
+    return PlotHeight * m_sheet->mm();
 }
 
 // At the foot of the last page: machine and date side by side, the
 // signature, and ruled lines for notes.
 void SetupReportPainter::paintSignatures()
 {
-    if (m_y + signatureHeight() > m_area.bottom())
-        newPage();
-    m_y = std::max(m_y, m_area.bottom() - signatureHeight());
+    ReportSheet &s = *m_sheet;
+    if (s.y() + signatureHeight() > s.area().bottom())
+        s.newPage();
+    s.setY(std::max(s.y(), s.area().bottom() - signatureHeight()));
     const QStringList captions = SetupReport::signatureLines(); // machine, signature, date, notes
-    const double step = SignatureStep * m_mm;
-    const double split = m_area.left() + m_area.width() * 0.62;
-    m_y += step;
-    signatureLine(captions.at(0), m_area.left(), split - 6 * m_mm);
-    signatureLine(captions.at(2), split, m_area.right());
-    m_y += step;
-    signatureLine(captions.at(1), m_area.left(), m_area.right());
-    m_y += step;
-    signatureLine(captions.at(3), m_area.left(), m_area.right());
+    const double left = s.area().left();
+    const double right = s.area().right();
+    const double split = left + s.area().width() * 0.62;
+    const double step = SignatureStep * s.mm();
+    s.down(step);
+    signatureLine(captions.at(0), left, split - 6 * s.mm());
+    signatureLine(captions.at(2), split, right);
+    s.down(step);
+    signatureLine(captions.at(1), left, right);
+    s.down(step);
+    signatureLine(captions.at(3), left, right);
     for (int extra = 1; extra < NoteLines; ++extra) {
-        m_y += step;
-        signatureLine(QString(), m_area.left(), m_area.right());
+        s.down(step);
+        signatureLine(QString(), left, right);
     }
 }
 
-// A caption and a ruled line after it up to `right`, on the line at m_y.
+// A caption and a ruled line after it up to `right`, on the sheet's line.
 void SetupReportPainter::signatureLine(const QString &caption, double left, double right)
 {
-    const double captionWidth = caption.isEmpty() ? 0 : width(m_bold, caption) + 2 * m_mm;
-    text(QRectF(left, m_y - height(m_body) - 0.5 * m_mm, captionWidth, height(m_body)), caption,
-         m_bold);
-    if (m_painter) {
-        m_painter->setPen(QPen(Ink, 0.2 * m_mm));
-        m_painter->drawLine(QPointF(left + captionWidth, m_y), QPointF(right, m_y));
-    }
+    ReportSheet &s = *m_sheet;
+    const double captionWidth = caption.isEmpty() ? 0 : s.width(m_bold, caption) + 2 * s.mm();
+    s.text(QRectF(left, s.y() - s.height(m_body) - 0.5 * s.mm(), captionWidth, s.height(m_body)),
+           caption, m_bold);
+    s.line(QPointF(left + captionWidth, s.y()), QPointF(right, s.y()), 0.2);
 }
 
+// Down to the page's end: the lines stand above the footer.
 double SetupReportPainter::signatureHeight() const
 {
-    return (2 + NoteLines) * SignatureStep * m_mm + 2 * m_mm + height(m_small) * 1.5;
-}
-
-void SetupReportPainter::paintFooter()
-{
-    const double y = m_area.bottom() - height(m_small);
-    text(QRectF(m_area.left(), y, m_area.width(), height(m_small)), SetupReport::title(),
-         m_small);
-    text(QRectF(m_area.left(), y, m_area.width(), height(m_small)),
-         tr("Page %1 of %2").arg(m_page + 1).arg(m_pages), m_small, Qt::AlignRight);
-}
-
-void SetupReportPainter::newPage()
-{
-    paintFooter();
-    if (m_painter)
-        m_device->newPage();
-    ++m_page;
-    m_y = m_area.top();
-}
-
-void SetupReportPainter::text(const QRectF &box, const QString &line, const QFont &font,
-                              Qt::Alignment alignment)
-{
-    if (!m_painter || line.isEmpty())
-        return;
-    m_painter->setFont(font);
-    m_painter->setPen(Ink);
-    const QFontMetricsF metrics(font, m_device);
-    const QString shown = metrics.elidedText(line, Qt::ElideRight, box.width());
-    m_painter->drawText(box, alignment | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-}
-
-// A text that may take more than one line (a long list of options); returns
-// the height it took.
-double SetupReportPainter::wrapped(const QRectF &box, const QString &line, const QFont &font)
-{
-    const QFontMetricsF metrics(font, m_device);
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-    const QRectF needed = metrics.boundingRect(QRectF(box.topLeft(), QSizeF(box.width(), 1e6)),
-                                               flags, line);
-    const double taken = std::max(box.height(), needed.height());
-    if (m_painter) {
-        m_painter->setFont(font);
-        m_painter->setPen(Ink);
-        m_painter->drawText(QRectF(box.topLeft(), QSizeF(box.width(), taken)), flags, line);
-    }
-    return taken + (box.height() * 0.15);
-}
-
-void SetupReportPainter::rule(double y, double weight)
-{
-    if (m_painter) {
-        m_painter->setPen(QPen(Ink, weight * m_mm));
-        m_painter->drawLine(QPointF(m_area.left(), y), QPointF(m_area.right(), y));
-    }
-}
-
-double SetupReportPainter::tableRow() const
-{
-    return height(m_small) * 1.1;
-}
-
-// Above the footer.
-double SetupReportPainter::bottom() const
-{
-    return m_area.bottom() - height(m_small) * 1.5;
-}
-
-double SetupReportPainter::height(const QFont &font) const
-{
-    return QFontMetricsF(font, m_device).height();
-}
-
-double SetupReportPainter::width(const QFont &font, const QString &line) const
-{
-    return QFontMetricsF(font, m_device).horizontalAdvance(line);
+    return (2 + NoteLines) * SignatureStep * m_sheet->mm() + 2 * m_sheet->mm()
+        + m_sheet->height(m_small) * 1.5;
 }
