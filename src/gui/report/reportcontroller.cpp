@@ -88,6 +88,9 @@ void ReportController::print()
     m_printer->setDocName(SetupReport::title());
     QPrintDialog dialog(m_printer.get(), &m_window);
     dialog.setWindowTitle(tr("Print Setup"));
+    // Every page is printed: the sheet is short, and a range would cut the
+    // lines to sign off.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!paintOn(m_printer.get()))
