@@ -207,6 +207,15 @@ void ReportControllerTest::stateWarning()
     QVERIFY(hasLine(changed, {QStringLiteral(
                                  "These values have not all been read from or written to the unit.")}));
     QVERIFY(hasLine(changed, strings({"Offset:", "-3.125", "mm"})));
+    // A read that failed: the field is named unknown, not given a value.
+    SetupRecord failed = fullRecord();
+    failed.Offset = QStringLiteral("TIMEOUT ERROR");
+    f.document().loadFromUnit(failed, {QStringLiteral("Offset")});
+    const QStringList incomplete = lines(ReportFixture::pdfText(f.controller->pdf(a4)));
+    QVERIFY(hasLine(incomplete, {QStringLiteral("Status: Data Incomplete")}));
+    QVERIFY(hasLine(incomplete, strings({"Offset:", "unknown", "mm"})));
+    QVERIFY(!hasLine(incomplete, {QStringLiteral("TIMEOUT ERROR")}));
+    QVERIFY(hasLine(incomplete, {QStringLiteral("Values marked \"unknown\" could not be read")}));
 }
 
 // The print path paints the same sheet as the PDF export.
