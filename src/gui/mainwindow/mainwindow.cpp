@@ -149,6 +149,8 @@ void MainWindow::connectMenus()
     };
     on("menufileload", &MainWindow::fileOpenRequested);
     on("menufilesave", &MainWindow::fileSaveRequested);
+    on("menufileprint", &MainWindow::printSetupRequested);
+    on("menufileexport", &MainWindow::exportReportRequested);
     on("menufileexit", &MainWindow::endProgram);
     on("menufilereconnect", &MainWindow::reconnectRequested);
     on("menudisplaydownload", &MainWindow::downloadRequested);

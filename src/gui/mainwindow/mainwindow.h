@@ -144,6 +144,8 @@ signals:
     void linearityDownloadRequested();  // "Download &Linearity Data to QMX"
     void fileOpenRequested();           // "&Open..."
     void fileSaveRequested();           // "&Save as..."
+    void printSetupRequested();         // "&Print Setup..."
+    void exportReportRequested();       // "E&xport Setup Report..."
     void helpContentsRequested();       // "&Contents"
     void websiteRequested();            // "Brelvik &Website"
     void aboutRequested();              // "&About QMX Tervane"

@@ -13,6 +13,8 @@ MainWindowMenus::MainWindowMenus(QMainWindow *window) : QObject(window), m_windo
     addItem(file, QStringLiteral("menufileload"), tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     addItem(file, QStringLiteral("menufilesave"), tr("&Save as..."), QKeySequence(Qt::CTRL | Qt::Key_S));
     addItem(file, QStringLiteral("menucomparefile"), tr("Compa&re with File..."));
+    addItem(file, QStringLiteral("menufileprint"), tr("&Print Setup..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    addItem(file, QStringLiteral("menufileexport"), tr("E&xport Setup Report..."));
     addSeparator(file, QStringLiteral("sep1"));
     addItem(file, QStringLiteral("menufileexit"), tr("E&xit"));
     addItem(file, QStringLiteral("menufilereconnect"), tr("&Reconnect"));

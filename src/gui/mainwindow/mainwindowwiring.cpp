@@ -6,6 +6,7 @@
 #include "gui/files/filecontroller.h"
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/position/positioncontroller.h"
+#include "gui/report/reportcontroller.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/transfer/transfercontroller.h"
 
@@ -19,6 +20,7 @@ void attach(MainWindow &window)
     new PositionController(window);
     new LinearityController(window);
     new FileController(window);
+    new ReportController(window);
     new HelpController(window);
     new Reconnector(window);
     new CompareController(window);

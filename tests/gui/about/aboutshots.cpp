@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     HelpWindow help;
     help.show();
     for (const QString &page : {QStringLiteral("index.html"), QStringLiteral("editor.html"),
-                                QStringLiteral("files.html")}) {
+                                QStringLiteral("files.html"), QStringLiteral("report.html")}) {
         help.showPage(page);
         QTest::qWait(200);
         help.grab().save(prefix + QStringLiteral("-help-") + page.section(QLatin1Char('.'), 0, 0)

@@ -368,6 +368,8 @@ void MainWindowLayoutTest::menus_data()
     };
     row("menufileload", "menufile", "&File", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
     row("menufilesave", "menufile", "&File", "&Save as...", QKeySequence(Qt::CTRL | Qt::Key_S));
+    row("menufileprint", "menufile", "&File", "&Print Setup...", QKeySequence(Qt::CTRL | Qt::Key_P));
+    row("menufileexport", "menufile", "&File", "E&xport Setup Report...", QKeySequence());
     row("sep1", "menufile", "&File", "", QKeySequence());
     row("menufileexit", "menufile", "&File", "E&xit", QKeySequence());
     row("menudisplaydownload", "menudisplay", "&Transfer", "&Download Setup Data to QMX", QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -496,6 +498,8 @@ void MainWindowLayoutTest::commands_data()
     };
     row("menufileload", SIGNAL(fileOpenRequested()));
     row("menufilesave", SIGNAL(fileSaveRequested()));
+    row("menufileprint", SIGNAL(printSetupRequested()));
+    row("menufileexport", SIGNAL(exportReportRequested()));
     row("menudisplaydownload", SIGNAL(downloadRequested()));
     row("menulindown", SIGNAL(linearityDownloadRequested()));
     row("menudisplayupload", SIGNAL(uploadRequested()));

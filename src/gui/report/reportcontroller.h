@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/report/setupreport.h"
+
+#include <QObject>
+#include <QPageSize>
+#include <QString>
+#include <memory>
+
+class MainWindow;
+class QPagedPaintDevice;
+class QPrinter;
+
+// "&Print Setup..." and "E&xport Setup Report..." of the main window: the
+// setup as the editor holds it, on paper through the system's print dialog,
+// or as a PDF file through the save dialog. The items are available once the
+// editor holds a setup. Belongs to the window.
+class ReportController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ReportController(MainWindow &window);
+    ~ReportController() override;
+
+    // The report of the document as it stands now.
+    SetupReport report() const;
+    // The printer the print dialog sets up; it keeps the user's choices
+    // from one print to the next.
+    QPrinter &printer() { return *m_printer; }
+    // The report onto `device`, in its page size and margins; false when it
+    // could not be painted.
+    bool paintOn(QPagedPaintDevice *device) const;
+    // The report as a PDF document on `pageSize` paper; empty on failure.
+    QByteArray pdf(const QPageSize &pageSize) const;
+    // A4, or Letter where the user's locale measures in inches.
+    static QPageSize defaultPageSize();
+    QString suggestedName() const { return m_lastName; }
+
+public slots:
+    void print();
+    void exportReport();
+
+private:
+    void followState();
+
+    MainWindow &m_window;
+    std::unique_ptr<QPrinter> m_printer;
+    QString m_lastName;
+};
