@@ -21,6 +21,9 @@ LogTextView::LogTextView(QWidget *parent) : QAbstractScrollArea(parent)
     m_catchUp.setSingleShot(true);
     m_catchUp.setInterval(CatchUpMs);
     connect(&m_catchUp, &QTimer::timeout, this, &LogTextView::catchUp);
+    // The user is about to scroll: every row must be in reach.
+    for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { updateScrollBars(); });
     readFont();
 }
 
@@ -94,7 +97,12 @@ void LogTextView::readFont()
     m_ascent = metrics.ascent();
 }
 
-void LogTextView::updateScrollBars()
+// `slack`: how many pixels a range may be off before it is set again. A
+// full log gains and loses a row or two with nearly every new row as long
+// rows come and go; setting the range then repaints the scroll bar, which
+// costs more than the row. Whenever the user scrolls, the ranges are made
+// exact first.
+void LogTextView::updateScrollBars(int slack)
 {
     const QSize area = viewport()->size();
     qsizetype widest = 0;
@@ -102,12 +110,20 @@ void LogTextView::updateScrollBars()
         widest = std::max(widest, row.size());
     const int height = 2 * m_margin + int(m_rows.size()) * m_rowHeight;
     const int width = 2 * m_margin + int(std::ceil(widest * m_advance));
-    verticalScrollBar()->setRange(0, std::max(0, height - area.height()));
+    setRange(verticalScrollBar(), std::max(0, height - area.height()), slack * m_rowHeight);
     verticalScrollBar()->setPageStep(area.height());
     verticalScrollBar()->setSingleStep(m_rowHeight);
-    horizontalScrollBar()->setRange(0, std::max(0, width - area.width()));
+    setRange(horizontalScrollBar(), std::max(0, width - area.width()), slack * m_rowHeight);
     horizontalScrollBar()->setPageStep(area.width());
     horizontalScrollBar()->setSingleStep(int(std::ceil(m_advance)));
+}
+
+void LogTextView::setRange(QScrollBar *bar, int maximum, int slack)
+{
+    // A bar that appears or goes is never left to the slack.
+    const bool shown = bar->maximum() > 0;
+    if (std::abs(bar->maximum() - maximum) > slack || shown != (maximum > 0))
+        bar->setRange(0, maximum);
 }
 
 // What the screen owes the rows since the last catch-up: the scroll bars
@@ -117,7 +133,7 @@ void LogTextView::updateScrollBars()
 // paints the new rows in one go.
 void LogTextView::catchUp()
 {
-    updateScrollBars();
+    updateScrollBars(RangeSlackRows);
     verticalScrollBar()->setValue(0);
     if (m_movedRows <= 0)
         return;

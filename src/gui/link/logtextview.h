@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class QMenu;
+class QScrollBar;
 
 // The communications log's text area: read-only rows in a fixed-pitch
 // font, newest first, which the user can scroll, select and copy.
@@ -40,6 +41,9 @@ public:
 
     // How long the screen may lag behind the rows.
     static constexpr int CatchUpMs = 500;
+    // How many rows the scroll ranges may lag behind them until the user
+    // scrolls.
+    static constexpr int RangeSlackRows = 2;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -67,7 +71,8 @@ private:
 
     void cutTo(int keep);
     void readFont();
-    void updateScrollBars();
+    void updateScrollBars(int slack = 0);
+    static void setRange(QScrollBar *bar, int maximum, int slack);
     void catchUp();
     void repaintAll();
     bool endInView() const;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 
 class LogTextViewTest : public QObject
 {
@@ -23,6 +24,7 @@ private slots:
     void selectAndCopy_data();
     void selectAndCopy();
     void selectionStaysWithItsRows();
+    void everyRowInReachWhenScrolled();
 };
 
 void LogTextViewTest::screenShowsWhatAWholePaintShows_data()
@@ -153,6 +155,43 @@ void LogTextViewTest::selectionStaysWithItsRows()
     view.prependRows(QStringLiteral("newest\n"), 25); // cuts into "row one"
     QCOMPARE(view.toPlainText(), QStringLiteral("newest\nnew a\nnew b\nrow on"));
     QCOMPARE(view.selectedText(), QStringLiteral("on"));
+}
+
+// The scroll ranges may lag a full log's row or two behind while nobody
+// scrolls; as soon as the user does, the last row and the end of the
+// widest row are in reach.
+void LogTextViewTest::everyRowInReachWhenScrolled()
+{
+    LogTextView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QStringList rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QStringLiteral("row %1").arg(i);
+    view.setPlainText(rows.join(QLatin1Char('\n')));
+    // Long and short rows in turn, the text cut at a fixed length: the
+    // number of rows goes up and down by one or two.
+    for (int i = 0; i < 12; ++i) {
+        view.prependRows(QString(i % 3 == 0 ? 60 : 3, QLatin1Char('x')) + QLatin1Char('\n'), 300);
+        QTest::qWait(LogTextView::CatchUpMs / 4);
+    }
+    QTest::qWait(LogTextView::CatchUpMs + 50);
+    const int rowHeight = QFontMetrics(view.font()).height();
+    const QString text = view.toPlainText();
+    const int count = int(text.count(QLatin1Char('\n'))) + 1;
+    int widest = 0;
+    for (const QString &row : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, int(row.size()));
+    const qreal advance = QFontMetricsF(view.font()).horizontalAdvance(QLatin1Char('0'));
+
+    QScrollBar *down = view.verticalScrollBar();
+    down->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(down->maximum(), 8 + count * rowHeight - view.viewport()->height());
+    QCOMPARE(down->value(), down->maximum());
+    QScrollBar *across = view.horizontalScrollBar();
+    across->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(across->maximum(), 8 + int(std::ceil(widest * advance)) - view.viewport()->width());
 }
 
 QTEST_MAIN(LogTextViewTest)
