@@ -85,14 +85,8 @@ QString ComparisonText::shown(const SetupComparison::Row &row, const QString &te
 
 QString ComparisonText::other(const SetupComparison::Row &row) const
 {
-    switch (row.reading) {
-    case SetupComparison::Reading::NoReply:
-        return tr("no reply");
-    case SetupComparison::Reading::Refused:
-        return tr("refused");
-    case SetupComparison::Reading::Read:
-        break;
-    }
+    if (row.reading != SetupComparison::Reading::Read)
+        return unread(row.reading);
     if (!row.otherAsRead.isEmpty())
         return tr("%1 (%2 %3)").arg(row.other, row.otherAsRead, row.otherUnits);
     return shown(row, row.other);
@@ -100,15 +94,15 @@ QString ComparisonText::other(const SetupComparison::Row &row) const
 
 QString ComparisonText::marker(const SetupComparison::Row &row)
 {
-    switch (row.reading) {
-    case SetupComparison::Reading::NoReply:
-        return tr("no reply");
-    case SetupComparison::Reading::Refused:
-        return tr("refused");
-    case SetupComparison::Reading::Read:
-        break;
-    }
+    if (row.reading != SetupComparison::Reading::Read)
+        return unread(row.reading);
     return row.differs ? tr("differs") : tr("same");
+}
+
+// What stands for a value the other side did not give.
+QString ComparisonText::unread(SetupComparison::Reading reading)
+{
+    return reading == SetupComparison::Reading::NoReply ? tr("no reply") : tr("refused");
 }
 
 QString ComparisonText::verifyWarning(const QList<SetupComparison::Row> &rows, bool table) const

@@ -33,6 +33,7 @@ public:
     QString verifyWarning(const QList<SetupComparison::Row> &rows, bool table) const;
 
 private:
+    static QString unread(SetupComparison::Reading reading);
     QString fieldCaption(const QString &field) const;
 
     SetupForm m_form;
