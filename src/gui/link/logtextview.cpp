@@ -23,7 +23,7 @@ LogTextView::LogTextView(QWidget *parent) : QAbstractScrollArea(parent)
     connect(&m_catchUp, &QTimer::timeout, this, &LogTextView::catchUp);
     // The user is about to scroll: every row must be in reach.
     for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()})
-        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { updateScrollBars(); });
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar] { scrollAsked(bar); });
     readFont();
 }
 
@@ -116,6 +116,18 @@ void LogTextView::updateScrollBars(int slack)
     setRange(horizontalScrollBar(), std::max(0, width - area.width()), slack * m_rowHeight);
     horizontalScrollBar()->setPageStep(area.width());
     horizontalScrollBar()->setSingleStep(int(std::ceil(m_advance)));
+}
+
+// Called inside the bar's action, which has moved the slider but not yet
+// taken its place as the value. A new range would put the slider back at
+// the old value, so the place is kept; an action that reached the end of a
+// range that lagged goes on to the true end.
+void LogTextView::scrollAsked(QScrollBar *bar)
+{
+    const int position = bar->sliderPosition();
+    const bool atEnd = position >= bar->maximum();
+    updateScrollBars();
+    bar->setSliderPosition(atEnd ? bar->maximum() : position);
 }
 
 void LogTextView::setRange(QScrollBar *bar, int maximum, int slack)

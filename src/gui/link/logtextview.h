@@ -73,6 +73,7 @@ private:
     void readFont();
     void updateScrollBars(int slack = 0);
     static void setRange(QScrollBar *bar, int maximum, int slack);
+    void scrollAsked(QScrollBar *bar);
     void catchUp();
     void repaintAll();
     bool endInView() const;

@@ -186,12 +186,24 @@ void LogTextViewTest::everyRowInReachWhenScrolled()
     const qreal advance = QFontMetricsF(view.font()).horizontalAdvance(QLatin1Char('0'));
 
     QScrollBar *down = view.verticalScrollBar();
+    QVERIFY(down->maximum() > 0);
+    // The ranges lag as they may: a row's height short of the rows.
+    down->setRange(0, down->maximum() - rowHeight);
     down->triggerAction(QAbstractSlider::SliderToMaximum);
     QCOMPARE(down->maximum(), 8 + count * rowHeight - view.viewport()->height());
     QCOMPARE(down->value(), down->maximum());
     QScrollBar *across = view.horizontalScrollBar();
+    across->setRange(0, across->maximum() - rowHeight);
     across->triggerAction(QAbstractSlider::SliderToMaximum);
     QCOMPARE(across->maximum(), 8 + int(std::ceil(widest * advance)) - view.viewport()->width());
+    QCOMPARE(across->value(), across->maximum());
+    // Any other step goes where it went, in the exact range.
+    const int exact = down->maximum();
+    const int stale = exact - rowHeight;
+    down->setRange(0, stale);
+    down->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(down->maximum(), exact);
+    QCOMPARE(down->value(), stale - down->singleStep());
 }
 
 QTEST_MAIN(LogTextViewTest)
