@@ -18,6 +18,7 @@ public:
     bool isBusy() const override { return m_inner.isBusy(); }
     bool replyCut() const override { return m_inner.replyCut(); }
     Outcome outcome() const override { return m_inner.outcome(); }
+    bool requestSent() const override { return m_inner.requestSent(); }
     void setSettleAfterTimeout(bool on) override { m_inner.setSettleAfterTimeout(on); }
     bool settlesAfterTimeout() const override { return m_inner.settlesAfterTimeout(); }
     int writedelay() const override { return m_inner.writedelay(); }

@@ -40,6 +40,11 @@ public:
     // The last exchange's outcome. This default tells it from the reply's
     // text, which is all a channel without a real line can say.
     virtual Outcome outcome() const { return outcomeOf(reply(), replyCut()); }
+    // Whether the last request went out on the line. A request that went out
+    // and got no reply may still have been taken by the unit; one that was
+    // not sent (the line was down, or could not be brought back in step with
+    // the unit first) certainly was not.
+    virtual bool requestSent() const { return outcome() != Outcome::LineDown; }
     // Milliseconds to pause after the reply to a set request.
     virtual int writedelay() const = 0;
     virtual void setWritedelay(int ms) = 0;

@@ -63,6 +63,7 @@ bool Exchange::sendmessage(const QString &message, bool showerrors)
         m_sinceEnd.start();
     });
 
+    m_sent = false;
     if (!portOpen() || (m_abandon && *m_abandon))
         return fail(message, Outcome::LineDown, showerrors);
     m_failureReported = false;
@@ -71,6 +72,7 @@ bool Exchange::sendmessage(const QString &message, bool showerrors)
         clearLine();
     if (!portOpen() || !m_port->write(message.toLatin1() + CR))
         return fail(message, Outcome::LineDown, showerrors);
+    m_sent = true;
 
     ReplyFrame frame(MaxReplyLength, m_lfOwed);
     m_lfOwed = false;

@@ -72,6 +72,7 @@ public:
     bool isBusy() const override;
     bool replyCut() const override { return m_outcome == Outcome::NoEnd; }
     Outcome outcome() const override { return m_outcome; }
+    bool requestSent() const override { return m_sent; }
     int writedelay() const override;
     void setWritedelay(int ms) override;
     void setSettleAfterTimeout(bool on) override { m_settleAfterTimeout = on; }
@@ -114,6 +115,8 @@ private:
     int m_writedelay = 0;
     int m_settles = 0;
     bool m_busy = false;
+    // The last request was written to the line.
+    bool m_sent = false;
     bool m_failureReported = false;
     bool m_settleAfterTimeout = true;
     // The next request waits for a quiet line first.
