@@ -73,10 +73,12 @@ SimReply SimLine::exchange(const QByteArray &request)
     return reply;
 }
 
-void SimLine::applyFaults(const QString &command, const SimUnitOptions &unit, SimReply *reply) const
+void SimLine::applyFaults(const QString &command, const SimUnitOptions &unit, SimReply *reply)
 {
     const SimFaults &faults = unit.faults;
     if (!faults.faultCode.isEmpty() && !command.startsWith(faults.faultCode))
+        return;
+    if (faults.faultTimes >= 0 && ++m_faulted[unit.node] > faults.faultTimes)
         return;
     if (faults.dropCr)
         reply->bytes.chop(1);

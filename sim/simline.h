@@ -55,12 +55,13 @@ public:
 
 private:
     bool vanished();
-    void applyFaults(const QString &command, const SimUnitOptions &unit, SimReply *reply) const;
+    void applyFaults(const QString &command, const SimUnitOptions &unit, SimReply *reply);
 
     SimOptions m_options;
     std::vector<std::unique_ptr<SimUnit>> m_units;
     QStringList m_requests;
     QMap<int, int> m_counts;
+    QMap<int, int> m_faulted; // requests the reply faults picked, per node
     int m_lineCount = 0;
     QElapsedTimer m_clock;
     double m_fixedMs = -1.0;

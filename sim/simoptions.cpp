@@ -124,6 +124,7 @@ const QMap<QString, QPair<bool, UnitSetter>> &unitOptions()
         {QStringLiteral("garbage"), {true, [](SimUnitOptions &u, const QString &v) {
              return unescape(v, &u.faults.garbage) && !u.faults.garbage.isEmpty(); }}},
         {QStringLiteral("delay"), {true, intField(&SimFaults::delayMs, 0, 600000)}},
+        {QStringLiteral("fault-times"), {true, intField(&SimFaults::faultTimes, 0, 1000000)}},
         {QStringLiteral("runaway-after"), {true, intField(&SimFaults::runawayAfter, 0, 1000000)}},
         {QStringLiteral("runaway-for"), {true, intField(&SimFaults::runawayForMs, 0, 3600000)}},
         {QStringLiteral("trailer"), {true, [](SimUnitOptions &u, const QString &v) {

@@ -26,6 +26,8 @@ struct SimFaults
     QString faultCode;       // when set, the reply faults (pieces, no CR, garbage,
                              // delay, trailer, twice, CR LF) hit only requests
                              // whose command begins with this code
+    int faultTimes = -1;     // the reply faults hit only this many requests
+                             // (those faultCode picks); -1: every one
     QString refuseCode;      // requests whose command begins with this code
                              // get "COMMAND ERROR" and change nothing
     QString answerCode;      // requests whose command begins with this code

@@ -8,8 +8,12 @@ SimOutbox::Clock::time_point SimOutbox::after(Clock::time_point from, double ms)
     return from + std::chrono::microseconds(qint64(std::llround(ms * 1000.0)));
 }
 
+// A unit answers in order and its line carries one byte at a time: a reply
+// starts no earlier than the end of everything sent before it, however
+// late that was.
 SimOutbox::Clock::time_point SimOutbox::scheduleReply(const SimReply &reply, Clock::time_point start)
 {
+    start = std::max(start, m_wireFreeAt);
     Clock::time_point next = start;
     Clock::time_point end = start;
     for (int copy = 0; copy < std::max(1, reply.copies); ++copy) {
@@ -20,12 +24,16 @@ SimOutbox::Clock::time_point SimOutbox::scheduleReply(const SimReply &reply, Clo
             next = after(next, reply.afterGapMs + reply.trailer.size() * m_msPerChar);
             insert(next, reply.trailer);
         }
+        m_wireFreeAt = std::max(m_wireFreeAt, next);
         next = after(next, reply.afterGapMs);
     }
     return end;
 }
 
 // The reply's bytes in its pieces from `start`; returns when the last is due.
+// A piece reaches the line in chunks of at most ChunkBytes, each as its last
+// byte has crossed the wire, as a serial adapter hands them on: a long reply
+// at a low speed starts arriving long before its end.
 SimOutbox::Clock::time_point SimOutbox::schedulePieces(const SimReply &reply, Clock::time_point start)
 {
     const int size = int(reply.bytes.size());
@@ -34,9 +42,12 @@ SimOutbox::Clock::time_point SimOutbox::schedulePieces(const SimReply &reply, Cl
     Clock::time_point due = start;
     for (int i = 0; i < pieces; ++i) {
         const int end = (i + 1 == pieces) ? size : size * (i + 1) / pieces;
-        due = after(start, end * m_msPerChar + double(i) * reply.pieceGapMs);
-        insert(due, reply.bytes.mid(sent, end - sent));
-        sent = end;
+        while (sent < end) {
+            const int chunkEnd = std::min(end, sent + ChunkBytes);
+            due = after(start, chunkEnd * m_msPerChar + double(i) * reply.pieceGapMs);
+            insert(due, reply.bytes.mid(sent, chunkEnd - sent));
+            sent = chunkEnd;
+        }
     }
     return due;
 }
@@ -62,6 +73,7 @@ void SimOutbox::clear()
 {
     m_chunks.clear();
     m_runaway = false;
+    m_wireFreeAt = Clock::time_point();
 }
 
 qint64 SimOutbox::usUntilNext(Clock::time_point now) const

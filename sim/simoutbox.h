@@ -14,10 +14,13 @@ class SimOutbox
 {
 public:
     using Clock = std::chrono::steady_clock;
+    // The most bytes that reach the line at once.
+    static constexpr int ChunkBytes = 16;
 
     explicit SimOutbox(double msPerChar) : m_msPerChar(msPerChar) {}
 
-    // A reply whose first byte may start at `start`; each piece is due once
+    // A reply whose first byte may start at `start`, or once the replies
+    // before it are out, whichever is later; each piece is due once
     // its last byte has crossed the wire, gaps between pieces added. A
     // trailer and a second copy follow after the reply's after-gap. Returns
     // when the reply's own last byte (of its first copy) is due.
@@ -39,6 +42,8 @@ private:
 
     double m_msPerChar;
     std::deque<std::pair<Clock::time_point, QByteArray>> m_chunks;
+    // When the last byte of the replies scheduled so far is out.
+    Clock::time_point m_wireFreeAt;
     QByteArray m_runawayText;
     Clock::time_point m_runawayNext;
     Clock::time_point m_runawayEnd;

@@ -56,6 +56,7 @@ QString SimOptions::usage()
         "  --after-gap MS      pause before the trailer and the second copy (default 0)\n"
         "  --fault-code CODE   limit pieces/no-cr/garbage/delay/trailer/crlf/twice to\n"
         "                      requests whose command begins with CODE (e.g. RD)\n"
+        "  --fault-times N     those faults hit only the first N such requests\n"
         "  --refuse CODE       answer \"COMMAND ERROR\" to requests whose command begins\n"
         "                      with CODE, as if the unit lacked them\n"
         "  --answer CODE=TEXT  answer TEXT to requests whose command begins with CODE\n"

@@ -187,6 +187,9 @@ QString LiveCommands::sendFailure(Channel::Outcome outcome, const QString &reque
         return tr("The reply of node %1 on %2 to %3 had no end (cut after %4 bytes)")
             .arg(node, port, request)
             .arg(Exchange::MaxReplyLength);
+    case Channel::Outcome::OutOfStep:
+        return tr("Node %1 on %2 did not answer after trouble on the line; %3 was not sent")
+            .arg(node, port, request);
     case Channel::Outcome::TimedOut:
     case Channel::Outcome::LineDown:
     case Channel::Outcome::Reply:

@@ -18,6 +18,8 @@ public:
                   // error word itself): reported like a time-out
         NoEnd,    // the reply grew to the cap without its CR and was cut
         LineDown, // the port is closed or broke ("TIMEOUT ERROR")
+        OutOfStep, // not sent: after trouble on the line the unit could not
+                   // be brought back in step first ("TIMEOUT ERROR")
     };
 
     static inline const QString TimeoutText = QStringLiteral("TIMEOUT ERROR");
@@ -44,14 +46,18 @@ public:
     // and got no reply may still have been taken by the unit; one that was
     // not sent (the line was down, or could not be brought back in step with
     // the unit first) certainly was not.
-    virtual bool requestSent() const { return outcome() != Outcome::LineDown; }
+    virtual bool requestSent() const
+    {
+        return outcome() != Outcome::LineDown && outcome() != Outcome::OutOfStep;
+    }
     // Milliseconds to pause after the reply to a set request.
     virtual int writedelay() const = 0;
     virtual void setWritedelay(int ms) = 0;
-    // Whether a time-out makes the next request wait until the line has
-    // been quiet for a while, so that a late reply is thrown away instead of
-    // taken for the next one's. On unless turned off; the node search, where
-    // absent nodes time out by design, turns it off for its first pass.
+    // Whether trouble on the line (a time-out, a reply cut, doubled or not
+    // text) makes the next request bring the line back in step with the
+    // unit first, so that a late reply is thrown away instead of taken for
+    // the next one's. On unless turned off; the node search, where absent
+    // nodes time out by design, turns it off for its first pass.
     virtual void setSettleAfterTimeout(bool on) { Q_UNUSED(on) }
     virtual bool settlesAfterTimeout() const { return true; }
 

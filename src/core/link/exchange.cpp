@@ -64,15 +64,19 @@ bool Exchange::sendmessage(const QString &message, bool showerrors)
     });
 
     m_sent = false;
-    if (!portOpen() || (m_abandon && *m_abandon))
+    if (!portOpen() || (abandoned() && !closesWriting(message)))
         return fail(message, Outcome::LineDown, showerrors);
     m_failureReported = false;
     openingPause();
     if (portOpen())
-        clearLine();
+        clearLine(message);
+    if (m_syncOwed && portOpen() && !abandoned() && !resync(message))
+        return fail(message, portOpen() ? Outcome::OutOfStep : Outcome::LineDown, showerrors);
     if (!portOpen() || !m_port->write(message.toLatin1() + CR))
         return fail(message, Outcome::LineDown, showerrors);
     m_sent = true;
+    m_sentInStep = m_settleAfterTimeout && !m_syncOwed;
+    noteWriting(message);
 
     ReplyFrame frame(MaxReplyLength, m_lfOwed);
     m_lfOwed = false;
@@ -80,6 +84,27 @@ bool Exchange::sendmessage(const QString &message, bool showerrors)
     if (frame.state() == ReplyFrame::State::Open)
         return fail(message, portOpen() ? Outcome::TimedOut : Outcome::LineDown, showerrors);
     return finish(message, frame, showerrors);
+}
+
+bool Exchange::abandoned() const
+{
+    return m_abandon && *m_abandon;
+}
+
+// A program that ends mid-download still takes the unit's writing back:
+// "WP" goes out when the unit was left write-enabled.
+bool Exchange::closesWriting(const QString &message) const
+{
+    return m_writeEnabled && message.mid(2) == WriteProtectCode;
+}
+
+void Exchange::noteWriting(const QString &message)
+{
+    const QString code = message.mid(2);
+    if (code == WriteEnableCode)
+        m_writeEnabled = true;
+    else if (code == WriteProtectCode)
+        m_writeEnabled = false;
 }
 
 // The line must be quiet for OpeningPauseMs before a request. Right after
@@ -98,8 +123,9 @@ void Exchange::openingPause()
 // Throws away what came since the last exchange: a reply after its
 // time-out, bytes after a CR, a repeated reply. Anything but the LF a CR
 // still owed means the unit may not be done yet, as does a time-out or a
-// cut reply: then the line must be quiet for a while first.
-void Exchange::clearLine()
+// cut reply: then the line is brought back in step first (or, with that
+// turned off, must be quiet for a while).
+void Exchange::clearLine(const QString &message)
 {
     QByteArray stale = m_port->discardInput();
     if (m_lfOwed && stale.startsWith('\n')) {
@@ -108,6 +134,8 @@ void Exchange::clearLine()
     }
     if (!stale.isEmpty())
         owe();
+    if (m_unansweredSyncs > 0)
+        m_unansweredSyncs = qMax(0, m_unansweredSyncs - m_resync.versionsIn(message, stale));
     if (m_settleOwed)
         settle();
 }
@@ -122,7 +150,7 @@ void Exchange::settle()
     ++m_settles;
     QElapsedTimer total;
     total.start();
-    while (portOpen() && !total.hasExpired(MaxSettleMs)) {
+    while (portOpen() && !abandoned() && !total.hasExpired(MaxSettleMs)) {
         const qint64 rest =
             qMin(SettleMs - m_quietSince.elapsed(), MaxSettleMs - total.elapsed());
         if (rest <= 0) {
@@ -132,11 +160,36 @@ void Exchange::settle()
             m_quietSince.start();
             continue;
         }
-        if (m_port->waitForReadyRead(int(rest))) {
+        if (m_port->waitForReadyRead(int(qMin<qint64>(rest, AbandonCheckMs)))) {
             m_port->readAll();
             m_quietSince.start();
         }
     }
+}
+
+// Asks the unit for its version and throws away all that comes before it.
+// The exchange on the wire goes into the record like any other. Then the
+// line must be quiet for SettleMs, so that a copy of the version reply is
+// thrown away too; a later copy can never pass for a value, as values
+// never look like a version reply. False when the unit did not give its
+// version.
+bool Exchange::resync(const QString &message)
+{
+    ++m_resyncs;
+    const int replies = m_unansweredSyncs + 1;
+    const LineResync::Result result = m_resync.run(*m_port, message, replies, m_abandon);
+    m_unansweredSyncs = result.matched ? 0 : qMin(MaxUnansweredSyncs, replies - result.found);
+    record(LineResync::request(message.left(2)), QString::fromLatin1(result.received),
+           !result.received.isEmpty());
+    if (!result.matched)
+        return false;
+    m_syncOwed = false;
+    m_lfOwed = false;
+    // A unit that repeats its replies repeats this one too: the copy must
+    // not be taken for the next request's reply.
+    m_quietSince.start();
+    settle();
+    return portOpen();
 }
 
 // Gathers pieces until the reply ends, blocked in the port's own wait: no
@@ -176,16 +229,22 @@ bool Exchange::portOpen() const
     return m_port && m_port->isOpen();
 }
 
-// No reply: the error word, a "no reply" line in the record, and after a
-// time-out a quiet line before the next request.
+// No reply: the error word, a "no reply" line in the record when the
+// request went out, and after a time-out the line brought back in step
+// before the next request.
 bool Exchange::fail(const QString &message, Outcome outcome, bool showerrors)
 {
     m_reply = TimeoutText;
     m_outcome = outcome;
-    if (outcome == Outcome::TimedOut && m_settleAfterTimeout)
+    if (outcome == Outcome::TimedOut && m_settleAfterTimeout) {
         owe();
-    CommLog::write(m_recorder, nullptr, message, QString(), false);
-    emit exchanged(message, QString(), false);
+        // Its late reply will look like the one the resync waits for.
+        if (LineResync::asksVersion(message))
+            m_unansweredSyncs = qMin(MaxUnansweredSyncs, m_unansweredSyncs + 1);
+    }
+    // What never went out is no exchange: the record keeps to the wire.
+    if (m_sent)
+        record(message, QString(), false);
     if (showerrors)
         emit timeoutReported(tr("Timeout sending message: ") + message);
     return false;
@@ -206,16 +265,11 @@ bool Exchange::finish(const QString &message, const ReplyFrame &frame, bool show
     if (!complete) {
         m_outcome = Outcome::NoEnd;
         m_reply = text; // no final CR to drop; the caller sees the garbage
-    } else if (!frame.isText()) {
-        m_outcome = Outcome::BadReply;
-        m_reply = TimeoutText;
     } else {
-        m_reply = frame.value();
-        m_outcome = m_reply == RefusalText ? Outcome::Refused : Outcome::Reply;
+        takeReply(message, frame);
     }
 
-    CommLog::write(m_recorder, sink(), message, text, true);
-    emit exchanged(message, text, true);
+    record(message, text, true);
     if (m_outcome == Outcome::BadReply && showerrors)
         emit timeoutReported(tr("Timeout sending message: ") + message);
     const bool setRequest = message.size() > 2 && message.at(2) == QLatin1Char('S');
@@ -223,9 +277,40 @@ bool Exchange::finish(const QString &message, const ReplyFrame &frame, bool show
     return isAnswer(m_outcome);
 }
 
-// The line was seen busy just now: the next request waits for it to be quiet.
+// A complete reply: its value, unless it is no text or is a version reply
+// to another request (the line is then out of step with the unit). A
+// version reply to a request sent on a line in step is the unit's own, for
+// later resyncs, whatever came after it.
+void Exchange::takeReply(const QString &message, const ReplyFrame &frame)
+{
+    m_reply = frame.value();
+    m_outcome = m_reply == RefusalText ? Outcome::Refused : Outcome::Reply;
+    const bool version = m_outcome == Outcome::Reply && m_resync.isVersion(message, m_reply);
+    if (!frame.isText() || (version && !LineResync::asksVersion(message))) {
+        m_outcome = Outcome::BadReply;
+        m_reply = TimeoutText;
+        owe();
+    } else if (LineResync::asksVersion(message) && m_outcome == Outcome::Reply && m_sentInStep) {
+        m_resync.learn(message, m_reply);
+    }
+}
+
+// Every request as it went: into the record, the sink and to whoever keeps
+// a log on another thread. Only answered requests reach the sink.
+void Exchange::record(const QString &message, const QString &received, bool answered)
+{
+    CommLog::write(m_recorder, answered ? sink() : nullptr, message, received, answered);
+    emit exchanged(message, received, answered);
+}
+
+// The line was seen busy just now, or a reply went wrong: the next request
+// brings the line back in step first, or waits for it to be quiet.
 void Exchange::owe()
 {
+    if (m_settleAfterTimeout) {
+        m_syncOwed = true;
+        return;
+    }
     m_settleOwed = true;
     m_quietSince.start();
 }

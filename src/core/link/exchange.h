@@ -2,6 +2,7 @@
 
 #include "core/link/channel.h"
 #include "core/link/commlog.h"
+#include "core/link/lineresync.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -25,10 +26,13 @@ class SerialPort;
 // sleeps, while the program's work does not lengthen the exchanges.
 //
 // A reply is only taken when it is text; anything else reads like a
-// time-out. After a time-out, a cut reply or stray bytes after a reply's
-// CR, the next request first waits until the line has been quiet for
-// SettleMs, so that a late or repeated reply is thrown away instead of
-// becoming the next request's. A clean line never waits for that.
+// time-out. After trouble (a time-out, a cut, doubled or garbled reply, or
+// stray bytes), the next request first brings the line back in step with
+// the unit by content (LineResync): a late reply is thrown away however
+// late it comes, and a request the unit may not be in step for is not sent
+// at all (outcome OutOfStep). A clean line never pays for that. With that
+// turned off (a node search's first pass), stray bytes still make the next
+// request wait until the line has been quiet for SettleMs.
 //
 // Beyond the plain protocol it caps a reply that never ends, and
 // turns a line that breaks while open into one portFailed() and quick
@@ -51,6 +55,14 @@ public:
     // A line that never goes quiet (a unit sending without end) holds a
     // request back no longer than this.
     static constexpr int MaxSettleMs = 2000;
+    // Long waits (a settle, a resync) look this often whether the program
+    // is ending.
+    static constexpr int AbandonCheckMs = 20;
+    // A unit that was away did not hear the version requests sent
+    // meanwhile: no more of their replies than this are waited for.
+    static constexpr int MaxUnansweredSyncs = 3;
+    static inline const QString WriteEnableCode = QStringLiteral("WE");
+    static inline const QString WriteProtectCode = QStringLiteral("WP");
 
     explicit Exchange(SerialPort *port, QObject *parent = nullptr);
 
@@ -78,10 +90,13 @@ public:
     void setSettleAfterTimeout(bool on) override { m_settleAfterTimeout = on; }
     bool settlesAfterTimeout() const override { return m_settleAfterTimeout; }
     // While *flag is set every request fails at once, without touching the
-    // line: a program that ends does not wait for a whole transfer.
+    // line: a program that ends does not wait for a whole transfer. Only a
+    // "WP" to a unit left write-enabled still goes out.
     void setAbandonFlag(const std::atomic<bool> *flag) { m_abandon = flag; }
     // How many requests so far waited for a quiet line first.
     int settles() const { return m_settles; }
+    // How many times so far the line was brought back in step first.
+    int resyncs() const { return m_resyncs; }
 
 signals:
     // Every request, as it ended: the reply as received, or answered false
@@ -94,9 +109,15 @@ signals:
 
 private:
     bool portOpen() const;
+    bool abandoned() const;
+    bool closesWriting(const QString &message) const;
+    void noteWriting(const QString &message);
     void openingPause();
-    void clearLine();
+    void clearLine(const QString &message);
     void settle();
+    bool resync(const QString &message);
+    void takeReply(const QString &message, const ReplyFrame &frame);
+    void record(const QString &message, const QString &received, bool answered);
     void receive(ReplyFrame *frame);
     bool takeArrived(ReplyFrame *frame);
     bool fail(const QString &message, Outcome outcome, bool showerrors);
@@ -114,13 +135,23 @@ private:
     Outcome m_outcome = Outcome::Reply;
     int m_writedelay = 0;
     int m_settles = 0;
+    int m_resyncs = 0;
+    // Version requests of resyncs that failed: their replies may still come.
+    int m_unansweredSyncs = 0;
+    LineResync m_resync;
     bool m_busy = false;
     // The last request was written to the line.
     bool m_sent = false;
+    // The last request went out on a line in step with the unit.
+    bool m_sentInStep = false;
+    // A "WE" went out with no "WP" after it.
+    bool m_writeEnabled = false;
     bool m_failureReported = false;
     bool m_settleAfterTimeout = true;
     // The next request waits for a quiet line first.
     bool m_settleOwed = false;
+    // The next request brings the line back in step first.
+    bool m_syncOwed = false;
     // The last reply ended with a CR and its LF may still come.
     bool m_lfOwed = false;
     // Since the exchange ended, for the next one's opening pause.

@@ -8,6 +8,16 @@ void Line::run(Job job, Done done)
     start(std::move(job), std::move(done));
 }
 
+void Line::runWriting(Job job, Done done)
+{
+    ++m_writing;
+    run(std::move(job), [this, done = std::move(done)] {
+        --m_writing;
+        if (done)
+            done();
+    });
+}
+
 void Line::finish(const Done &done, bool open, const QString &portName)
 {
     m_open = open;

@@ -31,6 +31,11 @@ public:
     using QObject::QObject;
 
     void run(Job job, Done done = {});
+    // As run(), for a job that writes a whole setup or table to the unit:
+    // closing the program meanwhile asks first.
+    void runWriting(Job job, Done done = {});
+    // Writing jobs given and not yet done.
+    int writing() const { return m_writing; }
     // Whether jobs can run at all; a line without a channel drops them,
     // `done` included.
     virtual bool ready() const { return true; }
@@ -66,6 +71,7 @@ protected:
 private:
     ExchangeRecorder *m_recorder = nullptr;
     int m_pending = 0;
+    int m_writing = 0;
     bool m_open = false;
     QString m_portName;
 };

@@ -43,6 +43,10 @@ ThreadedLine::~ThreadedLine()
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
+    // The last exchanges still wait in the batch: they went over the wire,
+    // so the session's record gets them. No window is asked for any more.
+    for (const LogBatch::Entry &entry : m_log.take())
+        CommLog::write(recorder(), nullptr, entry.message, entry.received, entry.answered);
 }
 
 void ThreadedLine::setLogSinkProvider(std::function<LogSink *()> provider)

@@ -24,8 +24,10 @@ public:
     // Without a factory the port is a QtSerialPortAdapter. The factory runs
     // on the line's thread.
     explicit ThreadedLine(PortFactory factory = {}, QObject *parent = nullptr);
-    // Lets the running job end quickly (every request then fails at once),
-    // drops the jobs still queued, closes the port and stops the thread.
+    // Lets the running job end quickly (every request then fails at once,
+    // but a "WP" that takes back the unit's writing), drops the jobs still
+    // queued, closes the port and stops the thread. The exchanges not yet
+    // recorded go into the record.
     ~ThreadedLine() override;
 
     // As Exchange's; used on this object's thread.

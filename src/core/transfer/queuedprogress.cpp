@@ -1,26 +1,23 @@
 #include "core/transfer/queuedprogress.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
 
-// Lives on the context's thread and outlives the job that reports through
-// it; the context is only looked at on its own thread.
+// Outlives the job that reports through it; the context is only looked at
+// on its own thread. It holds no object of its own: the last step to go may
+// be dropped by the application's own clean-up at the end of the program,
+// and nothing may be posted from there.
 struct QueuedProgress::Relay
 {
-    QObject *receiver = nullptr;
     QPointer<QObject> context;
     TransferProgress *target = nullptr;
 };
 
 QueuedProgress::QueuedProgress(TransferProgress *target, QObject *context)
-    : m_relay(new Relay, [](Relay *relay) {
-          // Deleted later on its own thread: steps may still be on their way.
-          relay->receiver->deleteLater();
-          delete relay;
-      })
+    : m_relay(std::make_shared<Relay>())
 {
-    m_relay->receiver = new QObject;
-    m_relay->receiver->moveToThread(context->thread());
+    Q_ASSERT(context->thread() == QCoreApplication::instance()->thread());
     m_relay->context = context;
     m_relay->target = target;
 }
@@ -37,6 +34,8 @@ void QueuedProgress::setValue(int value)
     post([relay, value] { relay->target->setValue(value); });
 }
 
+// Steps go through the application object, which lives as long as any line
+// that reports: a window that closes meanwhile is never posted to.
 void QueuedProgress::post(std::function<void()> step)
 {
     const std::shared_ptr<Relay> relay = m_relay;
@@ -44,8 +43,9 @@ void QueuedProgress::post(std::function<void()> step)
         if (relay->context)
             step();
     };
-    if (QThread::currentThread() == relay->receiver->thread())
+    QObject *receiver = QCoreApplication::instance();
+    if (QThread::currentThread() == receiver->thread())
         guarded();
     else
-        QMetaObject::invokeMethod(relay->receiver, guarded, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(receiver, guarded, Qt::QueuedConnection);
 }

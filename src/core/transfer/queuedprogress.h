@@ -14,7 +14,8 @@
 class QueuedProgress : public TransferProgress
 {
 public:
-    // Made on the thread of `context`; `target` lives as long as `context`.
+    // Made on the application's thread, where `context` lives; `target`
+    // lives as long as `context`.
     QueuedProgress(TransferProgress *target, QObject *context);
 
     void setRange(int minimum, int maximum) override;

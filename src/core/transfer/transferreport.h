@@ -46,11 +46,21 @@ public:
                const QString &name, const QString &code);
     void add(const Entry &entry) { m_entries << entry; }
     void setCut(const QString &request) { m_cutRequest = request; }
+    // The line could not be brought back in step with the unit before
+    // `request`: it was not sent, and the transfer stops there.
+    void setOutOfStep(const QString &request)
+    {
+        m_cutRequest = request;
+        m_outOfStep = true;
+    }
 
     Kind kind() const { return m_kind; }
     bool complete() const { return m_entries.isEmpty() && !cut(); }
     bool cut() const { return !m_cutRequest.isEmpty(); }
-    // The whole request ("$1RS") whose reply had no end.
+    // The transfer stopped because the unit was out of step, not cut.
+    bool outOfStep() const { return m_outOfStep; }
+    // The whole request ("$1RS") whose reply had no end, or that was not
+    // sent because the unit was out of step.
     const QString &cutRequest() const { return m_cutRequest; }
     const QList<Entry> &entries() const { return m_entries; }
 
@@ -74,8 +84,10 @@ public:
 
 private:
     QString heading() const;
+    QString outOfStepText() const;
 
     Kind m_kind;
     QList<Entry> m_entries;
     QString m_cutRequest;
+    bool m_outOfStep = false;
 };

@@ -65,6 +65,14 @@ void Application::start()
     m_dialog->show();
 }
 
+void Application::startOn(const ConnectionSettings &line)
+{
+    m_dialog = std::make_unique<ConnectionDialog>(m_session);
+    connect(m_dialog.get(), &ConnectionDialog::endRequested, this, &Application::endProgram);
+    m_session.connection = line;
+    onOpened();
+}
+
 void Application::placeDialog()
 {
     const QScreen *screen = m_dialog->screen();

@@ -26,6 +26,9 @@ public:
     // Loads the connection dialog with its defaults, places it a third of the
     // free screen from the left and top, and shows it (not modally).
     void start();
+    // Opens the unit on `line` at once, as the dialog's Open would; the
+    // dialog is not shown.
+    void startOn(const ConnectionSettings &line);
     // Writes the session's record to `path` too, each exchange as it comes;
     // false (after a box saying why) when the file cannot be opened.
     bool logTo(const QString &path);

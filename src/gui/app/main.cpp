@@ -1,8 +1,13 @@
 #include "sim/simhost.h"
 #include "gui/app/application.h"
+#include "core/platform/terminationsignals.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
+
+#include <optional>
 
 #include <cstdio>
 #include <memory>
@@ -14,12 +19,17 @@ QString usage()
     return QCoreApplication::translate(
         "main",
         "Usage: qmx-tervane [--simulate[=MODEL]] [--log FILE]\n"
+        "                   [--port COMn|DEVICE [--baud N] [--node N]]\n"
         "\n"
         "  --simulate[=MODEL]  run a simulated QMX on a pseudo-terminal and point COM1\n"
         "                      at it; MODEL as in qmx-sim --model (default: every\n"
         "                      option, RR-LA-MM15-LIN-A16)\n"
         "  --log FILE          append every request and reply of the run to FILE,\n"
         "                      oldest first, each stamped to the millisecond\n"
+        "  --port COMn|DEVICE  open the unit on this port at once, without the\n"
+        "                      connection dialog; a device path makes COM1 lead to it\n"
+        "  --baud N            speed for --port (default 9600)\n"
+        "  --node N            node ID for --port (default 1)\n"
         "  --help              this text\n"
         "\n"
         "COMn is the device named by the environment variable QMX_COMn when it is set,\n"
@@ -46,7 +56,58 @@ struct Arguments
 {
     std::unique_ptr<SimHost> simulation; // serves until the program ends
     QString logPath;
+    QString port;
+    QString baud = QStringLiteral("9600");
+    QString node = QStringLiteral("1");
 };
+
+// "--name VALUE" or "--name=VALUE" at args[*i]: the value (moving *i past
+// it), or a null string.
+QString valueOf(const QString &name, const QStringList &args, int *i)
+{
+    const QString &arg = args.at(*i);
+    if (arg == name && *i + 1 < args.size())
+        return args.at(++*i);
+    if (arg.startsWith(name + QLatin1Char('=')) && arg.size() > name.size() + 1)
+        return arg.mid(name.size() + 1);
+    return QString();
+}
+
+bool takeValue(const QStringList &args, int *i, Arguments *parsed)
+{
+    const std::pair<const char *, QString *> options[] = {
+        {"--log", &parsed->logPath}, {"--port", &parsed->port},
+        {"--baud", &parsed->baud},   {"--node", &parsed->node}};
+    for (const auto &[name, target] : options) {
+        const QString value = valueOf(QLatin1String(name), args, i);
+        if (!value.isNull()) {
+            *target = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The line --port names, or nullopt (after a message) when it is not one.
+std::optional<ConnectionSettings> lineOf(const Arguments &parsed)
+{
+    ConnectionSettings line;
+    bool speedOk = false;
+    line.baudrate = parsed.baud.toInt(&speedOk);
+    line.nodeid = parsed.node;
+    const bool nodeOk = parsed.node.size() == 1 && parsed.node.at(0).isDigit();
+    if (!speedOk || line.baudrate <= 0 || !nodeOk) {
+        QTextStream(stderr) << QCoreApplication::translate("main", "Bad --baud or --node\n");
+        return std::nullopt;
+    }
+    static const QRegularExpression com(QStringLiteral("^COM([1-4])$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = com.match(parsed.port);
+    line.commport = match.hasMatch() ? match.captured(1).toInt() : 1;
+    if (!match.hasMatch())
+        qputenv("QMX_COM1", QFileInfo(parsed.port).absoluteFilePath().toLocal8Bit());
+    return line;
+}
 
 int unknownArgument(const QString &arg)
 {
@@ -75,11 +136,9 @@ int handleArguments(const QStringList &args, Arguments *parsed)
             QTextStream(stdout) << usage();
             return 0;
         }
-        if (arg == QStringLiteral("--log") && i + 1 < args.size())
-            parsed->logPath = args.at(++i);
-        else if (arg.startsWith(QStringLiteral("--log=")) && arg.size() > 6)
-            parsed->logPath = arg.mid(6);
-        else if (arg != QStringLiteral("--simulate") && !arg.startsWith(QStringLiteral("--simulate=")))
+        if (takeValue(args, &i, parsed))
+            continue;
+        if (arg != QStringLiteral("--simulate") && !arg.startsWith(QStringLiteral("--simulate=")))
             return unknownArgument(arg);
         else if (const int code = simulate(arg, parsed); code >= 0)
             return code;
@@ -107,10 +166,20 @@ int main(int argc, char *argv[])
                                             .arg(QMX_VERSION_MINOR)
                                             .arg(QMX_VERSION_PATCH));
     Application module1;
+    // A stop from outside ends the program as its window's close box does.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &module1,
+                     &Application::endProgram);
     // Without its file the run goes on; the record can still be saved from
     // the log window.
     if (!parsed.logPath.isEmpty())
         module1.logTo(parsed.logPath);
-    module1.start();
+    if (parsed.port.isEmpty()) {
+        module1.start();
+    } else if (const std::optional<ConnectionSettings> line = lineOf(parsed)) {
+        module1.startOn(*line);
+    } else {
+        return 2;
+    }
     return app.exec();
 }

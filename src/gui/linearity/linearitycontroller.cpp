@@ -105,7 +105,7 @@ void LinearityController::downloadLinearity()
     const QString nodeid = session.connection.nodeid;
     const bool verify = VerifySetting::isOn() && DeviceType::has(qmxtype, DeviceType::typelinear);
     auto result = std::make_shared<TableResult>();
-    line.run(
+    line.runWriting(
         [=](const LineAccess &access) {
             result->report = LinearityDownload(*access.channel, nodeid)
                                  .run(qmxtype, table, dirsense, progress);

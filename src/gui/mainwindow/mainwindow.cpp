@@ -1,5 +1,8 @@
 #include "gui/mainwindow/mainwindow.h"
 
+#include "core/link/line.h"
+#include "gui/platform/dialogs.h"
+
 #include "gui/link/commloghost.h"
 #include "gui/platform/twips.h"
 #include "gui/mainwindow/changemarker.h"
@@ -151,7 +154,7 @@ void MainWindow::connectMenus()
     on("menufilesave", &MainWindow::fileSaveRequested);
     on("menufileprint", &MainWindow::printSetupRequested);
     on("menufileexport", &MainWindow::exportReportRequested);
-    on("menufileexit", &MainWindow::endProgram);
+    on("menufileexit", &MainWindow::close);
     on("menufilereconnect", &MainWindow::reconnectRequested);
     on("menudisplaydownload", &MainWindow::downloadRequested);
     on("menulindown", &MainWindow::linearityDownloadRequested);
@@ -244,10 +247,26 @@ void MainWindow::endProgram()
         QCoreApplication::exit(0);
 }
 
+// A download cut short leaves the unit with half a setup: closing asks
+// first. Once the program ends anyway (the line is gone), it does not.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_session.line && m_session.line->writing() > 0 && !mayStopDownload()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     endProgram();
+}
+
+// The window is held during the download; its question must not be.
+bool MainWindow::mayStopDownload()
+{
+    setEnabled(true);
+    const bool yes = Dialogs::askYesNoDefaultNo(
+        this, tr("A download is running. Stop it and close?"), Dialogs::confirmTitle());
+    setEnabled(m_lineOperations == 0);
+    return yes;
 }
 
 void MainWindow::onCommToggled(bool ticked)

@@ -177,6 +177,7 @@ private:
     void connectControls();
     void onUnitChosen(int index);
     void onCommToggled(bool ticked);
+    bool mayStopDownload();
     void showState(SetupDocument::State state);
 
     Session &m_session;

@@ -130,7 +130,7 @@ void TransferController::download()
     // box shows a fallback that must not be written.
     const QStringList skipped = m_window.document().unknownFields();
     const UnitCopy unit = unitCopy();
-    line.run(
+    line.runWriting(
         [result, unit, skipped, verify](const LineAccess &access) {
             Download download(*access.channel, unit.nodeid, unit.qmxtype, unit.enable);
             download.setProgress(unit.progress.get());

@@ -2,7 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 #include <QTimer>
 
 namespace {
@@ -247,9 +251,19 @@ void TestExchange::brokenLine()
     if (closeAfterMs == 0) {
         m_line.host->closeLine();
         QTRY_COMPARE(failed.count(), 1);
-    } else if (closeAfterMs > 0) {
-        QTimer::singleShot(closeAfterMs, m_line.exchange.get(), [this] { m_line.host->closeLine(); });
     }
+    // Unplugged from outside while the exchange waits, blocked, for a reply.
+    std::thread unplug;
+    if (closeAfterMs > 0) {
+        unplug = std::thread([this, closeAfterMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(closeAfterMs));
+            m_line.host->closeLine();
+        });
+    }
+    const auto joined = qScopeGuard([&unplug] {
+        if (unplug.joinable())
+            unplug.join();
+    });
     const QString logged = m_line.log.text();
 
     for (int i = 0; i < 3; ++i) {

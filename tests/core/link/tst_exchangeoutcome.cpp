@@ -128,9 +128,9 @@ void TestExchangeOutcome::lineDown()
     QVERIFY(!m_line.exchange->sendmessage(QStringLiteral("$1RV")));
     QCOMPARE(m_line.exchange->outcome(), Outcome::LineDown);
     QCOMPARE(m_line.exchange->reply(), QStringLiteral("TIMEOUT ERROR"));
-    QCOMPARE(m_recorder.lines, QStringList{CommLog::unansweredLine(QStringLiteral("$1RV"))});
-    QCOMPARE(m_recorder.lines.constFirst(),
-             QStringLiteral(" Sent: $1RV") + QString(19, u' ') + QStringLiteral(" no reply\r\n"));
+    QVERIFY(!m_line.exchange->requestSent());
+    // The record keeps to the wire: a request that never went out is not in it.
+    QCOMPARE(m_recorder.lines, QStringList());
 }
 
 void TestExchangeOutcome::badReplyIsReportedLikeATimeout()

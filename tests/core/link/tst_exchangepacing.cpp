@@ -40,7 +40,7 @@ QString shown(const std::vector<double> &values)
 // The pacing of the protocol on the wire, seen from the simulated unit: 10 ms
 // (or the write delay after a set request) after each reply and 5 ms before
 // each request, the wait of 51 cycles of 5 ms for a reply, and after a
-// time-out the quiet line before the next request. Lower bounds are exact;
+// time-out the version request before the next request. Lower bounds are exact;
 // upper bounds are the median with a generous slack.
 class TestExchangePacing : public QObject
 {
@@ -117,17 +117,23 @@ void TestExchangePacing::openingPauseAfterAnIdleLine()
 void TestExchangePacing::waitForAReply_data()
 {
     QTest::addColumn<bool>("settle");
+    QTest::addColumn<int>("laterWaitMs"); // how long the later requests wait
     QTest::addColumn<int>("quietMs"); // from a time-out to the next request
-    QTest::newRow("after a time-out the line settles") << true << Exchange::SettleMs;
-    QTest::newRow("the node search's way: no settle") << false << Exchange::OpeningPauseMs;
+    // After a time-out the version request goes first; a unit that does not
+    // give it within a second of quiet is not sent the request.
+    QTest::newRow("after a time-out the version request goes first")
+        << true << LineResync::SilenceMs << Exchange::OpeningPauseMs;
+    QTest::newRow("the node search's way: no settle")
+        << false << Exchange::MaxWaitCycles * Exchange::CycleMs << Exchange::OpeningPauseMs;
 }
 
 // Without an answer the exchange gives up 51 cycles of 5 ms after its
-// request; then, unless told otherwise, the line must be quiet for the
-// settle time before the next request.
+// request; then, unless told otherwise, the next request asks for the
+// version first, and is not sent when no version reply comes.
 void TestExchangePacing::waitForAReply()
 {
     QFETCH(bool, settle);
+    QFETCH(int, laterWaitMs);
     QFETCH(int, quietMs);
     START_LINE(m_line, QStringList());
     m_line.exchange->setSettleAfterTimeout(settle);
@@ -148,8 +154,13 @@ void TestExchangePacing::waitForAReply()
     }
     const int waitMs = Exchange::MaxWaitCycles * Exchange::CycleMs;
     QCOMPARE(waitMs, 255);
-    QVERIFY2(*std::min_element(waits.begin(), waits.end()) >= waitMs - EarlyMs, qPrintable(shown(waits)));
-    QVERIFY2(median(waits) <= waitMs + SlackMs, qPrintable(shown(waits)));
+    QVERIFY2(waits.front() >= waitMs - EarlyMs, qPrintable(shown(waits)));
+    // The unit sees a request a moment after it was written, when the
+    // exchange's wait has begun already: a few ms of that may not show.
+    const std::vector<double> later(waits.begin() + 1, waits.end());
+    QVERIFY2(*std::min_element(later.begin(), later.end()) >= laterWaitMs - Exchange::CycleMs,
+             qPrintable(shown(waits)));
+    QVERIFY2(median(later) <= laterWaitMs + SlackMs, qPrintable(shown(waits)));
     // The quiet time runs from the time-out, a moment before the return.
     QVERIFY2(*std::min_element(quiet.begin(), quiet.end()) >= quietMs - 1.0, qPrintable(shown(quiet)));
     QVERIFY2(median(quiet) <= quietMs + SlackMs, qPrintable(shown(quiet)));

@@ -7,8 +7,12 @@
 #include "core/platform/serialport.h"
 #include "gui/app/application.h"
 #include "gui/app/connectiondialog.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "platform/messageboxanswerer.h"
 #include "support/simtest.h"
 #include "support/stampedlog.h"
+
+#include <QAction>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,6 +65,8 @@ private slots:
     void boxesNeverHoldTheLine();
     void endWhileJobRuns_data();
     void endWhileJobRuns();
+    void closeMidDownload_data();
+    void closeMidDownload();
     void logFileRecordsWholeSession();
     void logFileProblemsAreShown_data();
     void logFileProblemsAreShown();
@@ -334,6 +340,59 @@ void ApplicationTest::endWhileJobRuns()
     QVERIFY(visibleWindows().isEmpty());
     // Nothing is left that could run a job.
     QVERIFY(!m_module->session().lineRef().ready());
+}
+
+void ApplicationTest::closeMidDownload_data()
+{
+    QTest::addColumn<bool>("stop"); // the answer to "Stop it and close?"
+    QTest::newRow("stop and close") << true;
+    QTest::newRow("keep downloading") << false;
+}
+
+// Closing the main window during a download asks first, with a real box.
+// Yes ends the program: the download stops after the request on the wire,
+// "WP" takes back the unit's writing, and every request that reached the
+// unit is in the session's record. No lets the download finish.
+void ApplicationTest::closeMidDownload()
+{
+    QFETCH(bool, stop);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.log"));
+    QVERIFY(m_module->logTo(path));
+    std::unique_ptr<SimHost> host = SimTest::startHost(strings({"--baud", "1200"}));
+    QVERIFY(host);
+    qputenv("QMX_COM1", host->devicePath().toLocal8Bit());
+    choose("baudCombo", QStringLiteral("1200 bps"));
+    click("openButton");
+    auto *window = qobject_cast<MainWindow *>(m_module->mainWindow());
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(host->requests().contains(QStringLiteral("$1RD")), 30000);
+
+    Dialogs::setHook({});
+    MessageBoxAnswerer answerer;
+    answerer.click(stop ? QMessageBox::Yes : QMessageBox::No);
+    host->clearRequests();
+    window->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    QTRY_VERIFY(host->requests().filter(QStringLiteral("$1S")).size() >= 3);
+    window->close();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().text, QStringLiteral("A download is running. Stop it and close?"));
+    QCOMPARE(answerer.seen().first().defaultButton, QMessageBox::No);
+    const int sets = int(host->requests().filter(QStringLiteral("$1S")).size());
+    if (!stop) {
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(host->requests().contains(QStringLiteral("$1WP")), 30000);
+        QVERIFY(host->requests().filter(QStringLiteral("$1S")).size() > sets + 5);
+        return;
+    }
+    QVERIFY(m_module->hasEnded());
+    m_module.reset();
+    const QStringList sent = host->requests();
+    // At most the set request that was on its way when the box closed.
+    QVERIFY2(sent.filter(QStringLiteral("$1S")).size() <= sets + 1, qPrintable(sent.join(u' ')));
+    QCOMPARE(sent.last(), QStringLiteral("$1WP"));
+    const QStringList logged = StampedLog::requests(path);
+    QCOMPARE(logged.mid(logged.size() - sent.size()), sent);
 }
 
 // --log FILE: every exchange from the node search to the end, oldest first

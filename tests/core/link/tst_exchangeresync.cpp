@@ -1,0 +1,179 @@
+#include "linkfixture.h"
+
+#include "core/linearity/breakpointtable.h"
+#include "core/setup/setuprecord.h"
+#include "core/transfer/upload.h"
+
+#include <QTest>
+
+namespace {
+const QString timeout = QStringLiteral("TIMEOUT ERROR");
+
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+} // namespace
+
+// After trouble on the line the exchange brings it back in step with the
+// unit by content: it asks for the version and throws away all that comes
+// before that reply. A late reply then never becomes a later request's,
+// however late it comes. Through a real pseudo-terminal, one request right
+// after the other as a transfer sends them.
+class TestExchangeResync : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { m_line.stop(); }
+
+    void repliesStayWithTheirRequests_data();
+    void repliesStayWithTheirRequests();
+    void silentUnitIsNotSentTo();
+    void versionReplyIsNeverAValue();
+    void resyncIsInTheRecord();
+    void uploadKeepsEveryValueInItsField_data();
+    void uploadKeepsEveryValueInItsField();
+
+private:
+    LinkFixture m_line;
+};
+
+void TestExchangeResync::repliesStayWithTheirRequests_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QStringList>("replies");
+    QTest::addColumn<QStringList>("wire"); // what the unit received
+
+    const QStringList late = words("$1RO $1RG $1Ru");
+    // Later than any quiet time could wait out: the reply to the version
+    // request comes after the late one, as the unit answers in order.
+    QTest::newRow("offset 540 ms late at 1200 bit/s")
+        << words("--model R --baud 1200 --delay 540 --fault-code RO --fault-times 1") << late
+        << QStringList{timeout, QStringLiteral("9.0000"), QStringLiteral("IN")}
+        << words("$1RO $1RV $1RG $1Ru");
+    QTest::newRow("offset 540 ms late at 9600 bit/s")
+        << words("--model R --delay 540 --fault-code RO --fault-times 1") << late
+        << QStringList{timeout, QStringLiteral("9.0000"), QStringLiteral("IN")}
+        << words("$1RO $1RV $1RG $1Ru");
+    // So late that the unit seems gone: the gradient is not sent at all, and
+    // the next request finds the line in step again.
+    QTest::newRow("offset 1.5 s late")
+        << words("--model R --baud 1200 --delay 1500 --fault-code RO --fault-times 1") << late
+        << QStringList{timeout, timeout, QStringLiteral("IN")}
+        << words("$1RO $1RV $1RV $1Ru");
+    QTest::newRow("every limit reply late")
+        << words("--model R-LA --delay 300 --fault-code RL") << words("$1RL1L $1RL1U $1Ru")
+        << QStringList{timeout, timeout, QStringLiteral("IN")}
+        << words("$1RL1L $1RV $1RL1U $1RV $1Ru");
+    // A second copy of a reply, a character at a time at 1200 bit/s.
+    QTest::newRow("doubled reply still arriving")
+        << words("--model R --enable none --baud 1200 --twice --pieces 15 --piece-gap 0 "
+                 "--fault-code Ru --fault-times 1")
+        << words("$1Ru $1RE") << QStringList{QStringLiteral("IN"), QStringLiteral("COMMAND ERROR")}
+        << words("$1Ru $1RV $1RE");
+    QTest::newRow("not text") << words("--model R --garbage \\x00 --fault-code Ru --fault-times 1")
+                              << words("$1Ru $1RP")
+                              << QStringList{timeout, QStringLiteral("3")}
+                              << words("$1Ru $1RV $1RP");
+    // A reply of CR alone is an empty value, not anything like a version.
+    QTest::newRow("empty reply") << words("--model R --answer Ru=") << words("$1Ru $1RP")
+                                 << QStringList{QString(), QStringLiteral("3")}
+                                 << words("$1Ru $1RP");
+    QTest::newRow("clean line") << words("--model R") << words("$1RV $1WE $1Ru $1RD")
+                                << QStringList{QStringLiteral("12/08/04 QMX-R"), QStringLiteral("OK"),
+                                               QStringLiteral("IN"), QStringLiteral("1.000")}
+                                << words("$1RV $1WE $1Ru $1RD");
+}
+
+void TestExchangeResync::repliesStayWithTheirRequests()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, requests);
+    START_LINE(m_line, args << QStringLiteral("--position") << QStringLiteral("1"));
+
+    QStringList replies;
+    for (const QString &request : std::as_const(requests)) {
+        m_line.exchange->sendmessage(request);
+        replies << m_line.exchange->reply();
+    }
+    QTEST(replies, "replies");
+    QTEST(m_line.host->requests(), "wire");
+}
+
+// A unit that stops answering: the request after the time-out is not sent
+// (the unit cannot be in step for it), and the caller can tell.
+void TestExchangeResync::silentUnitIsNotSentTo()
+{
+    START_LINE(m_line, words("--model R --mute-after 1"));
+    Exchange &exchange = *m_line.exchange;
+    QVERIFY(exchange.sendmessage(QStringLiteral("$1RV")));
+    QVERIFY(!exchange.sendmessage(QStringLiteral("$1Ru")));
+    QCOMPARE(exchange.outcome(), Channel::Outcome::TimedOut);
+    QVERIFY(exchange.requestSent());
+    QVERIFY(!exchange.sendmessage(QStringLiteral("$1SO1.5")));
+    QCOMPARE(exchange.outcome(), Channel::Outcome::OutOfStep);
+    QVERIFY(!exchange.requestSent());
+    QCOMPARE(exchange.reply(), timeout);
+    QCOMPARE(m_line.host->requests(), words("$1RV $1Ru $1RV"));
+}
+
+// Whatever comes as the reply to another request, a version reply is not a
+// value: the line is out of step.
+void TestExchangeResync::versionReplyIsNeverAValue()
+{
+    START_LINE(m_line, words("--model R --answer RG=12/08/04\\x20QMX-R"));
+    Exchange &exchange = *m_line.exchange;
+    QVERIFY(!exchange.sendmessage(QStringLiteral("$1RG")));
+    QCOMPARE(exchange.outcome(), Channel::Outcome::BadReply);
+    QVERIFY(exchange.sendmessage(QStringLiteral("$1Ru")));
+    QCOMPARE(exchange.reply(), QStringLiteral("IN"));
+    QCOMPARE(exchange.resyncs(), 1);
+}
+
+// The version request is an exchange on the wire like any other: the
+// record shows it with everything thrown away before its reply.
+void TestExchangeResync::resyncIsInTheRecord()
+{
+    START_LINE(m_line, words("--model R --delay 400 --fault-code RO --fault-times 1"));
+    m_line.exchange->sendmessage(QStringLiteral("$1RO"));
+    m_line.exchange->sendmessage(QStringLiteral("$1RG"));
+    const QString log = m_line.log.text();
+    const qsizetype sync = log.indexOf(QStringLiteral(" Sent: $1RV"));
+    QVERIFY2(sync >= 0, qPrintable(log));
+    const QString line = log.mid(sync, log.indexOf(QStringLiteral("\r\n"), sync) - sync);
+    QVERIFY2(line.contains(QStringLiteral(" Recv: 0.0\r12/08/04 QMX-R\r")), qPrintable(line));
+    // Newest first: the gradient's line comes before the version request's.
+    QVERIFY(log.indexOf(QStringLiteral(" Sent: $1RG")) < sync);
+}
+
+void TestExchangeResync::uploadKeepsEveryValueInItsField_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("1200 bit/s") << words("--baud 1200 --delay 540 --fault-code RO --fault-times 1");
+    QTest::newRow("9600 bit/s") << words("--delay 540 --fault-code RO --fault-times 1");
+}
+
+// A whole upload with the offset's reply late: the offset is the one value
+// the upload could not read, and every other field holds the unit's own.
+void TestExchangeResync::uploadKeepsEveryValueInItsField()
+{
+    QFETCH(QStringList, args);
+    START_LINE(m_line, args << QStringLiteral("--model") << QStringLiteral("RR-LA-MM15-LIN-A16"));
+    const quint16 qmxtype = 1 | 4 | 8 | 16 | 64;
+    Upload upload(*m_line.exchange, QStringLiteral("1"), qmxtype, 1);
+    SetupRecord record;
+    BreakpointTable table;
+    const TransferReport report = upload.run(record, table);
+
+    QCOMPARE(record.Offset, timeout);
+    QCOMPARE(report.fields(), QStringList{QStringLiteral("Offset")});
+    const QMap<QString, QString> unit = m_line.host->storedSetup(1);
+    QCOMPARE(record.Gradient, unit.value(QStringLiteral("RG")));
+    QCOMPARE(record.AnalogType, unit.value(QStringLiteral("RA")));
+    QCOMPARE(record.Units, unit.value(QStringLiteral("Ru")));
+    QCOMPARE(record.RemoteZero, unit.value(QStringLiteral("Rz")));
+}
+
+QTEST_GUILESS_MAIN(TestExchangeResync)
+#include "tst_exchangeresync.moc"
