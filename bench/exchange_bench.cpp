@@ -117,8 +117,9 @@ bool measure(int baud, const QString &request, int rounds, Figures *out, QString
 }
 
 // How long a time-out (51 cycles of 5 ms without a byte, nominally 255 ms)
-// takes; with `settle`, one time-out right after another, which first waits
-// for a quiet line (nominally another 255 ms).
+// takes; with `settle`, one time-out right after another, which first asks
+// the silent unit for its version (nominally another second of quiet) and
+// then does not send the request.
 QString timeoutLine(int rounds, bool settle)
 {
     SimOptions options;
@@ -142,10 +143,51 @@ QString timeoutLine(int rounds, bool settle)
     if (settle)
         durations.erase(durations.begin()); // the first one has nothing to settle
     return QStringLiteral("%1: median %2 ms, p90 %3 ms")
-        .arg(settle ? QStringLiteral("time-out after a time-out (waits for a quiet line first)")
+        .arg(settle ? QStringLiteral("request after a time-out, unit silent (version asked, not sent)")
                     : QStringLiteral("time-out (no unit at the node)"))
         .arg(percentile(durations, 0.5), 0, 'f', 1)
         .arg(percentile(durations, 0.9), 0, 'f', 1);
+}
+
+// What the request after a late reply costs: the unit answers the offset
+// `lateMs` late, so the offset times out and the next request first asks
+// for the version, throws the late reply away, waits for a quiet line and
+// only then goes out.
+QString recoveryLine(int rounds, int baud, int lateMs)
+{
+    SimOptions options;
+    QString error;
+    const QStringList args{QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--delay"),
+                           QString::number(lateMs), QStringLiteral("--fault-code"), QStringLiteral("RO")};
+    if (!SimOptions::parse(args, &options, &error))
+        return QStringLiteral("recovery: failed: ") + error;
+    auto host = SimHost::start(options, &error);
+    if (!host)
+        return QStringLiteral("recovery: failed: ") + error;
+    QtSerialPortAdapter port;
+    port.setPortName(host->devicePath());
+    port.setSettings(QString::number(baud) + QStringLiteral(",N,8,1"));
+    if (!port.open())
+        return QStringLiteral("recovery: failed: ") + port.errorString();
+    Exchange exchange(&port);
+    std::vector<double> durations;
+    QElapsedTimer clock;
+    int wrong = 0;
+    for (int i = 0; i < rounds; ++i) {
+        exchange.sendmessage(QStringLiteral("$1RO"));
+        clock.start();
+        exchange.sendmessage(QStringLiteral("$1Ru"));
+        durations.push_back(clock.nsecsElapsed() / 1e6);
+        wrong += exchange.reply() == QLatin1String("IN") ? 0 : 1;
+    }
+    return QStringLiteral("request after a reply %1 ms late, %2 bit/s: median %3 ms, p90 %4 ms, "
+                          "%5 of %6 replies not the unit's")
+        .arg(lateMs)
+        .arg(baud)
+        .arg(percentile(durations, 0.5), 0, 'f', 1)
+        .arg(percentile(durations, 0.9), 0, 'f', 1)
+        .arg(wrong)
+        .arg(rounds);
 }
 
 } // namespace
@@ -176,5 +218,7 @@ int main(int argc, char **argv)
     }
     out << "\n" << timeoutLine(rounds / 20 + 1, false) << "\n";
     out << timeoutLine(rounds / 20 + 2, true) << "\n";
+    for (const int baud : {9600, 1200})
+        out << recoveryLine(rounds / 40 + 2, baud, 540) << "\n";
     return allOk ? 0 : 1;
 }
