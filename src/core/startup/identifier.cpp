@@ -132,7 +132,11 @@ QString Identifier::ask(Channel &channel, const QString &nodeid, const char *cod
 bool Identifier::probeEarly(Channel &channel, const QString &nodeid, int commport,
                             Identification &id)
 {
-    if (ask(channel, nodeid, "RR") == CommandSet::CommandError)
+    const QString rr = ask(channel, nodeid, "RR");
+    // Silent since its version request timed out: no unit is there to probe.
+    if (channel.outcome() == Channel::Outcome::OutOfStep)
+        return false;
+    if (rr == CommandSet::CommandError)
         id.qmxtype = 0;
     else if (ask(channel, nodeid, "RG") == CommandSet::CommandError)
         id.qmxtype = DeviceType::typessi;

@@ -45,6 +45,8 @@ public:
     QString reply() const override { return m_inner.reply(); }
     bool isBusy() const override { return m_inner.isBusy(); }
     bool replyCut() const override { return m_inner.replyCut(); }
+    Outcome outcome() const override { return m_inner.outcome(); }
+    bool requestSent() const override { return m_inner.requestSent(); }
     int writedelay() const override { return m_inner.writedelay(); }
     void setWritedelay(int ms) override { m_inner.setWritedelay(ms); }
     int sent = 0;
@@ -310,8 +312,10 @@ void ReconnectorTest::silentUnitIsAskedAgainLater()
     QVERIFY(r.replug(args("--model R-LA --enable none --mute-after 0")));
     QTRY_VERIFY(r.host->requests().contains(QStringLiteral("$1RV")));
     QTest::qWait(Reconnector::RetryMs - 300);
-    QCOMPARE(r.host->requests().count(QStringLiteral("$1RV")), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(r.host->requests().count(QStringLiteral("$1RV")), 2, 2 * Reconnector::RetryMs);
+    // One look: the version request, and after its time-out the one that
+    // would bring the line back in step with the unit.
+    QCOMPARE(r.host->requests().count(QStringLiteral("$1RV")), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(r.host->requests().count(QStringLiteral("$1RV")), 4, 2 * Reconnector::RetryMs);
     QCOMPARE(r.caption(), caption + QStringLiteral(" - reconnecting"));
     QVERIFY(!r.uploaded());
     QVERIFY(!r.port.isOpen());

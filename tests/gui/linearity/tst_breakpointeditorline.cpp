@@ -253,7 +253,9 @@ void BreakpointEditorLineTest::toggleWaitsOutALongJob()
     QTRY_VERIFY_WITH_TIMEOUT(okButton->isEnabled(), 20000);
     QCOMPARE(line.ticker->ticks(), 1);
     QVERIFY(line.f.messages.isEmpty());
-    QCOMPARE(line.link.host->requests(), strings({ "$1RD", "$1WE", "$1Sl", "$1WP" }));
+    // The position reply that never ended puts the line out of step: the
+    // version request brings it back before the toggle goes out.
+    QCOMPARE(line.link.host->requests(), strings({ "$1RD", "$1RV", "$1WE", "$1Sl", "$1WP" }));
     QCOMPARE(line.f.document().breakpoints().linearity, 1);
     QCOMPARE(control<QLabel>(editor, "linearityLabel")->text(), QStringLiteral("On"));
     editor.reject();
