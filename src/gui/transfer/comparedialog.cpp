@@ -63,11 +63,14 @@ QString CompareDialog::summary(int differences, const QString &otherName,
                                const QString &incomplete)
 {
     if (!incomplete.isEmpty()) {
+        if (differences == 0)
+            return incomplete + u' ' + tr("No differences among the values that were read.");
+        if (differences == 1)
+            return incomplete + u' '
+                + tr("1 difference among the values that were read, listed first.");
         return incomplete + u' '
-            + (differences == 0
-                   ? tr("No differences among the values that were read.")
-                   : tr("%n difference(s) among the values that were read, listed first.",
-                        nullptr, differences));
+            + tr("%1 differences among the values that were read, listed first.")
+                  .arg(differences);
     }
     if (differences == 0)
         return tr("No differences");

@@ -120,11 +120,14 @@ QString ComparisonText::incomplete(const QList<SetupComparison::Row> &rows,
             break;
         }
     }
+    const QString count = unreadRows == 1
+        ? tr("1 value was not read")
+        : tr("%1 values were not read").arg(unreadRows);
     return report.lineFailed()
-        ? tr("The comparison is incomplete: the line to the QMX failed at %1, and %n value(s) "
-             "were not read.", nullptr, unreadRows).arg(where)
-        : tr("The comparison is incomplete: no reply from the QMX to %1, and %n value(s) were "
-             "not read.", nullptr, unreadRows).arg(where);
+        ? tr("The comparison is incomplete: the line to the QMX failed at %1, and %2.")
+              .arg(where, count)
+        : tr("The comparison is incomplete: no reply from the QMX to %1, and %2.")
+              .arg(where, count);
 }
 
 QString ComparisonText::verifyWarning(const QList<SetupComparison::Row> &rows, bool table) const

@@ -639,20 +639,21 @@ void TransferGuiTest::cutByTheLineSaysWhatTheUnitHolds_data()
     QTest::newRow("download with verify") << unit << QStringLiteral("menudisplaydownload")
                                           << true << sent << setup
                                           << QStringLiteral("Data Incomplete");
-    // The linearity download leaves the setup's status as it was.
+    // The linearity download leaves the setup's status as it was; with
+    // direction "NEG" the rows go out last first.
     QTest::newRow("linearity download")
         << QStringLiteral("--model R-LIN --enable none --vanish-after 3")
         << QStringLiteral("menulindown") << false
-        << strings({"$1WE", "$1St", "$1SB1,1.5", "$1SB2,2.5"})
+        << strings({"$1WE", "$1St", "$1SB3,3.5", "$1SB2,2.5"})
         << QStringList {QStringLiteral("The linearity download to the QMX is incomplete: the "
                                        "line to the unit failed at LINEARITY POINT 2 (SB)."),
                         QStringLiteral("The unit took these requests:"), QStringLiteral("WE"),
-                        QStringLiteral("St"), QStringLiteral("LINEARITY POINT 1 (SB)"),
+                        QStringLiteral("St"), QStringLiteral("LINEARITY POINT 3 (SB)"),
                         QStringLiteral("The unit may have taken these requests (sent, no "
                                        "reply):"),
                         QStringLiteral("LINEARITY POINT 2 (SB)"),
                         QStringLiteral("These requests were not sent:"),
-                        QStringLiteral("LINEARITY POINT 3 (SB)"), QStringLiteral("Sb"),
+                        QStringLiteral("LINEARITY POINT 1 (SB)"), QStringLiteral("Sb"),
                         QStringLiteral("Sl"), QStringLiteral("WP")}
         << QStringLiteral("Data Current");
 }
