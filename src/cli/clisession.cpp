@@ -162,7 +162,12 @@ QString CliSession::uploadFailure(const TransferReport &report) const
         return tr("The QMX on %1 refused to give %2 during the upload (%3)")
             .arg(portLabel(), TransferReport::named(first), CommandSet::CommandError);
     const int silent =
-        static_cast<int>(report.entries(TransferReport::Problem::NoReply).size());
+        static_cast<int>(report.entries(TransferReport::Problem::NoReply).size()
+                         + report.entries(TransferReport::Problem::NotSent).size());
+    if (report.lineFailed())
+        return tr("The line to the QMX on %1 failed during the upload at %2 "
+                  "(%n requests without a reply)", nullptr, silent)
+            .arg(portLabel(), TransferReport::named(first));
     return tr("The QMX on %1 stopped answering during the upload at %2 "
               "(%n requests without a reply)", nullptr, silent)
         .arg(portLabel(), TransferReport::named(first));

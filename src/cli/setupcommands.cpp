@@ -164,15 +164,13 @@ bool SetupCommands::checkSent(const QString &what, const TransferReport &report,
                          ? TransferReport::describe(entry) : entry.request.mid(2));
         return list;
     };
-    const QStringList silent = requests(TransferReport::Problem::NoReply);
     const QStringList refused = requests(TransferReport::Problem::Refused);
     QString message;
     if (report.cut())
         message = tr("The QMX on %1 sent a reply without end to %2 during the %3")
                       .arg(port, report.cutRequest(), what);
-    else if (!silent.isEmpty())
-        message = tr("The QMX on %1 did not answer %n request(s) of the %2", nullptr,
-                     static_cast<int>(silent.size())).arg(port, what);
+    else if (report.unanswered())
+        message = unanswered(what, report);
     else if (!refused.isEmpty())
         message = tr("The QMX on %1 refused: %2").arg(port, refused.join(u' '));
     else
@@ -180,6 +178,23 @@ bool SetupCommands::checkSent(const QString &what, const TransferReport &report,
                       .arg(port, requests(TransferReport::Problem::ErrorWord).join(QStringLiteral("; ")));
     *failure = {CliExit::NoUnit, message};
     return false;
+}
+
+// What the unit may hold after requests went unanswered: what it took for
+// certain, what it may have taken, and what never reached it.
+QString SetupCommands::unanswered(const QString &what, const TransferReport &report) const
+{
+    const auto count = [&report](TransferReport::Problem problem) {
+        return QString::number(report.entries(problem).size());
+    };
+    const qsizetype notSent = report.entries(TransferReport::Problem::NotSent).size()
+        + report.entries(TransferReport::Problem::ErrorWord).size()
+        + report.entries(TransferReport::Problem::Unknown).size();
+    return tr("The %1 to the QMX on %2 is incomplete, %3. Taken: %4; sent without a reply "
+              "(maybe taken): %5; not sent: %6; refused: %7")
+        .arg(what, m_session.portLabel(), report.unansweredText(),
+             QString::number(report.taken().size()), count(TransferReport::Problem::NoReply),
+             QString::number(notSent), count(TransferReport::Problem::Refused));
 }
 
 bool SetupCommands::verify(const SetupRecord &sent, CliFailure *failure)

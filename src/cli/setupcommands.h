@@ -38,6 +38,7 @@ private:
     SetupRecord toSend(const SetupRecord &uploaded, const SetupRecord &opened) const;
     // Fails, with one line, unless every request of the transfer got across.
     bool checkSent(const QString &what, const TransferReport &report, CliFailure *failure);
+    QString unanswered(const QString &what, const TransferReport &report) const;
     bool verify(const SetupRecord &sent, CliFailure *failure);
 
     CliSession &m_session;

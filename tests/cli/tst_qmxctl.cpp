@@ -34,6 +34,7 @@ private slots:
     void uploadNeedsEveryReply_data();
     void uploadNeedsEveryReply();
     void downloadLeavesErrorWordsOut();
+    void downloadCutByTheLine();
     void downloadSendsEachValueOnOneLine_data();
     void downloadSendsEachValueOnOneLine();
     void identifyFailsOnFailedLine_data();
@@ -411,6 +412,29 @@ void QmxctlTest::downloadLeavesErrorWordsOut()
     QVERIFY(sent.contains(QStringLiteral("$1SP2")));
     QCOMPARE(sent.last(), QStringLiteral("$1WP"));
     QCOMPARE(host->storedSetup(1).value(QStringLiteral("RO")), QStringLiteral("0.0"));
+}
+
+// A download the line cuts short says where, and what the unit took, may
+// have taken and never got.
+void QmxctlTest::downloadCutByTheLine()
+{
+    const QString file = path("cut.qmx");
+    QFile setup(file);
+    QVERIFY(setup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    setup.write("QMX Tervane  10:00:00 01-02-2025\r\nDEC PLACES = 2\r\n");
+    setup.close();
+    // Identification and upload take 10 requests, then "WE", "Su", "Sd" and
+    // "SP" are answered, and the line is gone as "SS" arrives.
+    const auto host = SimTest::startHost(words("--model R --enable none --vanish-after 14"));
+    QVERIFY(host);
+    const CtlResult result =
+        runCtl(line(host->devicePath(), 1) << QStringLiteral("download") << file);
+    QCOMPARE(result.code, 1);
+    QVERIFY2(result.err.contains(QStringLiteral(
+                 "is incomplete, the line to the unit failed at SCALE (SS). Taken: 4; sent "
+                 "without a reply (maybe taken): 1; not sent: 5; refused: 0")),
+             qPrintable(result.err));
+    QCOMPARE(host->requests().last(), QStringLiteral("$1SS1.0"));
 }
 
 void QmxctlTest::downloadSendsEachValueOnOneLine_data()

@@ -110,7 +110,7 @@ SetupComparison::Row SetupComparison::fieldRow(const QString &field, const Setup
     row.other = SetupDocument::fieldValue(other, field);
     if (const auto unread = unreadAs(row.key)) {
         row.reading = *unread;
-        row.differs = true;
+        row.differs = *unread == Reading::Refused;
         return row;
     }
     convertOther(row, mine, other);
@@ -170,7 +170,7 @@ QList<SetupComparison::Row> SetupComparison::compare(const BreakpointTable &mine
     if (const auto unread = unreadAs(count.key)) {
         // Without the count the rows read nothing to compare.
         count.reading = *unread;
-        count.differs = true;
+        count.differs = *unread == Reading::Refused;
         return {count};
     }
     QList<Row> rows {count};
@@ -182,6 +182,10 @@ QList<SetupComparison::Row> SetupComparison::compare(const BreakpointTable &mine
         row.other = i < b.size() ? pointText(b.at(i)) : QString();
         if (i < b.size())
             row.reading = b.at(i).reading;
+        if (row.unread()) {
+            rows << row;
+            continue;
+        }
         row.differs = i >= a.size() || i >= b.size() || row.reading != Reading::Read
             || !sameValue(QString::number(a.at(i).raw, 'g', 17),
                           QString::number(b.at(i).raw, 'g', 17))
@@ -194,8 +198,16 @@ QList<SetupComparison::Row> SetupComparison::compare(const BreakpointTable &mine
 
 QList<SetupComparison::Row> SetupComparison::sorted(QList<Row> rows)
 {
-    std::stable_partition(rows.begin(), rows.end(), [](const Row &row) { return row.differs; });
+    const auto unread =
+        std::stable_partition(rows.begin(), rows.end(), [](const Row &row) { return row.differs; });
+    std::stable_partition(unread, rows.end(), [](const Row &row) { return row.unread(); });
     return rows;
+}
+
+int SetupComparison::unreadCount(const QList<Row> &rows)
+{
+    return static_cast<int>(
+        std::count_if(rows.begin(), rows.end(), [](const Row &row) { return row.unread(); }));
 }
 
 int SetupComparison::differenceCount(const QList<Row> &rows)
@@ -208,7 +220,8 @@ QHash<QString, SetupComparison::Reading> SetupComparison::unreadOf(const Transfe
 {
     QHash<QString, Reading> unread;
     for (const TransferReport::Entry &entry : report.entries()) {
-        if (entry.problem == TransferReport::Problem::NoReply)
+        if (entry.problem == TransferReport::Problem::NoReply
+            || entry.problem == TransferReport::Problem::NotSent)
             unread.insert(entry.name, Reading::NoReply);
         else if (entry.problem == TransferReport::Problem::Refused)
             unread.insert(entry.name, Reading::Refused);

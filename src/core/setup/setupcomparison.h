@@ -15,12 +15,15 @@ class TransferReport;
 // (a unit's, read back or uploaded, or a setup file's). Numbers are compared
 // by value ("1.50" equals "1.5"), every other text, tokens included, exactly.
 // Lengths of the other side can be taken into this side's units first, so
-// that 1 inch equals 25.4 mm. A value the other side could not read is never
-// equal to anything.
+// that 1 inch equals 25.4 mm. A value the other side refused is never equal
+// to anything; one it did not answer (no reply, or the line was down) is not
+// read: neither equal nor a difference, and a comparison with such rows is
+// incomplete.
 class SetupComparison
 {
 public:
-    // How the other side's value was got.
+    // How the other side's value was got. NoReply: not read, the request
+    // timed out or was not sent.
     enum class Reading { Read, NoReply, Refused };
 
     struct Row
@@ -33,7 +36,9 @@ public:
         QString otherAsRead; // the other side's text when it was converted, else empty
         QString otherUnits;  // the unit token it was converted from
         Reading reading = Reading::Read;
-        bool differs = false;
+        bool differs = false; // never for a value not read
+        // The other side's value was not read, so nothing is known of it.
+        bool unread() const { return reading == Reading::NoReply; }
     };
 
     SetupComparison(quint16 qmxtype, qint16 enable);
@@ -54,10 +59,11 @@ public:
     // position (the unit keeps its rows in its own order).
     QList<Row> compare(const BreakpointTable &mine, const BreakpointTable &other) const;
 
-    // Differences first, each group in its order.
+    // Differences first, then the values not read, each group in its order.
     static QList<Row> sorted(QList<Row> rows);
     static int differenceCount(const QList<Row> &rows);
-    // The requests a report names as refused or unanswered.
+    static int unreadCount(const QList<Row> &rows);
+    // The requests a report names as refused, unanswered or not sent.
     static QHash<QString, Reading> unreadOf(const TransferReport &report);
 
     // Numbers by value within `tolerance` (absolute), anything else exactly.

@@ -109,7 +109,7 @@ void LinearityController::downloadLinearity()
         [=](const LineAccess &access) {
             result->report = LinearityDownload(*access.channel, nodeid)
                                  .run(qmxtype, table, dirsense, progress);
-            if (!verify || result->report.cut())
+            if (!verify || result->report.cut() || result->report.lineFailed())
                 return;
             // After "WP": the count and every row, read requests only.
             ReadBack reader(*access.channel, nodeid, qmxtype, 0);
@@ -131,7 +131,7 @@ void LinearityController::linearityDownloaded(const TableResult &result)
         comparison.setUnread(SetupComparison::unreadOf(result.readReport));
         for (const SetupComparison::Row &row :
              comparison.compare(m_window.document().breakpoints(), result.readBack)) {
-            if (row.differs)
+            if (row.differs || row.unread())
                 differences << row;
         }
     }

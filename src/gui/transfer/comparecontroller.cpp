@@ -82,7 +82,8 @@ void CompareController::unitRead(const UnitResult &result)
     QList<SetupComparison::Row> rows = comparison.compare(editorRecord(), result.record);
     if (DeviceType::has(m_window.qmxtype(), DeviceType::typelinear))
         rows << comparison.compare(m_window.document().breakpoints(), result.table);
-    show(rows, tr("QMX"));
+    const ComparisonText text(SetupForm(m_window.qmxtype(), m_window.enable()));
+    show(rows, tr("QMX"), text.incomplete(rows, result.report));
 }
 
 void CompareController::compareWithFile()
@@ -105,9 +106,11 @@ void CompareController::compareWithFile()
     show(rows, QFileInfo(path).fileName());
 }
 
-void CompareController::show(const QList<SetupComparison::Row> &rows, const QString &otherName)
+void CompareController::show(const QList<SetupComparison::Row> &rows, const QString &otherName,
+                             const QString &incomplete)
 {
-    if (SetupComparison::differenceCount(rows) == 0) {
+    // Values not read are no differences, but not equal either.
+    if (SetupComparison::differenceCount(rows) == 0 && SetupComparison::unreadCount(rows) == 0) {
         Dialogs::showMessage(&m_window, tr("No differences"));
         return;
     }
@@ -116,7 +119,7 @@ void CompareController::show(const QList<SetupComparison::Row> &rows, const QStr
         connect(m_dialog, &CompareDialog::fieldActivated, this, &CompareController::showField);
     }
     const ComparisonText text(SetupForm(m_window.qmxtype(), m_window.enable()));
-    m_dialog->setRows(SetupComparison::sorted(rows), text, otherName);
+    m_dialog->setRows(SetupComparison::sorted(rows), text, otherName, incomplete);
     m_dialog->show();
     m_dialog->raise();
     m_dialog->activateWindow();

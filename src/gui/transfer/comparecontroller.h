@@ -35,7 +35,9 @@ private:
     void unitRead(const UnitResult &result);
     // The editor as it stands, without touching the document.
     SetupRecord editorRecord() const;
-    void show(const QList<SetupComparison::Row> &rows, const QString &otherName);
+    // `incomplete`: what ComparisonText::incomplete() says of the reading.
+    void show(const QList<SetupComparison::Row> &rows, const QString &otherName,
+              const QString &incomplete = QString());
     QWidget *controlOf(const QString &field) const;
 
     MainWindow &m_window;

@@ -43,29 +43,42 @@ CompareDialog::CompareDialog(QWidget *parent)
 }
 
 void CompareDialog::setRows(const QList<SetupComparison::Row> &rows, const ComparisonText &text,
-                            const QString &otherName)
+                            const QString &otherName, const QString &incomplete)
 {
     setWindowTitle(tr("Compare with %1").arg(otherName));
     m_rowTable->clear();
     m_rowTable->setHeaderLabels({tr("Match"), tr("Setting"), tr("Editor"), otherName});
     for (const SetupComparison::Row &row : rows)
         addRow(row, text);
-    const int differences = SetupComparison::differenceCount(rows);
-    if (differences == 0)
-        m_summaryLabel->setText(tr("No differences"));
-    else if (differences == 1)
-        m_summaryLabel->setText(tr("1 difference between the editor and %1, listed first.")
-                                    .arg(otherName));
-    else
-        m_summaryLabel->setText(tr("%1 differences between the editor and %2, listed first.")
-                                    .arg(differences)
-                                    .arg(otherName));
+    m_summaryLabel->setText(summary(SetupComparison::differenceCount(rows), otherName, incomplete));
     for (int column = 0; column < ColumnCount - 1; ++column)
         m_rowTable->resizeColumnToContents(column);
     // The keyboard starts at the first row, without a selection hiding its
     // marking.
     if (m_rowTable->topLevelItemCount() > 0)
         m_rowTable->setCurrentItem(m_rowTable->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+}
+
+QString CompareDialog::summary(int differences, const QString &otherName,
+                               const QString &incomplete)
+{
+    if (!incomplete.isEmpty()) {
+        if (differences == 0)
+            return incomplete + u' ' + tr("No differences among the values that were read.");
+        if (differences == 1)
+            return incomplete + u' '
+                + tr("1 difference among the values that were read, listed first.");
+        return incomplete + u' '
+            + tr("%1 differences among the values that were read, listed first.")
+                  .arg(differences);
+    }
+    if (differences == 0)
+        return tr("No differences");
+    if (differences == 1)
+        return tr("1 difference between the editor and %1, listed first.").arg(otherName);
+    return tr("%1 differences between the editor and %2, listed first.")
+        .arg(differences)
+        .arg(otherName);
 }
 
 void CompareDialog::addRow(const SetupComparison::Row &row, const ComparisonText &text)

@@ -23,9 +23,10 @@ public:
     explicit CompareDialog(QWidget *parent = nullptr);
 
     // Shows `rows` (in the order given) against the side called `otherName`
-    // ("QMX", a file's name).
+    // ("QMX", a file's name). `incomplete`, when not empty, says that not
+    // every value was read, and leads the summary.
     void setRows(const QList<SetupComparison::Row> &rows, const ComparisonText &text,
-                 const QString &otherName);
+                 const QString &otherName, const QString &incomplete = QString());
 
     QTreeWidget *rowTable() const { return m_rowTable; }
     QLabel *summaryLabel() const { return m_summaryLabel; }
@@ -36,6 +37,8 @@ signals:
     void fieldActivated(const QString &field, int point);
 
 private:
+    static QString summary(int differences, const QString &otherName,
+                           const QString &incomplete);
     void addRow(const SetupComparison::Row &row, const ComparisonText &text);
     void markDifference(QTreeWidgetItem *item) const;
     void onItemActivated(QTreeWidgetItem *item);

@@ -102,7 +102,32 @@ QString ComparisonText::marker(const SetupComparison::Row &row)
 // What stands for a value the other side did not give.
 QString ComparisonText::unread(SetupComparison::Reading reading)
 {
-    return reading == SetupComparison::Reading::NoReply ? tr("no reply") : tr("refused");
+    return reading == SetupComparison::Reading::NoReply ? tr("not read") : tr("refused");
+}
+
+QString ComparisonText::incomplete(const QList<SetupComparison::Row> &rows,
+                                   const TransferReport &report) const
+{
+    const int unreadRows = SetupComparison::unreadCount(rows);
+    const TransferReport::Entry *first = report.firstUnanswered();
+    if (unreadRows == 0 || !first)
+        return QString();
+    // The place by the editor's caption where the comparison has one.
+    QString where = TransferReport::named(*first);
+    for (const SetupComparison::Row &row : rows) {
+        if (row.key == first->name) {
+            where = caption(row);
+            break;
+        }
+    }
+    const QString count = unreadRows == 1
+        ? tr("1 value was not read")
+        : tr("%1 values were not read").arg(unreadRows);
+    return report.lineFailed()
+        ? tr("The comparison is incomplete: the line to the QMX failed at %1, and %2.")
+              .arg(where, count)
+        : tr("The comparison is incomplete: no reply from the QMX to %1, and %2.")
+              .arg(where, count);
 }
 
 QString ComparisonText::verifyWarning(const QList<SetupComparison::Row> &rows, bool table) const
@@ -113,13 +138,16 @@ QString ComparisonText::verifyWarning(const QList<SetupComparison::Row> &rows, b
                                   "Read back after the download:")};
     int listed = 0;
     for (const SetupComparison::Row &row : rows) {
-        if (!row.differs)
+        // A value that could not be read back is not verified either.
+        if (!row.differs && !row.unread())
             continue;
         if (listed++ == TransferReport::MaxListed)
             continue;
-        const QString back = row.reading == SetupComparison::Reading::Read
-            ? QStringLiteral("\"%1\"").arg(row.other)
-            : other(row);
+        QString back = QStringLiteral("\"%1\"").arg(row.other);
+        if (row.unread())
+            back = tr("no reply");
+        else if (row.reading != SetupComparison::Reading::Read)
+            back = other(row);
         lines << tr("%1: sent \"%2\", read back %3").arg(caption(row), row.mine, back);
     }
     const int more = listed - TransferReport::MaxListed;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <utility>
 
+class TransferReport;
+
 // How a comparison's rows read to the user: each field by the editor's
 // label for it, choices by their captions, and the "Warning" text of a
 // download whose read-back differs.
@@ -22,11 +24,16 @@ public:
     // A side's text as the editor would show it: a choice's caption for its
     // token ("Millimeters" for "MM"), anything else unchanged.
     QString shown(const SetupComparison::Row &row, const QString &text) const;
-    // The other side's cell: "no reply" or "refused" for a value not read,
+    // The other side's cell: "not read" or "refused" for a value not read,
     // a converted length with what was read ("25.400000 (1 IN)").
     QString other(const SetupComparison::Row &row) const;
-    // The marker of a row: "differs", "no reply", "refused" or "same".
+    // The marker of a row: "differs", "not read", "refused" or "same".
     static QString marker(const SetupComparison::Row &row);
+    // For a comparison with the unit whose reads went unanswered: that it is
+    // incomplete, where and why (`report` is the reading's), and how many
+    // values were not read. Empty when every value was read.
+    QString incomplete(const QList<SetupComparison::Row> &rows,
+                       const TransferReport &report) const;
 
     // The "Warning" box after a download whose read-back differs: every row
     // that differs with what was sent and what came back.

@@ -48,7 +48,8 @@ struct TransferController::DownloadResult
     SetupRecord record; // as sent
     TransferReport report;
     QStringList sent;
-    // The read-back, when verify is on and the download was not cut.
+    // The read-back, when verify is on and neither a reply without end nor
+    // the line stopped the download.
     bool verified = false;
     SetupRecord readBack;
     TransferReport readReport;
@@ -138,7 +139,9 @@ void TransferController::download()
             download.setSkipped(skipped);
             result->report = download.run(result->record);
             result->sent = download.sentFields();
-            if (verify && !result->report.cut())
+            // Over a failed line every read would fail at once and say no
+            // more than the download's report does.
+            if (verify && !result->report.cut() && !result->report.lineFailed())
                 readBack(*access.channel, unit, *result);
         },
         [self = QPointer<TransferController>(this), result] {
@@ -178,8 +181,9 @@ void TransferController::downloaded(const DownloadResult &result)
         SetupComparison comparison(m_window.qmxtype(), m_window.enable());
         comparison.setFields(result.readFields);
         comparison.setUnread(SetupComparison::unreadOf(result.readReport));
+        // A value that could not be read back is not verified either.
         for (const SetupComparison::Row &row : comparison.compare(sent, result.readBack)) {
-            if (row.differs) {
+            if (row.differs || row.unread()) {
                 differences << row;
                 failed << row.field;
             }

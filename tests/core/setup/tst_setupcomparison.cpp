@@ -8,8 +8,9 @@ using Reading = SetupComparison::Reading;
 Q_DECLARE_METATYPE(Reading)
 
 // The editor's setup against another one: which fields differ, numbers by
-// value, tokens exactly, lengths in the editor's units, values not read
-// never equal, and the breakpoint tables row by row.
+// value, tokens exactly, lengths in the editor's units, values refused never
+// equal, values not answered neither equal nor different but not read, and
+// the breakpoint tables row by row.
 class SetupComparisonTest : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ private slots:
     void fields();
     void convertedText();
     void differencesFirst();
+    void unreadAfterDifferences();
     void table_data();
     void table();
 };
@@ -146,9 +148,13 @@ void SetupComparisonTest::fields_data()
     QTest::newRow("refused read of an equal value")
         << limits << none << none << true << QStringLiteral("OFFSET") << Reading::Refused
         << L({"Offset"});
+    // Nothing is known of a value that was not answered: no difference.
     QTest::newRow("timed-out read of an equal value")
         << limits << none << none << true << QStringLiteral("SCALE") << Reading::NoReply
-        << L({"QmxScale"});
+        << none;
+    QTest::newRow("timed-out read of another value")
+        << limits << none << L({"QmxScale=TIMEOUT ERROR"}) << true << QStringLiteral("SCALE")
+        << Reading::NoReply << none;
     QTest::newRow("fields the model lacks are not listed")
         << int(typessi) << none << L({"Gradient=5", "LimLo(1)=9", "enableflag=A"})
         << true << noKey << Reading::Read << L({"enableflag"});
@@ -171,8 +177,11 @@ void SetupComparisonTest::fields()
     QCOMPARE(differing(rows), differs);
     for (const SetupComparison::Row &row : rows) {
         QCOMPARE(row.reading, row.key == unreadKey ? unread : Reading::Read);
-        QVERIFY(row.differs || row.reading == Reading::Read);
+        if (row.reading == Reading::Refused)
+            QVERIFY(row.differs);
+        QCOMPARE(row.unread(), row.reading == Reading::NoReply);
     }
+    QCOMPARE(SetupComparison::unreadCount(rows), unread == Reading::NoReply ? 1 : 0);
     // Each field once, also where the command table lists it twice.
     QStringList keys;
     for (const SetupComparison::Row &row : rows)
@@ -207,30 +216,54 @@ void SetupComparisonTest::differencesFirst()
     QCOMPARE(SetupComparison::differenceCount(rows), 2);
 }
 
+// Differences, then the values not read, then the equal ones.
+void SetupComparisonTest::unreadAfterDifferences()
+{
+    SetupComparison comparison(typelimits, 1);
+    comparison.setUnread({{QStringLiteral("SCALE"), Reading::NoReply},
+                          {QStringLiteral("OFFSET"), Reading::Refused}});
+    const auto rows = SetupComparison::sorted(
+        comparison.compare(baseRecord(), with(L({"LimBoundNum=2"}))));
+    QStringList order;
+    for (const SetupComparison::Row &row : rows.mid(0, 4))
+        order << row.field;
+    QCOMPARE(order, L({"Offset", "LimBoundNum", "QmxScale", "dirsense"}));
+    QCOMPARE(SetupComparison::differenceCount(rows), 2);
+    QCOMPARE(SetupComparison::unreadCount(rows), 1);
+}
+
 void SetupComparisonTest::table_data()
 {
     using Rows = QList<QPair<double, double>>;
     QTest::addColumn<Rows>("mine");
     QTest::addColumn<Rows>("other");
     QTest::addColumn<QString>("unreadKey");
+    QTest::addColumn<Reading>("reading"); // of the value under unreadKey
     QTest::addColumn<QStringList>("differs");
     QTest::addColumn<int>("rows");
 
     const Rows three {{1, 1.01}, {2, 2.02}, {3, 3.03}};
-    QTest::newRow("equal") << three << three << QString() << QStringList() << 4;
+    const Reading read = Reading::Read;
+    QTest::newRow("equal") << three << three << QString() << read << QStringList() << 4;
     // A unit with direction "NEG" got them in falling order and keeps that.
     QTest::newRow("equal in the unit's own order")
-        << three << Rows {{3, 3.03}, {2, 2.02}, {1, 1.01}} << QString() << QStringList() << 4;
+        << three << Rows {{3, 3.03}, {2, 2.02}, {1, 1.01}} << QString() << read
+        << QStringList() << 4;
     QTest::newRow("one row differs") << three << Rows {{1, 1.01}, {2, 2.2}, {3, 3.03}}
-                                     << QString() << L({"LINEARITY POINT 2"}) << 4;
-    QTest::newRow("count differs") << three << Rows {{1, 1.01}, {2, 2.02}} << QString()
+                                     << QString() << read << L({"LINEARITY POINT 2"}) << 4;
+    QTest::newRow("count differs") << three << Rows {{1, 1.01}, {2, 2.02}} << QString() << read
                                    << L({"LINEARITY POINTS", "LINEARITY POINT 3"}) << 4;
-    QTest::newRow("count not read") << three << Rows {} << QStringLiteral("LINEARITY POINTS")
-                                    << L({"LINEARITY POINTS"}) << 1;
+    QTest::newRow("count refused") << three << Rows {} << QStringLiteral("LINEARITY POINTS")
+                                   << Reading::Refused << L({"LINEARITY POINTS"}) << 1;
+    QTest::newRow("count not answered") << three << Rows {} << QStringLiteral("LINEARITY POINTS")
+                                        << Reading::NoReply << QStringList() << 1;
     // The unit's first row, read as 0, 0, sorts first.
     QTest::newRow("a row refused") << three << Rows {{0, 0}, {2, 2.02}, {3, 3.03}}
-                                   << QStringLiteral("LINEARITY POINT 1")
+                                   << QStringLiteral("LINEARITY POINT 1") << Reading::Refused
                                    << L({"LINEARITY POINT 1"}) << 4;
+    QTest::newRow("a row not answered") << three << Rows {{0, 0}, {2, 2.02}, {3, 3.03}}
+                                        << QStringLiteral("LINEARITY POINT 1")
+                                        << Reading::NoReply << QStringList() << 4;
 }
 
 void SetupComparisonTest::table()
@@ -239,17 +272,21 @@ void SetupComparisonTest::table()
     QFETCH(Rows, mine);
     QFETCH(Rows, other);
     QFETCH(QString, unreadKey);
+    QFETCH(Reading, reading);
     QFETCH(QStringList, differs);
     QFETCH(int, rows);
     SetupComparison comparison(typelinear, 0);
     if (!unreadKey.isEmpty())
-        comparison.setUnread({{unreadKey, Reading::NoReply}});
+        comparison.setUnread({{unreadKey, reading}});
     const auto compared = comparison.compare(tableOf(mine), tableOf(other));
     QCOMPARE(differing(compared), differs);
     QCOMPARE(compared.size(), rows);
     QCOMPARE(compared.at(0).point, 0);
-    for (const SetupComparison::Row &row : compared)
-        QVERIFY(row.reading == Reading::Read || row.differs);
+    for (const SetupComparison::Row &row : compared) {
+        if (row.reading == Reading::Refused)
+            QVERIFY(row.differs);
+    }
+    QCOMPARE(SetupComparison::unreadCount(compared), reading == Reading::NoReply ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(SetupComparisonTest)

@@ -70,8 +70,10 @@ Run downloadAndReadBack(const QStringList &simArgs, quint16 qmxtype, qint16 enab
     SetupComparison comparison(qmxtype, enable);
     comparison.setFields(reader.fields());
     comparison.setUnread(SetupComparison::unreadOf(report));
+    // As the download's verify counts them: a value not read back is not
+    // verified.
     for (const SetupComparison::Row &row : comparison.compare(record, read)) {
-        if (row.differs) {
+        if (row.differs || row.unread()) {
             run.differs << row.field;
             run.readings << row.reading;
         }

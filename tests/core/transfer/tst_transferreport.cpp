@@ -1,8 +1,11 @@
+#include "linkfixture.h"
 #include "scriptedchannel.h"
 
 #include "core/linearity/breakpointtable.h"
 #include "core/linearity/linearitydownload.h"
 #include "core/setup/devicetype.h"
+#include "core/setup/setuprecord.h"
+#include "core/transfer/download.h"
 #include "core/transfer/transferreport.h"
 
 #include <QtTest>
@@ -24,6 +27,8 @@ private slots:
     void cutNamesTheRequest();
     void linearityDownloadReports();
     void linearityDownloadStopsAtCut();
+    void unansweredOnRealLine_data();
+    void unansweredOnRealLine();
 };
 
 void TransferReportTest::outcomes_data()
@@ -160,5 +165,132 @@ void TransferReportTest::linearityDownloadStopsAtCut()
     QCOMPARE(pauses, QList<int> {50});
 }
 
-QTEST_APPLESS_MAIN(TransferReportTest)
+namespace {
+
+QStringList words(const char *line)
+{
+    return QString::fromLatin1(line).split(u' ', Qt::SkipEmptyParts);
+}
+
+// The texts a start/stop unit without options takes.
+SetupRecord plainRecord()
+{
+    SetupRecord record;
+    record.Units = QStringLiteral("MM");
+    record.dirsense = QStringLiteral("NEG");
+    record.Places = QStringLiteral("4");
+    record.QmxScale = QStringLiteral("1.5");
+    record.RemoteZero = QStringLiteral("USER");
+    record.ZeroMode = QStringLiteral("2");
+    record.Offset = QStringLiteral("7.25");
+    record.Gradient = QStringLiteral("9.5");
+    return record;
+}
+
+} // namespace
+
+void TransferReportTest::unansweredOnRealLine_data()
+{
+    QTest::addColumn<QString>("sim");
+    QTest::addColumn<bool>("linearity"); // the linearity download, else the setup's
+    QTest::addColumn<QStringList>("box");
+    QTest::addColumn<QString>("held"); // "code=text" the unit holds afterwards
+
+    const QString taken = QStringLiteral("The unit took these values:");
+    const QString maybe = QStringLiteral("The unit may have taken these values (sent, no reply):");
+    const QString notSent = QStringLiteral("These values were not sent:");
+    // Requests 1 to 4 are answered; the fifth, "SS", goes out and the line
+    // is gone before its reply.
+    QTest::newRow("line gone during a request")
+        << QStringLiteral("--model R --vanish-after 4") << false
+        << QStringList {QStringLiteral("The download to the QMX is incomplete: the line to the "
+                                       "unit failed at SCALE (SS)."),
+                        taken, QStringLiteral("WE"), QStringLiteral("UNITS (Su)"),
+                        QStringLiteral("DIR SENSE (Sd)"), QStringLiteral("DEC PLACES (SP)"),
+                        maybe, QStringLiteral("SCALE (SS)"),
+                        notSent, QStringLiteral("REMOTE ZERO (Sz)"), QStringLiteral("ZERO MODE (SZ)"),
+                        QStringLiteral("OFFSET (SO)"), QStringLiteral("GRADIENT (SG)"),
+                        QStringLiteral("WP")}
+        << QStringLiteral("RP=4");
+    // A refusal is still one: the unit answered, and holds its old value.
+    QTest::newRow("line gone, a value refused before")
+        << QStringLiteral("--model R --vanish-after 7 --refuse SP") << false
+        << QStringList {QStringLiteral("The download to the QMX is incomplete: the line to the "
+                                       "unit failed at OFFSET (SO)."),
+                        taken, QStringLiteral("WE"), QStringLiteral("UNITS (Su)"),
+                        QStringLiteral("DIR SENSE (Sd)"), QStringLiteral("SCALE (SS)"),
+                        QStringLiteral("REMOTE ZERO (Sz)"), QStringLiteral("ZERO MODE (SZ)"),
+                        maybe, QStringLiteral("OFFSET (SO)"),
+                        notSent, QStringLiteral("GRADIENT (SG)"), QStringLiteral("WP"),
+                        QStringLiteral("The unit did not take these values:"),
+                        QStringLiteral("DEC PLACES (SP): refused (COMMAND ERROR)")}
+        << QStringLiteral("RP=3");
+    QTest::newRow("line gone at the first request")
+        << QStringLiteral("--model R --vanish-after 0") << false
+        << QStringList {QStringLiteral("The download to the QMX is incomplete: the line to the "
+                                       "unit failed at WE."),
+                        maybe, QStringLiteral("WE"),
+                        notSent, QStringLiteral("UNITS (Su)"), QStringLiteral("DIR SENSE (Sd)"),
+                        QStringLiteral("DEC PLACES (SP)"), QStringLiteral("SCALE (SS)"),
+                        QStringLiteral("REMOTE ZERO (Sz)"), QStringLiteral("ZERO MODE (SZ)"),
+                        QStringLiteral("OFFSET (SO)"), QStringLiteral("GRADIENT (SG)"),
+                        QStringLiteral("WP")}
+        << QStringLiteral("RP=3");
+    // A unit that falls silent on a line that stays up: every request went
+    // out, so any of them may have been taken.
+    QTest::newRow("unit falls silent")
+        << QStringLiteral("--model R --mute-after 6") << false
+        << QStringList {QStringLiteral("The download to the QMX is incomplete: no reply from the "
+                                       "unit to ZERO MODE (SZ)."),
+                        taken, QStringLiteral("WE"), QStringLiteral("UNITS (Su)"),
+                        QStringLiteral("DIR SENSE (Sd)"), QStringLiteral("DEC PLACES (SP)"),
+                        QStringLiteral("SCALE (SS)"), QStringLiteral("REMOTE ZERO (Sz)"),
+                        maybe, QStringLiteral("ZERO MODE (SZ)"), QStringLiteral("OFFSET (SO)"),
+                        QStringLiteral("GRADIENT (SG)"), QStringLiteral("WP")}
+        << QStringLiteral("RZ=0");
+    QTest::newRow("linearity download, line gone during a row")
+        << QStringLiteral("--model R-LIN --vanish-after 3") << true
+        << QStringList {QStringLiteral("The linearity download to the QMX is incomplete: the "
+                                       "line to the unit failed at LINEARITY POINT 2 (SB)."),
+                        QStringLiteral("The unit took these requests:"), QStringLiteral("WE"),
+                        QStringLiteral("St"), QStringLiteral("LINEARITY POINT 1 (SB)"),
+                        QStringLiteral("The unit may have taken these requests (sent, no reply):"),
+                        QStringLiteral("LINEARITY POINT 2 (SB)"),
+                        QStringLiteral("These requests were not sent:"),
+                        QStringLiteral("LINEARITY POINT 3 (SB)"), QStringLiteral("Sb"),
+                        QStringLiteral("Sl"), QStringLiteral("WP")}
+        << QString();
+}
+
+// What a download cut by the line, or by a unit gone silent, says the unit
+// holds: what it answered it took, what went out unanswered it may have
+// taken, and what never went out it did not get. Through the real exchange
+// on a pseudo-terminal.
+void TransferReportTest::unansweredOnRealLine()
+{
+    QFETCH(QString, sim);
+    QFETCH(bool, linearity);
+    QFETCH(QStringList, box);
+    QFETCH(QString, held);
+    LinkFixture line;
+    START_LINE(line, words(qPrintable(sim)) << QStringLiteral("--enable") << QStringLiteral("none"));
+    TransferReport report;
+    if (linearity) {
+        report = LinearityDownload(*line.exchange, QStringLiteral("1"), [](int) {})
+                     .run(typelinear, threeRows(), QStringLiteral("POS"));
+    } else {
+        Download download(*line.exchange, QStringLiteral("1"), 0, 0);
+        download.setSleep([](int) {});
+        report = download.run(plainRecord());
+    }
+    QCOMPARE(report.warningText().split(u'\n'), box);
+    QVERIFY(!report.complete());
+    QVERIFY(!report.cut());
+    QCOMPARE(report.lineFailed(), sim.contains(QLatin1String("vanish")));
+    if (!held.isEmpty())
+        QCOMPARE(line.host->storedSetup(1).value(held.section(u'=', 0, 0)),
+                 held.section(u'=', 1));
+}
+
+QTEST_GUILESS_MAIN(TransferReportTest)
 #include "tst_transferreport.moc"

@@ -1,6 +1,7 @@
 #include "mainwindow/mainwindowfixture.h"
 #include "simchannel.h"
 #include "simtest.h"
+#include "threadedlinefixture.h"
 
 #include "core/files/setupfilewriter.h"
 #include "core/setup/devicetype.h"
@@ -31,6 +32,8 @@ class CompareGuiTest : public QObject
 private slots:
     void compareWithUnit_data();
     void compareWithUnit();
+    void cutByTheLine_data();
+    void cutByTheLine();
     void breakpoints();
     void doubleClickShowsField();
     void compareWithFile_data();
@@ -102,23 +105,39 @@ void CompareGuiTest::compareWithUnit_data()
     QTest::addColumn<QString>("offset"); // typed into the editor; empty: none
     QTest::addColumn<int>("units");      // unit list entry chosen; -1: none
     QTest::addColumn<QStringList>("first"); // the first rows; empty: "No differences"
+    QTest::addColumn<QString>("summary");   // the dialog's; empty: not checked
 
     const QString unit = QStringLiteral("--model R --enable none");
-    QTest::newRow("equal") << unit << QString() << -1 << QStringList();
+    QTest::newRow("equal") << unit << QString() << -1 << QStringList() << QString();
     QTest::newRow("numbers equal by value") << unit << QStringLiteral("2.50") << -1
-                                            << QStringList();
+                                            << QStringList() << QString();
     QTest::newRow("one field differs")
         << unit << QStringLiteral("7") << -1
-        << strings({"differs|Offset|7|2.5", "same|Direction Sense|Pos|Pos"});
+        << strings({"differs|Offset|7|2.5", "same|Direction Sense|Pos|Pos"})
+        << QStringLiteral("1 difference between the editor and QMX, listed first.");
     // The editor shows millimetres: the unit's inches are converted.
     QTest::newRow("editor in millimetres")
         << unit << QString() << 1
-        << strings({"differs|Units|Millimeters|Inches", "same|Direction Sense|Pos|Pos"});
+        << strings({"differs|Units|Millimeters|Inches", "same|Direction Sense|Pos|Pos"})
+        << QString();
+    // The unit answered: a refusal counts as a difference.
     QTest::newRow("read refused") << unit + QStringLiteral(" --refuse RS") << QString() << -1
-                                  << strings({"refused|Scale|COMMAND ERROR|refused"});
+                                  << strings({"refused|Scale|COMMAND ERROR|refused"})
+                                  << QStringLiteral("1 difference between the editor and QMX, "
+                                                    "listed first.");
+    // Nothing is known of a value not answered: not read, and no difference.
     QTest::newRow("read timed out")
         << unit + QStringLiteral(" --delay 330 --fault-code RS") << QString() << -1
-        << strings({"no reply|Scale|TIMEOUT ERROR|no reply"});
+        << strings({"not read|Scale|TIMEOUT ERROR|not read", "same|Direction Sense|Pos|Pos"})
+        << QStringLiteral("The comparison is incomplete: no reply from the QMX to Scale, and 1 "
+                          "value was not read. No differences among the values that were read.");
+    QTest::newRow("read timed out, a field differs")
+        << unit + QStringLiteral(" --delay 330 --fault-code RS") << QStringLiteral("7") << -1
+        << strings({"differs|Offset|7|2.5", "not read|Scale|TIMEOUT ERROR|not read",
+                    "same|Direction Sense|Pos|Pos"})
+        << QStringLiteral("The comparison is incomplete: no reply from the QMX to Scale, and 1 "
+                          "value was not read. 1 difference among the values that were read, "
+                          "listed first.");
 }
 
 void CompareGuiTest::compareWithUnit()
@@ -127,6 +146,7 @@ void CompareGuiTest::compareWithUnit()
     QFETCH(QString, offset);
     QFETCH(int, units);
     QFETCH(QStringList, first);
+    QFETCH(QString, summary);
     Window w(sim);
     w.sim.sendmessage(QStringLiteral("$1WE"));
     w.sim.sendmessage(QStringLiteral("$1SO2.5"));
@@ -152,6 +172,8 @@ void CompareGuiTest::compareWithUnit()
         QVERIFY(w.f.messages.isEmpty());
         QVERIFY(w.compare->dialog()->isVisible());
         QCOMPARE(w.rows().mid(0, first.size()), first);
+        if (!summary.isEmpty())
+            QCOMPARE(w.compare->dialog()->summaryLabel()->text(), summary);
     }
     // Nothing of the editor's changed.
     QCOMPARE(w.f.status(), status);
@@ -159,6 +181,85 @@ void CompareGuiTest::compareWithUnit()
     QVERIFY(w.f.document().record() == record);
     QCOMPARE(w.offsetEdit()->text(), shown);
     QVERIFY(w.f.child->isEnabled());
+}
+
+void CompareGuiTest::cutByTheLine_data()
+{
+    QTest::addColumn<QString>("sim");
+    QTest::addColumn<QString>("offset"); // typed into the editor
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QString>("summary");
+
+    // The reads go Rd, Ru, RP, RS, ...: three are answered, the line is
+    // gone as "RS" arrives, and the rest are never sent.
+    const QString unit = QStringLiteral("--model R --enable none --vanish-after 3");
+    QTest::newRow("equal so far")
+        << unit << QStringLiteral("0.0")
+        << strings({"not read|Scale|1.0|not read", "not read|Remote Zero|None|not read",
+                    "not read|Zero Operation|0|not read", "not read|Offset|0.0|not read",
+                    "not read|Gradient|9.0000|not read", "same|Direction Sense|Pos|Pos"})
+        << QStringLiteral("The comparison is incomplete: the line to the QMX failed at Scale, "
+                          "and 5 values were not read. No differences among the values that "
+                          "were read.");
+    // An edit in a value not read is no difference found.
+    QTest::newRow("edited value not read")
+        << unit << QStringLiteral("7")
+        << strings({"not read|Scale|1.0|not read", "not read|Remote Zero|None|not read",
+                    "not read|Zero Operation|0|not read", "not read|Offset|7|not read"})
+        << QStringLiteral("The comparison is incomplete: the line to the QMX failed at Scale, "
+                          "and 5 values were not read. No differences among the values that "
+                          "were read.");
+}
+
+// A compare cut by the line on the program's own line to a unit on a
+// pseudo-terminal: it says so, where and why, and lists the values not read
+// as such, not as differences.
+void CompareGuiTest::cutByTheLine()
+{
+    QFETCH(QString, sim);
+    QFETCH(QString, offset);
+    QFETCH(QStringList, first);
+    QFETCH(QString, summary);
+    ThreadedLineFixture line;
+    START_THREADED_LINE(line, args(sim));
+    MainWindowFixture f;
+    f.session.line = line.line.get();
+    f.session.unit = MainWindowFixture::identity(0, 0);
+    f.document().setIdentity(f.session.unit);
+    f.child->adaptToUnit(f.session.unit);
+    auto *compare = new CompareController(*f.child);
+    // The unit's factory setup, as an upload would have shown it.
+    SetupRecord record;
+    record.dirsense = QStringLiteral("POS");
+    record.Units = QStringLiteral("IN");
+    record.Places = QStringLiteral("3");
+    record.QmxScale = QStringLiteral("1.0");
+    record.RemoteZero = QStringLiteral("NONE");
+    record.ZeroMode = QStringLiteral("0");
+    record.Offset = QStringLiteral("0.0");
+    record.Gradient = QStringLiteral("9.0000");
+    f.load(record);
+    f.child->updateBoxes();
+    f.child->generalPage()->offsetEdit()->setText(offset);
+    f.messages.clear();
+
+    compare->compareWithUnit();
+    QVERIFY(line.waitIdle());
+    QTRY_VERIFY(f.child->isEnabled());
+    QCOMPARE(line.host->requests(), strings({"$1Rd", "$1Ru", "$1RP", "$1RS"}));
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(compare->dialog());
+    QVERIFY(compare->dialog()->isVisible());
+    QCOMPARE(compare->dialog()->summaryLabel()->text(), summary);
+    const QTreeWidget *table = compare->dialog()->rowTable();
+    QStringList rows;
+    for (int i = 0; i < table->topLevelItemCount() && i < first.size(); ++i) {
+        QStringList cells;
+        for (int column = 0; column < CompareDialog::ColumnCount; ++column)
+            cells << table->topLevelItem(i)->text(column);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    QCOMPARE(rows, first);
 }
 
 // The unit's rows against the editor's table, row by row.

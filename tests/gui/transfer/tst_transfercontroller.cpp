@@ -2,12 +2,14 @@
 #include "lineticker.h"
 #include "linkfixture.h"
 #include "mainwindow/mainwindowfixture.h"
+#include "platform/messageboxanswerer.h"
 #include "simtest.h"
 #include "threadedlinefixture.h"
 #include "widgets/paintcounter.h"
 
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/transfer/verifysetting.h"
+#include "core/setup/devicetype.h"
 #include "core/startup/identifier.h"
 #include "gui/mainwindow/mainwindowstartup.h"
 #include "gui/position/positioncontroller.h"
@@ -43,6 +45,8 @@ private slots:
     void failedReadIsNotSent();
     void failedReadKnownWhenChosen();
     void linearityDownloadThatFailsSaysSo();
+    void cutByTheLineSaysWhatTheUnitHolds_data();
+    void cutByTheLineSaysWhatTheUnitHolds();
     void replyWithoutEndStopsTransfer_data();
     void replyWithoutEndStopsTransfer();
     void replyWithoutEndOnRealLine();
@@ -573,8 +577,9 @@ void TransferGuiTest::failedReadKnownWhenChosen()
     QCOMPARE(w.sim.line().storedSetup(1).value(QStringLiteral("Ru")), QStringLiteral("MM"));
 }
 
-// The linearity download names what the unit did not take; the status label
-// is the setup's and stays as it was.
+// The linearity download names what the unit took, what it may have taken
+// (no reply) and what it did not take; the status label is the setup's and
+// stays as it was.
 void TransferGuiTest::linearityDownloadThatFailsSaysSo()
 {
     Window w("--model R-LIN --enable none");
@@ -592,13 +597,121 @@ void TransferGuiTest::linearityDownloadThatFailsSaysSo()
     QCOMPARE(w.probe.codes(), strings({"WE", "St", "SB1,1.5", "SB2,2.5", "Sb", "Sl", "WP"}));
     QCOMPARE(w.f.messages,
              QStringList {warningTitle
-                          + strings({"The linearity download to the QMX is incomplete. The unit "
-                                     "did not take these requests:",
-                                     "LINEARITY POINT 1 (SB): no reply",
+                          + strings({"The linearity download to the QMX is incomplete: no "
+                                     "reply from the unit to LINEARITY POINT 1 (SB).",
+                                     "The unit took these requests:", "WE", "St",
+                                     "LINEARITY POINT 2 (SB)", "Sl", "WP",
+                                     "The unit may have taken these requests (sent, no reply):",
+                                     "LINEARITY POINT 1 (SB)",
+                                     "The unit did not take these requests:",
                                      "Sb: refused (COMMAND ERROR)"})
                                 .join(u'\n')});
     QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
     QVERIFY(w.f.child->isEnabled());
+}
+
+void TransferGuiTest::cutByTheLineSaysWhatTheUnitHolds_data()
+{
+    QTest::addColumn<QString>("sim");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("verify");
+    QTest::addColumn<QStringList>("sent"); // every request that reached the unit
+    QTest::addColumn<QStringList>("box");
+    QTest::addColumn<QString>("status");
+
+    const QStringList setup {
+        QStringLiteral("The download to the QMX is incomplete: the line to the unit failed at "
+                       "SCALE (SS)."),
+        QStringLiteral("The unit took these values:"), QStringLiteral("WE"),
+        QStringLiteral("UNITS (Su)"), QStringLiteral("DIR SENSE (Sd)"),
+        QStringLiteral("DEC PLACES (SP)"),
+        QStringLiteral("The unit may have taken these values (sent, no reply):"),
+        QStringLiteral("SCALE (SS)"),
+        QStringLiteral("These values were not sent:"), QStringLiteral("REMOTE ZERO (Sz)"),
+        QStringLiteral("ZERO MODE (SZ)"), QStringLiteral("OFFSET (SO)"),
+        QStringLiteral("GRADIENT (SG)"), QStringLiteral("WP")};
+    const QStringList sent = strings({"$1WE", "$1SuMM", "$1SdNEG", "$1SP4", "$1SS1.5"});
+    // The fifth request goes out and the line is gone before its reply.
+    const QString unit = QStringLiteral("--model R --enable none --vanish-after 4");
+    QTest::newRow("download") << unit << QStringLiteral("menudisplaydownload") << false << sent
+                              << setup << QStringLiteral("Data Incomplete");
+    // Over a failed line there is nothing to read back.
+    QTest::newRow("download with verify") << unit << QStringLiteral("menudisplaydownload")
+                                          << true << sent << setup
+                                          << QStringLiteral("Data Incomplete");
+    // The linearity download leaves the setup's status as it was; with
+    // direction "NEG" the rows go out last first.
+    QTest::newRow("linearity download")
+        << QStringLiteral("--model R-LIN --enable none --vanish-after 3")
+        << QStringLiteral("menulindown") << false
+        << strings({"$1WE", "$1St", "$1SB3,3.5", "$1SB2,2.5"})
+        << QStringList {QStringLiteral("The linearity download to the QMX is incomplete: the "
+                                       "line to the unit failed at LINEARITY POINT 2 (SB)."),
+                        QStringLiteral("The unit took these requests:"), QStringLiteral("WE"),
+                        QStringLiteral("St"), QStringLiteral("LINEARITY POINT 3 (SB)"),
+                        QStringLiteral("The unit may have taken these requests (sent, no "
+                                       "reply):"),
+                        QStringLiteral("LINEARITY POINT 2 (SB)"),
+                        QStringLiteral("These requests were not sent:"),
+                        QStringLiteral("LINEARITY POINT 1 (SB)"), QStringLiteral("Sb"),
+                        QStringLiteral("Sl"), QStringLiteral("WP")}
+        << QStringLiteral("Data Current");
+}
+
+// A download cut by an unplugged line, on the program's own line to a unit
+// on a pseudo-terminal, through the real "Warning" box: it names what the
+// unit took, what it may have taken and what it never got, not all of it
+// as not taken.
+void TransferGuiTest::cutByTheLineSaysWhatTheUnitHolds()
+{
+    QFETCH(QString, sim);
+    QFETCH(QString, item);
+    QFETCH(bool, verify);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, box);
+    QFETCH(QString, status);
+    ThreadedLineFixture line;
+    START_THREADED_LINE(line, args(qPrintable(sim)));
+    const bool linear = sim.contains(QLatin1String("LIN"));
+    MainWindowFixture f(linear ? DeviceType::typelinear : 0, 0);
+    f.session.line = line.line.get();
+    f.session.unit = f.document().identity();
+    f.child->adaptToUnit(f.session.unit);
+    new TransferController(*f.child);
+    new LinearityController(*f.child);
+    SetupRecord record;
+    record.Units = QStringLiteral("MM");
+    record.dirsense = QStringLiteral("NEG");
+    record.Places = QStringLiteral("4");
+    record.QmxScale = QStringLiteral("1.5");
+    record.RemoteZero = QStringLiteral("USER");
+    record.ZeroMode = QStringLiteral("2");
+    record.Offset = QStringLiteral("7.25");
+    record.Gradient = QStringLiteral("9.5");
+    f.load(record);
+    BreakpointTable &table = f.document().breakpoints();
+    table.numpts = 3;
+    table.linpoints[0] = {1, 1.5};
+    table.linpoints[1] = {2, 2.5};
+    table.linpoints[2] = {3, 3.5};
+    table.linearity = 1;
+    f.child->updateBoxes();
+    f.child->show();
+    VerifySetting::set(verify);
+    Dialogs::setHook({});
+    MessageBoxAnswerer boxes;
+
+    f.child->menuItem(item)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.seen().size(), 1, 20000);
+    VerifySetting::set(false);
+    QVERIFY(line.waitIdle());
+    QCOMPARE(line.host->requests(), sent);
+    QCOMPARE(boxes.seen().at(0).title, QStringLiteral("Warning"));
+    QCOMPARE(boxes.seen().at(0).text.split(u'\n'), box);
+    QCOMPARE(f.status(), status);
+    QTRY_VERIFY(f.child->isEnabled());
+    QTest::qWait(100);
+    QCOMPARE(boxes.seen().size(), 1);
 }
 
 void TransferGuiTest::replyWithoutEndStopsTransfer_data()
