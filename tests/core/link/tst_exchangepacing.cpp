@@ -35,6 +35,24 @@ QString shown(const std::vector<double> &values)
         texts << QString::number(v, 'f', 2);
     return texts.join(QStringLiteral(", "));
 }
+
+// Notes when each request is handed to the line. The exchange's wait for a
+// reply starts there; the simulated unit notes a request only once its
+// thread gets to read it, which on a loaded machine can be milliseconds
+// later.
+class StampingPort : public QtSerialPortAdapter
+{
+public:
+    bool write(const QByteArray &data) override
+    {
+        m_written.push_back(Clock::now());
+        return QtSerialPortAdapter::write(data);
+    }
+    const std::vector<Clock::time_point> &written() const { return m_written; }
+
+private:
+    std::vector<Clock::time_point> m_written;
+};
 } // namespace
 
 // The pacing of the protocol on the wire, seen from the simulated unit: 10 ms
@@ -124,12 +142,16 @@ void TestExchangePacing::waitForAReply_data()
 
 // Without an answer the exchange gives up 51 cycles of 5 ms after its
 // request; then, unless told otherwise, the line must be quiet for the
-// settle time before the next request.
+// settle time before the next request. Both are timed from the moment the
+// request is handed to the line, where the exchange's own wait starts.
 void TestExchangePacing::waitForAReply()
 {
     QFETCH(bool, settle);
     QFETCH(int, quietMs);
-    START_LINE(m_line, QStringList());
+    auto stamping = std::make_unique<StampingPort>();
+    const StampingPort *port = stamping.get();
+    QString error;
+    QVERIFY2(m_line.start(QStringList(), &error, std::move(stamping)), qPrintable(error));
     m_line.exchange->setSettleAfterTimeout(settle);
     const int count = 4;
     std::vector<Clock::time_point> returned;
@@ -137,21 +159,27 @@ void TestExchangePacing::waitForAReply()
         QVERIFY(!m_line.exchange->sendmessage(QStringLiteral("$2RV")));
         returned.push_back(Clock::now());
     }
-    const QVector<SimHost::Timing> timings = m_line.host->timings();
-    QCOMPARE(timings.size(), count);
+    QCOMPARE(m_line.host->timings().size(), count);
+    const std::vector<Clock::time_point> &written = port->written();
+    QCOMPARE(int(written.size()), count);
     std::vector<double> waits;
-    std::vector<double> quiet;
-    for (int i = 0; i < count; ++i) {
-        waits.push_back(ms(returned.at(size_t(i)) - timings.at(i).arrived));
-        if (i > 0)
-            quiet.push_back(ms(timings.at(i).arrived - returned.at(size_t(i) - 1)));
+    std::vector<double> apart; // from one request to the next
+    std::vector<double> quiet; // from a return to the next request
+    for (size_t i = 0; i < size_t(count); ++i) {
+        waits.push_back(ms(returned.at(i) - written.at(i)));
+        if (i > 0) {
+            apart.push_back(ms(written.at(i) - written.at(i - 1)));
+            quiet.push_back(ms(written.at(i) - returned.at(i - 1)));
+        }
     }
     const int waitMs = Exchange::MaxWaitCycles * Exchange::CycleMs;
     QCOMPARE(waitMs, 255);
     QVERIFY2(*std::min_element(waits.begin(), waits.end()) >= waitMs - EarlyMs, qPrintable(shown(waits)));
     QVERIFY2(median(waits) <= waitMs + SlackMs, qPrintable(shown(waits)));
-    // The quiet time runs from the time-out, a moment before the return.
-    QVERIFY2(*std::min_element(quiet.begin(), quiet.end()) >= quietMs - 1.0, qPrintable(shown(quiet)));
+    // The quiet time runs from the time-out, which comes no sooner than the
+    // wait after its request and a moment before the return.
+    QVERIFY2(*std::min_element(apart.begin(), apart.end()) >= waitMs + quietMs - EarlyMs,
+             qPrintable(shown(apart)));
     QVERIFY2(median(quiet) <= quietMs + SlackMs, qPrintable(shown(quiet)));
 }
 
