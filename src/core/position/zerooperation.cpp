@@ -155,8 +155,8 @@ QString ZeroOperation::offsetLostMessage()
 {
     return QCoreApplication::translate(
         "ZeroOperation",
-        "The QMX did not confirm an offset after it was set to 0 for the zero. "
-        "The QMX's offset may now be 0.");
+        "The QMX did not confirm the offset written after its offset was set to 0 for the "
+        "zero. The QMX's offset may now be 0.");
 }
 
 // The old offset is the 0.0 of the zero when the unit took that, else

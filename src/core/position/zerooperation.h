@@ -17,8 +17,9 @@ struct SetupRecord;
 // read, and the unit gets its own offset back.
 //
 // The caller stops the position timer and disables the window before it;
-// afterwards it puts the record's Offset into the offset box (when zeroed, or
-// shows the outcome's message), enables the window and restarts the timer.
+// afterwards it puts the record's Offset into the offset box when the unit
+// took it (Zeroed, WriteEnabled), shows the outcome's message unless zeroed,
+// enables the window and restarts the timer.
 class ZeroOperation
 {
 public:
