@@ -3,6 +3,7 @@
 #include "cli/cliout.h"
 #include "cli/stderrprogress.h"
 #include "core/link/exchange.h"
+#include "core/link/line.h"
 #include "core/platform/comport.h"
 #include "core/platform/qtserialportadapter.h"
 #include "core/setup/devicetype.h"
@@ -10,6 +11,9 @@
 #include "core/transfer/commandset.h"
 #include "core/transfer/upload.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -28,6 +32,14 @@ CliSession::CliSession(const CliOptions &options)
       m_exchange(std::make_unique<Exchange>(m_port.get())),
       m_channel(std::make_unique<WatchedChannel>(*m_exchange))
 {
+    QObject::connect(m_exchange.get(), &Exchange::portFailed, m_exchange.get(),
+                     [this](const QString &reason) { onLineFailed(reason); });
+    // No event loop runs here: the port's report of a failure, queued from
+    // within its own handler, is delivered once the exchange is over.
+    QObject::connect(m_exchange.get(), &Exchange::exchanged, m_exchange.get(), [this] {
+        QCoreApplication::sendPostedEvents(m_port.get(), QEvent::MetaCall);
+        recordEvents();
+    });
 }
 
 CliSession::~CliSession()
@@ -62,6 +74,22 @@ bool CliSession::prepare(CliFailure *failure)
         return true;
     *failure = {CliExit::NoUnit, tr("Cannot start the simulation: %1").arg(error)};
     return false;
+}
+
+// Recorded as the window records it. A failure shows during an exchange,
+// whose own line (with "no reply") comes first, as in the window's record.
+void CliSession::onLineFailed(const QString &reason)
+{
+    m_events << tr("Line failed: %1").arg(reason);
+    if (!m_exchange->isBusy())
+        recordEvents();
+}
+
+void CliSession::recordEvents()
+{
+    for (const QString &event : std::as_const(m_events))
+        m_log.record(Line::eventLine(event));
+    m_events.clear();
 }
 
 bool CliSession::logWritten(CliFailure *failure) const
@@ -178,7 +206,31 @@ QString CliSession::device() const
     if (m_simulation)
         return m_simulation->devicePath();
     const int n = commport();
-    return n > 0 ? ComPort::device(n) : m_options.port;
+    return n > 0 ? ComPort::device(n) : devicePath(m_options.port);
+}
+
+// The serial port takes any other relative name as one under /dev
+// ("ttyUSB0", "serial/by-id/..."), and so it stays while /dev has it or the
+// current directory does not. ".." is folded away only where that leads to
+// the same file (not after a symbolic link).
+QString CliSession::devicePath(const QString &port)
+{
+    if (port.isEmpty() || !QDir::isRelativePath(port))
+        return port;
+    const QString absolute = QDir::current().absoluteFilePath(port);
+    const bool fromHere = port.startsWith(QLatin1String("./")) || port.startsWith(QLatin1String("../"));
+#ifdef Q_OS_UNIX
+    if (!fromHere
+        && (QFileInfo::exists(QStringLiteral("/dev/") + port) || !QFileInfo::exists(absolute)))
+        return port;
+#else
+    if (!fromHere)
+        return port;
+#endif
+    const QString clean = QDir::cleanPath(absolute);
+    return QFileInfo(clean).canonicalFilePath() == QFileInfo(absolute).canonicalFilePath()
+        ? clean
+        : absolute;
 }
 
 int CliSession::commport() const

@@ -55,6 +55,10 @@ public:
     QString portLabel() const;
     // n for COMn, 0 for a device named directly.
     int commport() const;
+    // The device for --port: a path starting "./" or "../" taken from the
+    // current directory; another relative one as under /dev unless only
+    // the current directory has it; absolute paths as they are.
+    static QString devicePath(const QString &port);
 
     // Whether Ctrl+C (or SIGTERM) asked the program to stop.
     static bool interrupted();
@@ -65,6 +69,8 @@ private:
     QString uploadFailure(const TransferReport &report) const;
     QString device() const;
     QString openFailure(const QString &reason) const;
+    void onLineFailed(const QString &reason);
+    void recordEvents();
 
     CliOptions m_options;
     std::unique_ptr<SimHost> m_simulation;
@@ -73,5 +79,7 @@ private:
     std::unique_ptr<Exchange> m_exchange;
     std::unique_ptr<WatchedChannel> m_channel;
     bool m_logging = false;
+    // Events of the line seen during an exchange, for the log after its line.
+    QStringList m_events;
     Identification m_unit;
 };

@@ -132,15 +132,22 @@ bool LiveCommands::zero(CliFailure *failure)
     m_session.channel().reset();
     // Reads the unit's own offset first: the one to give back should the unit
     // not report its position.
-    const ZeroOperation::Outcome outcome =
-        ZeroOperation(m_session.channel(), m_session.nodeid()).zero(record);
+    ZeroOperation operation(m_session.channel(), m_session.nodeid());
+    const ZeroOperation::Outcome outcome = operation.zero(record);
     if (outcome != ZeroOperation::Outcome::Zeroed) {
-        *failure = {CliExit::NoUnit, ZeroOperation::message(outcome)};
+        *failure = {CliExit::NoUnit, ZeroOperation::message(outcome, operation.offset(),
+                                                            operation.offsetBefore())};
         return false;
     }
-    if (m_session.channel().timeouts() > 0 || !m_session.channel().refused().isEmpty()) {
-        *failure = {CliExit::NoUnit, tr("The QMX on %1 did not take the new offset %2")
-                                         .arg(m_session.portLabel(), record.Offset)};
+    // The unit answered the new offset and "WP"; what it did not confirm
+    // can only be the requests before them ("WE", "SO0.0").
+    const QStringList unconfirmed = m_session.channel().unanswered()
+        + m_session.channel().refused();
+    if (!unconfirmed.isEmpty()) {
+        *failure = {CliExit::NoUnit,
+                    tr("The QMX on %1 took the new offset %2, but did not confirm %3 before it")
+                        .arg(m_session.portLabel(), record.Offset,
+                             unconfirmed.join(QStringLiteral(", ")))};
         return false;
     }
     CliOut::line(CliOut::forStdout(record.Offset));

@@ -21,9 +21,12 @@ struct CtlResult
     QStringList errLines() const { return err.split(u'\n', Qt::SkipEmptyParts); }
 };
 
-inline CtlResult runCtl(const QStringList &args, int timeoutMs = 60000)
+inline CtlResult runCtl(const QStringList &args, int timeoutMs = 60000,
+                        const QString &workingDirectory = QString())
 {
     QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(QMXCTL_PATH), args);
     CtlResult result;
     if (!process.waitForStarted() || !process.waitForFinished(timeoutMs)) {

@@ -1,10 +1,12 @@
 #include "ctlrunner.h"
 
+#include "core/link/line.h"
 #include "core/platform/qtserialportadapter.h"
 #include "sim/simhost.h"
 #include "simtest.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -50,7 +52,12 @@ private slots:
     void portInUseIsNamed();
     void zeroGivesTheOffsetBack_data();
     void zeroGivesTheOffsetBack();
+    void zeroSaysWhatTheUnitHolds_data();
+    void zeroSaysWhatTheUnitHolds();
+    void portTakesRelativePaths_data();
+    void portTakesRelativePaths();
     void logRecordsRequestsWithoutReply();
+    void logRecordsLineEvents();
     void logWriteFailureIsReported_data();
     void logWriteFailureIsReported();
 
@@ -725,6 +732,78 @@ void QmxctlTest::zeroGivesTheOffsetBack()
     QCOMPARE(host->storedSetup(1).value(QStringLiteral("RO")), offset);
 }
 
+void QmxctlTest::zeroSaysWhatTheUnitHolds_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QString>("offset"); // the unit's afterwards
+    QTest::addColumn<QString>("message");
+    // Requests 1 to 9: "RV", "RE", "Rd", "RO", "WE", "SO0.0", "RD", "SO2.500", "WP".
+    QTest::newRow("no reply to WP") << words("--mute-after 8") << "2.500"
+                                    << QStringLiteral("took the new offset 2.500, but did not "
+                                                      "confirm the write protection");
+    QTest::newRow("no reply to the new offset")
+        << words("--mute-after 7") << "0.0"
+        << QStringLiteral("may hold the new offset or the old one, 0.0");
+}
+
+// A request without a reply may have been taken: the message says what the
+// unit may hold, never that it did not take the offset.
+void QmxctlTest::zeroSaysWhatTheUnitHolds()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QString, offset);
+    QFETCH(QString, message);
+    const auto host = SimTest::startHost(words("--model R --position 2.5") + fault);
+    QVERIFY(host);
+    const CtlResult result = runCtl(line(host->devicePath(), 1) << QStringLiteral("zero"));
+    QCOMPARE(result.code, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.errLines().size(), 1);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("did not take")), qPrintable(result.err));
+    QCOMPARE(host->storedSetup(1).value(QStringLiteral("RO")), offset);
+}
+
+void QmxctlTest::portTakesRelativePaths_data()
+{
+    QTest::addColumn<QString>("directory"); // below the test's folder
+    QTest::addColumn<QString>("port");      // @ stands for the device's path
+    QTest::newRow("name in the current directory") << "" << "unit";
+    QTest::newRow("path below it") << "" << "sub/unit";
+    QTest::newRow("starting with ./") << "" << "./unit";
+    QTest::newRow("up and down again") << "sub" << "../unit";
+    QTest::newRow("link with a relative target") << "" << "sub/back";
+    // As before: a relative name is one under /dev, an absolute path itself.
+    QTest::newRow("name under /dev") << "" << "@dev";
+    QTest::newRow("absolute path") << "sub" << "@";
+}
+
+// A relative --port is taken from the current directory, where a symbolic
+// link to the device may sit; what /dev has keeps its meaning.
+void QmxctlTest::portTakesRelativePaths()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, port);
+    const QString device = m_host->devicePath();
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("sub")));
+    QFile::remove(path("unit"));
+    QFile::remove(path("sub/unit"));
+    QFile::remove(path("sub/back"));
+    QVERIFY(QFile::link(device, path("unit")));
+    QVERIFY(QFile::link(device, path("sub/unit")));
+    QVERIFY(QFile::link(QStringLiteral("../unit"), path("sub/back")));
+    if (port == QLatin1String("@dev"))
+        port = device.mid(int(qstrlen("/dev/")));
+    else if (port == QLatin1String("@"))
+        port = device;
+    const CtlResult result = runCtl({QStringLiteral("--port"), port, QStringLiteral("send"),
+                                     QStringLiteral("RV")},
+                                    60000, QDir(m_dir.path()).filePath(directory));
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.code, 0);
+    QVERIFY2(result.out.contains(QStringLiteral("QMX-")), qPrintable(result.out));
+}
+
 // The log file holds every request, those without a reply too.
 void QmxctlTest::logRecordsRequestsWithoutReply()
 {
@@ -739,6 +818,38 @@ void QmxctlTest::logRecordsRequestsWithoutReply()
     const QByteArray logged = file.readAll();
     QVERIFY2(logged.mid(23) == QByteArray("  Sent: $5RV") + QByteArray(20, ' ') + "no reply\r\n",
              logged.constData());
+}
+
+// The line's failure is a line of its own in the log, as in the window's
+// record: after the request that found the line gone, before the ones
+// that follow.
+void QmxctlTest::logRecordsLineEvents()
+{
+    const QString log = path("vanished.log");
+    QFile::remove(log);
+    // Requests 1 to 3: "RV", "RE", "Rd"; the line is gone when "RO" is sent.
+    const auto host = SimTest::startHost(words("--model R --position 2.5 --vanish-after 3"));
+    QVERIFY(host);
+    const CtlResult result = runCtl(line(host->devicePath(), 1)
+                                    << QStringLiteral("--log") << log << QStringLiteral("zero"));
+    QCOMPARE(result.code, 1);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QByteArray &stamped : file.readAll().split('\n')) {
+        if (!stamped.isEmpty())
+            lines << QString::fromLatin1(stamped.mid(24)) + QLatin1Char('\n');
+    }
+    const QString all = lines.join(QString());
+    const QStringList events = lines.filter(QStringLiteral(" *** "));
+    QCOMPARE(events.size(), 1);
+    const int failed = lines.indexOf(events.constFirst());
+    QVERIFY2(events.constFirst().startsWith(Line::eventLine(QStringLiteral("Line failed: ")).chopped(2)),
+             qPrintable(all));
+    QVERIFY2(events.constFirst().endsWith(QStringLiteral("\r\n")), qPrintable(all));
+    QVERIFY2(failed > 0 && lines.at(failed - 1).startsWith(QStringLiteral(" Sent: $1RO "))
+                 && lines.at(failed - 1).contains(QStringLiteral("no reply")),
+             qPrintable(all));
 }
 
 void QmxctlTest::logWriteFailureIsReported_data()

@@ -17,8 +17,10 @@ struct LinkFixture
     std::unique_ptr<Exchange> exchange;
     CommLog log;
 
-    // qmx-sim style options; false with the reason in *error.
-    bool start(const QStringList &simArgs, QString *error)
+    // qmx-sim style options; false with the reason in *error. The port is
+    // a plain adapter unless the test brings its own.
+    bool start(const QStringList &simArgs, QString *error,
+               std::unique_ptr<QtSerialPortAdapter> ownPort = nullptr)
     {
         SimOptions options;
         if (!SimOptions::parse(simArgs, &options, error))
@@ -26,7 +28,7 @@ struct LinkFixture
         host = SimHost::start(options, error);
         if (!host)
             return false;
-        port = std::make_unique<QtSerialPortAdapter>();
+        port = ownPort ? std::move(ownPort) : std::make_unique<QtSerialPortAdapter>();
         port->setPortName(host->devicePath());
         port->setSettings(QString::number(options.baud) + QStringLiteral(",N,8,1"));
         if (!port->open()) {

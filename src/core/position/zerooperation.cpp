@@ -54,20 +54,37 @@ std::optional<QString> ZeroOperation::readOffset()
 // record changes only when the unit took the new offset.
 ZeroOperation::Outcome ZeroOperation::zeroFrom(SetupRecord &record, const QString &unitOffset)
 {
+    m_offset.clear();
+    m_before.clear();
     send(CommandSet::WriteEnable);
-    send(CommandSet::ZeroOffset);
+    if (send(CommandSet::ZeroOffset))
+        m_before = QStringLiteral("0.0");
     m_sleep(250);
     const bool reported = send(CommandSet::Position) && isPosition(m_channel.reply());
-    const QString offset = reported ? offsetFor(m_channel.reply(), record.dirsense) : unitOffset;
-    const bool written = send(CommandSet::SetOffset, offset);
-    send(CommandSet::WriteProtect);
+    m_offset = reported ? offsetFor(m_channel.reply(), record.dirsense) : unitOffset;
+    const bool written = send(CommandSet::SetOffset, m_offset);
+    const Channel::Outcome offsetReply = m_channel.outcome();
+    const bool offsetSent = m_channel.requestSent();
+    const bool protectedAgain = send(CommandSet::WriteProtect);
     m_sleep(20);
-    if (!written)
-        return Outcome::OffsetLost;
     if (!reported)
-        return Outcome::PositionMissing;
-    record.Offset = offset;
-    return Outcome::Zeroed;
+        return written ? Outcome::PositionMissing : Outcome::OffsetLost;
+    const Outcome outcome = newOffsetOutcome(offsetReply, offsetSent, protectedAgain);
+    if (outcome == Outcome::Zeroed || outcome == Outcome::WriteEnabled)
+        record.Offset = m_offset;
+    return outcome;
+}
+
+// A refusal is the unit's word that it kept the offset it had; a request
+// without a reply may have been taken all the same, unless it never went out.
+ZeroOperation::Outcome ZeroOperation::newOffsetOutcome(Channel::Outcome written, bool sent,
+                                                       bool protectedAgain)
+{
+    if (written == Channel::Outcome::Reply)
+        return protectedAgain ? Outcome::Zeroed : Outcome::WriteEnabled;
+    if (written == Channel::Outcome::Refused)
+        return Outcome::OffsetLost;
+    return sent ? Outcome::OffsetUnconfirmed : Outcome::OffsetNotSent;
 }
 
 QString ZeroOperation::offsetFor(const QString &position, const QString &dirsense)
@@ -91,11 +108,25 @@ bool ZeroOperation::isOffset(const QString &reply)
     return number.match(reply).hasMatch();
 }
 
-QString ZeroOperation::message(Outcome outcome)
+QString ZeroOperation::message(Outcome outcome, const QString &offset, const QString &before)
 {
     switch (outcome) {
     case Outcome::Zeroed:
         break;
+    case Outcome::WriteEnabled:
+        return QCoreApplication::translate(
+                   "ZeroOperation",
+                   "The QMX took the new offset %1, but did not confirm the write protection "
+                   "(\"WP\") after it. The QMX may still be write-enabled.")
+            .arg(offset);
+    case Outcome::OffsetUnconfirmed:
+        return unconfirmedMessage(offset, before);
+    case Outcome::OffsetNotSent:
+        return QCoreApplication::translate(
+                   "ZeroOperation",
+                   "The new offset %1 was not sent to the QMX: the line had failed. The "
+                   "QMX's offset may now be 0.")
+            .arg(offset);
     case Outcome::PositionMissing:
         return failureMessage();
     case Outcome::OffsetMissing:
@@ -124,8 +155,23 @@ QString ZeroOperation::offsetLostMessage()
 {
     return QCoreApplication::translate(
         "ZeroOperation",
-        "The offset could not be written to the QMX after it was set to 0 for the zero. "
-        "The QMX's offset may now be 0.");
+        "The QMX did not confirm the offset written after its offset was set to 0 for the "
+        "zero. The QMX's offset may now be 0.");
+}
+
+// The old offset is the 0.0 of the zero when the unit took that, else
+// whatever it had.
+QString ZeroOperation::unconfirmedMessage(const QString &offset, const QString &before)
+{
+    if (before.isEmpty())
+        return QCoreApplication::translate("ZeroOperation",
+                                           "The QMX did not answer when it was sent the new "
+                                           "offset %1. It may hold the new offset or the old one.")
+            .arg(offset);
+    return QCoreApplication::translate("ZeroOperation",
+                                       "The QMX did not answer when it was sent the new offset "
+                                       "%1. It may hold the new offset or the old one, %2.")
+        .arg(offset, before);
 }
 
 // True when the unit answered with a reply (not refused, not timed out).

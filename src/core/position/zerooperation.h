@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/link/channel.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
 
-class Channel;
 struct SetupRecord;
 
 // Makes the unit show zero at the magnet's present place: sets the offset to
@@ -16,19 +17,30 @@ struct SetupRecord;
 // read, and the unit gets its own offset back.
 //
 // The caller stops the position timer and disables the window before it;
-// afterwards it puts the record's Offset into the offset box (when zeroed, or
-// shows the outcome's message), enables the window and restarts the timer.
+// afterwards it puts the record's Offset into the offset box when the unit
+// took it (Zeroed, WriteEnabled), shows the outcome's message unless zeroed,
+// enables the window and restarts the timer.
 class ZeroOperation
 {
 public:
     using Sleep = std::function<void(int ms)>;
 
+    // What the unit holds afterwards, as far as its replies tell. A request
+    // that went out and got no reply may still have been taken.
     enum class Outcome {
-        Zeroed,          // record.Offset holds the new offset, which the unit has
-        PositionMissing, // the unit's own offset was written back; record unchanged
-        OffsetMissing,   // the unit's offset could not be read: nothing was sent
-        OffsetLost,      // the offset after 0.0 did not reach the unit, which may
-                         // now run with offset 0; record unchanged
+        Zeroed,            // record.Offset holds the new offset, which the unit has
+        WriteEnabled,      // the unit took the new offset (record.Offset holds it),
+                           // but "WP" got no reply or was refused: the unit may
+                           // still be write-enabled
+        OffsetUnconfirmed, // the new offset went out and got no reply: the unit
+                           // holds it or the one before; record unchanged
+        OffsetNotSent,     // the new offset never went out (the line was down):
+                           // the unit may run with offset 0; record unchanged
+        PositionMissing,   // the unit's own offset was written back; record unchanged
+        OffsetMissing,     // the unit's offset could not be read: nothing was sent
+        OffsetLost,        // the offset after 0.0 (the new one refused, or the
+                           // unit's own) was not confirmed: the unit may now run
+                           // with offset 0; record unchanged
     };
 
     ZeroOperation(Channel &channel, const QString &nodeid);
@@ -50,21 +62,34 @@ public:
     static bool isPosition(const QString &reply);
     // An offset reply that can be written back as it is: a number.
     static bool isOffset(const QString &reply);
+    // The offset the last run wrote, or tried to, after 0.0: the new one,
+    // or the unit's own given back. Empty when it did not get that far.
+    QString offset() const { return m_offset; }
+    // The offset the unit held before that write as far as its replies
+    // tell: "0.0" when it took the 0.0, else empty (not known).
+    QString offsetBefore() const { return m_before; }
+
     // The message for an outcome other than Zeroed; empty for Zeroed.
-    static QString message(Outcome outcome);
+    // `offset` and `before` as offset() and offsetBefore() give them.
+    static QString message(Outcome outcome, const QString &offset = QString(),
+                           const QString &before = QString());
     // For the message box the window shows when the position was missing.
     static QString failureMessage();
     // For the message box the window shows when the offset was missing.
     static QString offsetMissingMessage();
-    // When the offset after 0.0 could not be written.
+    // When no offset after 0.0 was confirmed.
     static QString offsetLostMessage();
 
 private:
+    static QString unconfirmedMessage(const QString &offset, const QString &before);
     std::optional<QString> readOffset();
     Outcome zeroFrom(SetupRecord &record, const QString &unitOffset);
     bool send(const QString &code, const QString &argument = QString());
+    static Outcome newOffsetOutcome(Channel::Outcome written, bool sent, bool protectedAgain);
 
     Channel &m_channel;
     const QString m_nodeid;
     Sleep m_sleep;
+    QString m_offset;
+    QString m_before;
 };

@@ -181,6 +181,7 @@ void PositionController::zero()
     {
         SetupRecord record;
         ZeroOperation::Outcome outcome = ZeroOperation::Outcome::OffsetMissing;
+        QString message;
     };
     auto result = std::make_shared<Result>();
     result->record = m_window.document().unitRecord();
@@ -189,30 +190,35 @@ void PositionController::zero()
         ZeroOperation operation(*access.channel, nodeid);
         operation.setSleep(sleep);
         result->outcome = operation.zero(result->record);
+        result->message = ZeroOperation::message(result->outcome, operation.offset(),
+                                                 operation.offsetBefore());
     };
     QPointer<PositionController> self(this);
     line.run(std::move(job), [self, result] {
         if (self)
-            self->showZero(result->record, result->outcome);
+            self->showZero(result->record, result->outcome, result->message);
     });
 }
 
 // The unit took the new offset, so it is the unit's value in the document
-// as well.
-void PositionController::showZero(const SetupRecord &record, ZeroOperation::Outcome outcome)
+// as well, even when it may still be write-enabled.
+void PositionController::showZero(const SetupRecord &record, ZeroOperation::Outcome outcome,
+                                  const QString &message)
 {
     SetupDocument &document = m_window.document();
-    if (outcome == ZeroOperation::Outcome::Zeroed) {
+    if (outcome == ZeroOperation::Outcome::Zeroed
+        || outcome == ZeroOperation::Outcome::WriteEnabled) {
         document.setUnitValue(QStringLiteral("Offset"), record.Offset);
         // Put there by the program: only keystrokes in the box mark a change.
         m_window.generalPage()->offsetEdit()->setText(record.Offset);
     }
     // The unit may now run with another offset than the one it had.
-    if (outcome == ZeroOperation::Outcome::OffsetLost)
+    if (outcome == ZeroOperation::Outcome::OffsetLost
+        || outcome == ZeroOperation::Outcome::OffsetUnconfirmed
+        || outcome == ZeroOperation::Outcome::OffsetNotSent)
         document.markIncomplete();
     m_window.endLineOperation();
     // After the window is live again, so the box can be answered.
-    const QString message = ZeroOperation::message(outcome);
     if (!message.isEmpty())
         Dialogs::showMessage(&m_window, message);
 }

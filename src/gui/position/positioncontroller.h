@@ -55,7 +55,8 @@ private:
     void showLimit(int index, PositionPoller::LimitState state);
     void attachTrend();
     void zero();
-    void showZero(const SetupRecord &record, ZeroOperation::Outcome outcome);
+    void showZero(const SetupRecord &record, ZeroOperation::Outcome outcome,
+                  const QString &message);
 
     MainWindow &m_window;
     // Made by the first tick's job, when the line and the node are known;

@@ -1,5 +1,7 @@
 #include "linkfixture.h"
 
+#include "core/link/lineresync.h"
+
 #include <QTest>
 #include <QThread>
 
@@ -35,12 +37,30 @@ QString shown(const std::vector<double> &values)
         texts << QString::number(v, 'f', 2);
     return texts.join(QStringLiteral(", "));
 }
+
+// Notes when each request is handed to the line. The exchange's wait for a
+// reply starts there; the simulated unit notes a request only once its
+// thread gets to read it, which on a loaded machine can be milliseconds
+// later.
+class StampingPort : public QtSerialPortAdapter
+{
+public:
+    bool write(const QByteArray &data) override
+    {
+        m_written.push_back(Clock::now());
+        return QtSerialPortAdapter::write(data);
+    }
+    const std::vector<Clock::time_point> &written() const { return m_written; }
+
+private:
+    std::vector<Clock::time_point> m_written;
+};
 } // namespace
 
 // The pacing of the protocol on the wire, seen from the simulated unit: 10 ms
 // (or the write delay after a set request) after each reply and 5 ms before
 // each request, the wait of 51 cycles of 5 ms for a reply, and after a
-// time-out the version request before the next request. Lower bounds are exact;
+// time-out the quiet line before the next request. Lower bounds are exact;
 // upper bounds are the median with a generous slack.
 class TestExchangePacing : public QObject
 {
@@ -129,13 +149,18 @@ void TestExchangePacing::waitForAReply_data()
 
 // Without an answer the exchange gives up 51 cycles of 5 ms after its
 // request; then, unless told otherwise, the next request asks for the
-// version first, and is not sent when no version reply comes.
+// version first, and is not sent when no version reply comes within a
+// second of quiet. Both are timed from the moment the request is handed to
+// the line, where the exchange's own wait starts.
 void TestExchangePacing::waitForAReply()
 {
     QFETCH(bool, settle);
     QFETCH(int, laterWaitMs);
     QFETCH(int, quietMs);
-    START_LINE(m_line, QStringList());
+    auto stamping = std::make_unique<StampingPort>();
+    const StampingPort *port = stamping.get();
+    QString error;
+    QVERIFY2(m_line.start(QStringList(), &error, std::move(stamping)), qPrintable(error));
     m_line.exchange->setSettleAfterTimeout(settle);
     const int count = 4;
     std::vector<Clock::time_point> returned;
@@ -143,26 +168,33 @@ void TestExchangePacing::waitForAReply()
         QVERIFY(!m_line.exchange->sendmessage(QStringLiteral("$2RV")));
         returned.push_back(Clock::now());
     }
-    const QVector<SimHost::Timing> timings = m_line.host->timings();
-    QCOMPARE(timings.size(), count);
+    QCOMPARE(m_line.host->timings().size(), count);
+    const std::vector<Clock::time_point> &written = port->written();
+    QCOMPARE(int(written.size()), count);
     std::vector<double> waits;
-    std::vector<double> quiet;
-    for (int i = 0; i < count; ++i) {
-        waits.push_back(ms(returned.at(size_t(i)) - timings.at(i).arrived));
-        if (i > 0)
-            quiet.push_back(ms(timings.at(i).arrived - returned.at(size_t(i) - 1)));
+    std::vector<double> apart; // from one request to the next
+    std::vector<double> quiet; // from a return to the next request
+    for (size_t i = 0; i < size_t(count); ++i) {
+        waits.push_back(ms(returned.at(i) - written.at(i)));
+        if (i > 0) {
+            apart.push_back(ms(written.at(i) - written.at(i - 1)));
+            quiet.push_back(ms(written.at(i) - returned.at(i - 1)));
+        }
     }
     const int waitMs = Exchange::MaxWaitCycles * Exchange::CycleMs;
     QCOMPARE(waitMs, 255);
     QVERIFY2(waits.front() >= waitMs - EarlyMs, qPrintable(shown(waits)));
-    // The unit sees a request a moment after it was written, when the
-    // exchange's wait has begun already: a few ms of that may not show.
+    QVERIFY2(waits.front() <= waitMs + SlackMs, qPrintable(shown(waits)));
     const std::vector<double> later(waits.begin() + 1, waits.end());
-    QVERIFY2(*std::min_element(later.begin(), later.end()) >= laterWaitMs - Exchange::CycleMs,
+    QVERIFY2(*std::min_element(later.begin(), later.end()) >= laterWaitMs - EarlyMs,
              qPrintable(shown(waits)));
     QVERIFY2(median(later) <= laterWaitMs + SlackMs, qPrintable(shown(waits)));
-    // The quiet time runs from the time-out, a moment before the return.
-    QVERIFY2(*std::min_element(quiet.begin(), quiet.end()) >= quietMs - 1.0, qPrintable(shown(quiet)));
+    // The quiet time runs from the time-out, which comes no sooner than the
+    // wait after its request and a moment before the return.
+    for (size_t i = 0; i < apart.size(); ++i) {
+        const int before = i == 0 ? waitMs : laterWaitMs;
+        QVERIFY2(apart.at(i) >= before + quietMs - EarlyMs, qPrintable(shown(apart)));
+    }
     QVERIFY2(median(quiet) <= quietMs + SlackMs, qPrintable(shown(quiet)));
 }
 

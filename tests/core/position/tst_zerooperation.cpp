@@ -190,20 +190,31 @@ void ZeroOperationTest::offsetWriteFails_data()
     QTest::addColumn<QString>("positionReply"); // null: no reply at all
     QTest::addColumn<QString>("failing");       // the offset request that fails
     QTest::addColumn<bool>("refused");          // refused rather than unanswered
-    QTest::newRow("restore unanswered") << QString() << "SO2.5" << false;
-    QTest::newRow("restore after a bad position unanswered") << "-x" << "SO2.5" << false;
-    QTest::newRow("restore refused") << QString() << "SO2.5" << true;
-    QTest::newRow("new offset unanswered") << "0.25" << "SO-.25" << false;
-    QTest::newRow("new offset refused") << "0.25" << "SO-.25" << true;
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message");       // a part of it
+    using O = ZeroOperation::Outcome;
+    const QString lost = QStringLiteral("may now be 0");
+    QTest::newRow("restore unanswered") << QString() << "SO2.5" << false << int(O::OffsetLost) << lost;
+    QTest::newRow("restore after a bad position unanswered")
+        << "-x" << "SO2.5" << false << int(O::OffsetLost) << lost;
+    QTest::newRow("restore refused") << QString() << "SO2.5" << true << int(O::OffsetLost) << lost;
+    // Sent without a reply, the new offset may have been taken.
+    QTest::newRow("new offset unanswered")
+        << "0.25" << "SO-.25" << false << int(O::OffsetUnconfirmed)
+        << "may hold the new offset or the old one, 0.0";
+    QTest::newRow("new offset refused") << "0.25" << "SO-.25" << true << int(O::OffsetLost) << lost;
 }
 
-// After "SO0.0" an offset write that does not reach the unit leaves it
-// with offset 0: the outcome says so, and the record keeps its offset.
+// After "SO0.0" an offset write that the unit does not confirm leaves it
+// with offset 0, or with the new offset when it took that without a reply:
+// the outcome says so, and the record keeps its offset.
 void ZeroOperationTest::offsetWriteFails()
 {
     QFETCH(QString, positionReply);
     QFETCH(QString, failing);
     QFETCH(bool, refused);
+    QFETCH(int, outcome);
+    QFETCH(QString, message);
     ScriptedChannel channel;
     channel.answer(QStringLiteral("RO"), QStringLiteral("2.5"));
     if (positionReply.isNull())
@@ -219,13 +230,14 @@ void ZeroOperationTest::offsetWriteFails()
     record.Offset = QStringLiteral("1.5");
     ZeroOperation zero(channel, QStringLiteral("1"));
     zero.setSleep(channel.sleeper());
-    const ZeroOperation::Outcome outcome = zero.zero(record);
-    QCOMPARE(int(outcome), int(ZeroOperation::Outcome::OffsetLost));
+    const ZeroOperation::Outcome result = zero.zero(record);
+    QCOMPARE(int(result), outcome);
     QCOMPARE(record.Offset, QStringLiteral("1.5"));
     QCOMPARE(channel.requests(), (QStringList{QStringLiteral("RO"), QStringLiteral("WE"),
                                               QStringLiteral("SO0.0"), QStringLiteral("RD"), failing,
                                               QStringLiteral("WP")}));
-    QVERIFY(ZeroOperation::message(outcome).contains(QStringLiteral("may now be 0")));
+    const QString text = ZeroOperation::message(result, zero.offset(), zero.offsetBefore());
+    QVERIFY2(text.contains(message), qPrintable(text));
 }
 
 QTEST_APPLESS_MAIN(ZeroOperationTest)

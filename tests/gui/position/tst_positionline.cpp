@@ -27,6 +27,8 @@ private slots:
     void zero_data();
     void zero();
     void boxFromTheZeroLetsTicksRun();
+    void zeroSaysWhatTheUnitHolds_data();
+    void zeroSaysWhatTheUnitHolds();
 };
 
 namespace {
@@ -208,6 +210,51 @@ void PositionLineTest::boxFromTheZeroLetsTicksRun()
     QVERIFY(followed);
     w.f.child->stopPositionTimer();
     QVERIFY(w.line.waitIdle());
+}
+
+void PositionLineTest::zeroSaysWhatTheUnitHolds_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("offset"); // the document's unit offset afterwards
+    QTest::addColumn<SetupDocument::State>("state");
+    using O = ZeroOperation::Outcome;
+    // The unit's requests: 1 "RO", 2 "WE", 3 "SO0.0", 4 "RD", 5 "SO5.000", 6 "WP".
+    QTest::newRow("no reply to WP") << "--mute-after 5" << int(O::WriteEnabled) << "5.000"
+                                    << SetupDocument::State::Current;
+    QTest::newRow("no reply to the new offset") << "--mute-after 4" << int(O::OffsetUnconfirmed)
+                                                << "1.5" << SetupDocument::State::Incomplete;
+}
+
+// The box says what the unit may hold, in a real box that blocks; the
+// document takes the new offset only where the unit took it.
+void PositionLineTest::zeroSaysWhatTheUnitHolds()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, outcome);
+    QFETCH(QString, offset);
+    QFETCH(SetupDocument::State, state);
+    LineWindow w;
+    QVERIFY(w.start(args("--model R --enable none --position 5") + args(qPrintable(fault))));
+    SetupRecord unit = w.f.document().record();
+    unit.Offset = QStringLiteral("1.5");
+    w.f.load(unit);
+    QCOMPARE(w.f.document().state(), SetupDocument::State::Current);
+    const QString boxBefore = w.f.child->generalPage()->offsetEdit()->text();
+    Dialogs::setHook({});
+    MessageBoxAnswerer answerer;
+    w.f.child->zeroButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen().size() == 1 && !QApplication::activeModalWidget(),
+                             15000);
+    w.f.child->stopPositionTimer();
+    QVERIFY(w.line.waitIdle());
+    QCOMPARE(answerer.seen().constFirst().text,
+             ZeroOperation::message(ZeroOperation::Outcome(outcome), QStringLiteral("5.000"),
+                                    QStringLiteral("0.0")));
+    QCOMPARE(w.f.document().unitRecord().Offset, offset);
+    QCOMPARE(w.f.child->generalPage()->offsetEdit()->text(),
+             offset == QLatin1String("5.000") ? offset : boxBefore);
+    QCOMPARE(w.f.document().state(), state);
 }
 
 QTEST_MAIN(PositionLineTest)
