@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMenu>
@@ -181,6 +182,17 @@ QList<QMessageBox *> openQuestions()
             open << box;
     }
     return open;
+}
+
+// Whether one of `open` is new to the test; marks each as seen.
+bool newQuestion(const QList<QMessageBox *> &open)
+{
+    bool found = false;
+    for (QMessageBox *box : open) {
+        found = found || !box->property("seen").toBool();
+        box->setProperty("seen", true);
+    }
+    return found;
 }
 
 // The setup report's "Linearity:" value.
@@ -492,12 +504,19 @@ void ReconnectorTest::oneQuestionAtATime()
     int returns = 0;
     int mostOpen = 0;
     bool answeredAway = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
     QTimer step;
     step.setInterval(10);
     QObject::connect(&step, &QTimer::timeout, [&] {
         const QList<QMessageBox *> open = openQuestions();
         mostOpen = std::max(mostOpen, int(open.size()));
-        if (stage == Stage::Unplug) {
+        if (stage != Stage::Done && elapsed.elapsed() > cycles * BackMs) {
+            // Stuck: boxes that block the test's own wait are closed.
+            for (QMessageBox *box : open)
+                box->button(QMessageBox::No)->click();
+            stage = Stage::Done;
+        } else if (stage == Stage::Unplug) {
             r.unplug();
             stage = Stage::Failed;
         } else if (stage == Stage::Failed && r.reconnector->isReconnecting()) {
@@ -508,19 +527,21 @@ void ReconnectorTest::oneQuestionAtATime()
                 r.host->clearRequests();
             }
             stage = r.replug(model) ? Stage::Asking : Stage::Done;
-        } else if (stage == Stage::Asking && !open.isEmpty()
-                   && !open.last()->property("seen").toBool()) {
-            open.last()->setProperty("seen", true);
+        } else if (stage == Stage::Asking && newQuestion(open)) {
             ++returns;
             if (returns == cycles + (awayAtYes ? 1 : 0))
                 stage = Stage::Yes;
             else if (returns < cycles || awayAtYes)
                 stage = Stage::Unplug;
         } else if (stage == Stage::Yes) {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                box->button(QMessageBox::Yes)->click();
-            else
+            // Yes to each question; any other box (a Warning) is accepted.
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
                 stage = Stage::Done;
+            else if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
         }
     });
     step.start();
