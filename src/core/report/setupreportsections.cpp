@@ -1,5 +1,6 @@
 #include "core/report/setupreportsections.h"
 
+#include "core/linearity/linearitystate.h"
 #include "core/setup/devicetype.h"
 #include "core/setup/setupdocument.h"
 #include "core/transfer/commandset.h"
@@ -128,7 +129,7 @@ QList<SetupReport::Row> SetupReportSections::linearizationRows() const
     if (!DeviceType::has(m_document.identity().qmxtype, DeviceType::typelinear))
         return {};
     const BreakpointTable &table = m_document.breakpoints();
-    return {{tr("Linearity:"), table.linearity ? tr("On") : tr("Off"), QString()},
+    return {{tr("Linearity:"), LinearityState::text(table.linearity), QString()},
             {tr("Breakpoints:"), QString::number(table.numpts), QString()}};
 }
 

@@ -7,7 +7,6 @@
 #include "core/setup/setupdocument.h"
 #include "core/startup/identifier.h"
 #include "core/startup/session.h"
-#include "core/transfer/commandset.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/mainwindowstartup.h"
 #include "gui/mainwindow/unitcaption.h"
@@ -147,64 +146,82 @@ void Reconnector::reopened(const QString &path, const Reopened &result)
     resume(result.id);
 }
 
-// The caption names the unit that answers. Its setup is read as at
-// start-up unless that would lose the editor's work or the user keeps the
-// editor for another model. The line polls again while a box asks.
+// The caption names the unit that answers, and the read-out is asked for at
+// once. The setup is read after it unless that would lose the editor's work
+// or the user keeps the editor for another model; the line polls while a
+// box asks.
 void Reconnector::resume(const Identification &id)
 {
     m_reconnecting = false;
     const UnitIdentity unit = MainWindowStartup::identityOf(id);
     m_window.session().unit = unit;
+    forgetLinearity();
     m_window.refreshCaption();
     m_window.startPositionTimer();
+    emit m_window.positionTick();
     if (!unit.sameModel(m_window.document().identity())) {
-        if (mayTakeOtherModel(unit)) {
-            m_window.adaptToUnit(unit);
-            restoreLinearity();
-            m_window.upload();
-        }
-    } else if (mayReadSameModel()) {
-        restoreLinearity();
-        m_window.upload();
+        ask(tr("The connection is back, but another unit answers:\n%1\n"
+               "The editor holds the setup of:\n%2\n"
+               "Set the window up for the unit that answers and read its setup?")
+                .arg(UnitCaption::model(unit), UnitCaption::model(m_window.document().identity())),
+            &Reconnector::takeOtherModel);
+    } else if (m_window.document().holdsUnsentWork()) {
+        ask(tr("The connection is back. The editor holds changes that are not in the unit.\n"
+               "Read the unit's setup over them?"),
+            &Reconnector::readSetup);
+    } else {
+        withdrawQuestion();
+        readSetup();
     }
+}
+
+// One question at a time: an older one is closed unanswered. A Yes acts on
+// the line as it is when given; while the line is away again it does
+// nothing, and the return asks anew.
+void Reconnector::ask(const QString &text, void (Reconnector::*onYes)())
+{
+    withdrawQuestion();
+    QPointer<Reconnector> self(this);
+    m_question = Dialogs::askLater(
+        &m_window, text, Dialogs::confirmTitle(), Dialogs::Kind::YesNoDefaultNo,
+        [self, onYes](bool yes) {
+            if (!self)
+                return;
+            self->m_question = nullptr;
+            if (yes && !self->m_reconnecting && self->line().isOpen())
+                (self.data()->*onYes)();
+        });
+}
+
+void Reconnector::withdrawQuestion()
+{
+    if (!m_question)
+        return;
+    QMessageBox *box = m_question;
+    m_question = nullptr;
+    QObject::disconnect(box, &QDialog::finished, nullptr, nullptr);
+    box->hide();
+    box->deleteLater();
+}
+
+void Reconnector::readSetup()
+{
+    m_window.upload();
     m_window.refreshCaption();
 }
 
-bool Reconnector::mayReadSameModel()
+// The window is set up for the unit on the line, then reads it.
+void Reconnector::takeOtherModel()
 {
-    if (!m_window.document().holdsUnsentWork())
-        return true;
-    return Dialogs::askYesNoDefaultNo(
-        &m_window,
-        tr("The connection is back. The editor holds changes that are not in the unit.\n"
-           "Read the unit's setup over them?"),
-        Dialogs::confirmTitle());
+    m_window.adaptToUnit(m_window.session().unit);
+    readSetup();
 }
 
-bool Reconnector::mayTakeOtherModel(const UnitIdentity &unit)
+// The unit may have had its linearization switched while it was away, and
+// it has no request that reads it: the window says it is not known, and
+// nothing is written until the user switches it.
+void Reconnector::forgetLinearity()
 {
-    return Dialogs::askYesNoDefaultNo(
-        &m_window,
-        tr("The connection is back, but another unit answers:\n%1\n"
-           "The editor holds the setup of:\n%2\n"
-           "Set the window up for the unit that answers and read its setup?")
-            .arg(UnitCaption::model(unit), UnitCaption::model(m_window.document().identity())),
-        Dialogs::confirmTitle());
-}
-
-// The unit may have lost or changed its linearization while away: it gets
-// back what the window shows, and nothing else. Jobs run in order, so the
-// upload given after this reads the unit once it is back.
-void Reconnector::restoreLinearity()
-{
-    if (!DeviceType::has(m_window.document().identity().qmxtype, DeviceType::typelinear))
-        return;
-    const bool on = m_window.document().breakpoints().linearity == 1;
-    const QString nodeid = m_window.session().connection.nodeid;
-    line().run([on, nodeid](const LineAccess &access) {
-        for (const QString &code : {CommandSet::WriteEnable,
-                                    on ? CommandSet::LinearityOn : CommandSet::LinearityOff,
-                                    CommandSet::WriteProtect})
-            access.channel->sendmessage(CommandSet::request(nodeid, code));
-    });
+    if (DeviceType::has(m_window.document().identity().qmxtype, DeviceType::typelinear))
+        MainWindowStartup(m_window).setLinearity(BreakpointTable::LinearityUnknown);
 }

@@ -2,7 +2,9 @@
 
 #include "core/platform/portwatcher.h"
 
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class Line;
@@ -19,9 +21,16 @@ struct UnitIdentity;
 //
 // Nothing the user did is lost without a yes: when the editor holds work not
 // in the unit (changed or incomplete), or another model answers, a box asks
-// first, with No as the default. No leaves editor and unit as they are. The
-// only thing a reconnect writes to the unit is its linearization, put back
-// to what the window shows, between "WE" and "WP".
+// first, with No as the default. No leaves editor and unit as they are.
+// However often the line fails and returns, at most one such box is open:
+// a newer return closes the older box and asks anew, and a Yes given while
+// the line is away again does nothing (the return asks again).
+//
+// A reconnect writes nothing to the unit. The unit may have had its
+// linearization switched while it was away and has no request that reads
+// it, so the window shows it as not known until the user switches it. The
+// read-out comes first: the position is asked right after identification,
+// and the setup is read after it.
 //
 // The failure, the start of the reconnect and its end go into the session's
 // record as lines of their own.
@@ -51,12 +60,16 @@ private:
     void reopen(const QString &path);
     void reopened(const QString &path, const Reopened &result);
     void resume(const Identification &id);
-    bool mayReadSameModel();
-    bool mayTakeOtherModel(const UnitIdentity &unit);
-    void restoreLinearity();
+    void ask(const QString &text, void (Reconnector::*onYes)());
+    void withdrawQuestion();
+    void readSetup();
+    void takeOtherModel();
+    void forgetLinearity();
 
     MainWindow &m_window;
     PortWatcher m_watcher;
     bool m_reconnecting = false;
     bool m_reopening = false;
+    // The open question, if any.
+    QPointer<QMessageBox> m_question;
 };

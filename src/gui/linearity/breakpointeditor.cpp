@@ -2,6 +2,7 @@
 
 #include "core/linearity/correctioncurve.h"
 #include "core/linearity/linearityswitch.h"
+#include "core/linearity/linearitystate.h"
 #include "core/link/line.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/twips.h"
@@ -175,7 +176,7 @@ void BreakpointEditor::fitCaptions()
 void BreakpointEditor::load()
 {
     const BreakpointTable &table = m_window.document().breakpoints();
-    m_linearityLabel->setText(table.linearity == 1 ? tr("On") : tr("Off"));
+    showLinearity(table.linearity);
     m_useNearestCheck->setText(unitCaption());
     // The table never holds more than its rows, whatever count it claims.
     m_editedCount = std::clamp(table.numpts, 0, BreakpointTable::MaxPoints);
@@ -313,7 +314,8 @@ void BreakpointEditor::addpointClicked()
 // empty text when the point may be added at `place`.
 QString BreakpointEditor::refusal(double raw, double corr, int place) const
 {
-    if (m_window.document().breakpoints().linearity == 1)
+    // Not known counts as on: a position read now may be a corrected one.
+    if (m_window.document().breakpoints().linearity != BreakpointTable::LinearityOff)
         return tr("Linearity must be disabled before adding points.");
     if (m_editedCount >= 98)
         return tr("You must delete a point before adding another.");
@@ -395,8 +397,10 @@ void BreakpointEditor::toggleLinearity()
     m_window.stopPositionTimer();
     int &linearity = m_window.document().breakpoints().linearity;
     const int before = linearity;
-    linearity = before == 1 ? 0 : 1;
-    m_linearityLabel->setText(linearity == 1 ? tr("On") : tr("Off"));
+    // From "not known" it goes on, as from off, and says so.
+    linearity = before == BreakpointTable::LinearityOn ? BreakpointTable::LinearityOff
+                                                       : BreakpointTable::LinearityOn;
+    showLinearity(linearity);
     const QString nodeid = session.connection.nodeid;
     line.run(
         [before, nodeid](const LineAccess &access) {
@@ -405,12 +409,21 @@ void BreakpointEditor::toggleLinearity()
         },
         [self = QPointer<BreakpointEditor>(this), window = QPointer<MainWindow>(&m_window)] {
             if (window) {
-                window->linearPage()->showLinearity(window->document().breakpoints().linearity == 1);
+                window->linearPage()->showLinearity(window->document().breakpoints().linearity);
                 window->startPositionTimer();
             }
             if (self)
                 self->setHeld(false);
         });
+}
+
+// The label is narrow: a state that is not known shows "?", and its
+// tooltip says it in words.
+void BreakpointEditor::showLinearity(int linearity)
+{
+    m_linearityLabel->setText(LinearityState::shortText(linearity));
+    m_linearityLabel->setToolTip(LinearityState::isKnown(linearity) ? QString()
+                                                                     : LinearityState::text(linearity));
 }
 
 void BreakpointEditor::setHeld(bool held)

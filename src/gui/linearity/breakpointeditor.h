@@ -83,6 +83,7 @@ private:
     void okbuttonClicked();
     void linbuttonClicked();
     void toggleLinearity();
+    void showLinearity(int linearity);
     void setHeld(bool held);
     void usecurrentToggled(bool ticked);
     void usenearestToggled(bool ticked);

@@ -2,6 +2,7 @@
 
 #include "core/linearity/linearitydownload.h"
 #include "core/linearity/linearityswitch.h"
+#include "core/linearity/linearitystate.h"
 #include "core/link/line.h"
 #include "core/setup/setupdocument.h"
 #include "core/startup/session.h"
@@ -75,8 +76,10 @@ void LinearityController::toggleLinearity()
     m_window.beginLineOperation(true, false);
     int &linearity = m_window.document().breakpoints().linearity;
     const int before = linearity;
-    linearity = before == 1 ? 0 : 1;
-    m_window.linearPage()->showLinearity(linearity == 1);
+    // From "not known" it goes on, as from off.
+    linearity = before == BreakpointTable::LinearityOn ? BreakpointTable::LinearityOff
+                                                       : BreakpointTable::LinearityOn;
+    m_window.linearPage()->showLinearity(linearity);
     const QString nodeid = session.connection.nodeid;
     line.run(
         [before, nodeid](const LineAccess &access) {
@@ -100,6 +103,7 @@ void LinearityController::downloadLinearity()
     const LinearityDownload::Progress progress = windowBar(m_window);
     const SetupDocument &document = m_window.document();
     const quint16 qmxtype = document.identity().qmxtype;
+    settleUnknownLinearity();
     const BreakpointTable table = document.breakpoints();
     const QString dirsense = document.record().dirsense;
     const QString nodeid = session.connection.nodeid;
@@ -120,6 +124,20 @@ void LinearityController::downloadLinearity()
             if (self)
                 self->linearityDownloaded(*result);
         });
+}
+
+// The download switches linearization off while it sends the table and on
+// again only where it is believed on: from "not known" it ends off, and the
+// window says so.
+void LinearityController::settleUnknownLinearity()
+{
+    SetupDocument &document = m_window.document();
+    int &linearity = document.breakpoints().linearity;
+    if (!DeviceType::has(document.identity().qmxtype, DeviceType::typelinear)
+        || LinearityState::isKnown(linearity))
+        return;
+    linearity = BreakpointTable::LinearityOff;
+    m_window.linearPage()->showLinearity(linearity);
 }
 
 void LinearityController::linearityDownloaded(const TableResult &result)

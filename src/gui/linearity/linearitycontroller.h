@@ -25,6 +25,7 @@ public:
 private:
     struct TableResult;
 
+    void settleUnknownLinearity();
     void linearityDownloaded(const TableResult &result);
 
     MainWindow &m_window;

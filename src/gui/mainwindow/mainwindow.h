@@ -79,8 +79,8 @@ public:
     static QString stateText(SetupDocument::State state);
 
     // Sets the window up for `unit` as start-up does (tabs, lists, menus,
-    // linearity belief, caption) and makes it the document's unit. Sends
-    // nothing.
+    // caption) and makes it the document's unit. Sends nothing: where the
+    // unit linearizes, its linearization is not known.
     void adaptToUnit(const UnitIdentity &unit);
     // The caption for the unit on the line; when the editor holds another
     // unit's setup, the caption says so (UnitCaption).

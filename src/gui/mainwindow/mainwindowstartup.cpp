@@ -121,6 +121,8 @@ void MainWindowStartup::carryOn(LineResult &result)
     }
     m_session.unit = identityOf(result.id);
     adapt(m_session.unit);
+    if (has(DeviceType::typelinear)) // talkToUnit() switched it on
+        setLinearity(BreakpointTable::LinearityOn);
     m_window.show();
     m_window.repaint();
     m_window.upload();
@@ -262,9 +264,16 @@ void MainWindowStartup::adaptLinearization()
     const bool linear = has(DeviceType::typelinear);
     if (!linear)
         m_window.removeTab(QStringLiteral("linear"));
-    m_window.document().breakpoints().linearity = linear ? 1 : 0;
-    m_window.linearPage()->showLinearity(linear);
+    // Nothing here tells the unit: its linearization is known only where
+    // start-up switches it on.
+    setLinearity(linear ? BreakpointTable::LinearityUnknown : BreakpointTable::LinearityOff);
     m_window.menuItem(QStringLiteral("menulindown"))->setEnabled(linear);
+}
+
+void MainWindowStartup::setLinearity(int linearity)
+{
+    m_window.document().breakpoints().linearity = linearity;
+    m_window.linearPage()->showLinearity(linearity);
 }
 
 void MainWindowStartup::adaptMultimagnet()

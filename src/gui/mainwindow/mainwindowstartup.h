@@ -29,9 +29,12 @@ public:
     bool run();
     // Sets the window up for `unit` as start-up does, also after it was set
     // up for another unit: every tab and list entry back, then removed and
-    // adapted for this one; the document belongs to `unit` and linearization
-    // is believed on where the unit has it. Sends nothing.
+    // adapted for this one; the document belongs to `unit`. Sends nothing, so
+    // linearization is not known where the unit has it (start-up itself
+    // switches it on and says so).
     void adapt(const UnitIdentity &unit);
+    // The document's belief about the unit's linearization, and its label.
+    void setLinearity(int linearity);
 
     static UnitIdentity identityOf(const Identification &id);
 

@@ -78,6 +78,29 @@ bool askYesNoDefaultNo(QWidget *parent, const QString &text, const QString &titl
     return ask(parent, text, title, Kind::YesNoDefaultNo);
 }
 
+QMessageBox *askLater(QWidget *parent, const QString &text, const QString &title, Kind kind,
+                      std::function<void(bool yes)> answered)
+{
+    if (hook()) {
+        const bool yes = hook()(kind, text, title);
+        if (answered)
+            answered(yes);
+        return nullptr;
+    }
+    auto *box = new QMessageBox(QMessageBox::Question, title, text,
+                                QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(kind == Kind::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(box, &QDialog::finished, box, [box, answered = std::move(answered)] {
+        if (answered)
+            answered(box->clickedButton() == box->button(QMessageBox::Yes));
+    });
+    box->show();
+    return box;
+}
+
 void setHook(Hook h)
 {
     hook() = std::move(h);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 // Message boxes. Tests install a hook that records what would be shown and
@@ -25,6 +26,13 @@ void showWarning(QWidget *parent, const QString &text);
 bool askYesNo(QWidget *parent, const QString &text, const QString &title);
 // Yes/No box with No as the default button.
 bool askYesNoDefaultNo(QWidget *parent, const QString &text, const QString &title);
+
+// A Yes/No question that does not wait for its answer: the box is modal,
+// but the caller goes on, and `answered` runs with the answer once the user
+// gives one. Returns the box, so that the caller can withdraw it (close it
+// unanswered: disconnect it first); nullptr when a hook answered at once.
+QMessageBox *askLater(QWidget *parent, const QString &text, const QString &title, Kind kind,
+                      std::function<void(bool yes)> answered);
 
 void setHook(Hook hook); // empty hook: real boxes again
 QString applicationTitle();

@@ -1,5 +1,7 @@
 #include "gui/setup/linearpage.h"
 
+#include "core/linearity/linearitystate.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -15,7 +17,7 @@ LinearPage::LinearPage(QWidget *parent) : SetupPage(6, 6015, parent)
     place(m_linearityLabel, 3240, 720, 1335, LabelHeight);
 }
 
-void LinearPage::showLinearity(bool on)
+void LinearPage::showLinearity(int linearity)
 {
-    m_linearityLabel->setText(on ? tr("On") : tr("Off"));
+    m_linearityLabel->setText(LinearityState::text(linearity));
 }

@@ -12,8 +12,9 @@ public:
     QPushButton *editBreakpointsButton() const { return m_editBreakpointsButton; }
     QPushButton *linearityButton() const { return m_linearityButton; }
     QLabel *linearityLabel() const { return m_linearityLabel; }
-    // "On" or "Off" in the linearity label.
-    void showLinearity(bool on);
+    // The document's linearity state in the label: "On", "Off" or
+    // "Not known".
+    void showLinearity(int linearity);
 
 private:
     QPushButton *m_editBreakpointsButton = nullptr;

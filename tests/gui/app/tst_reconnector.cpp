@@ -7,6 +7,8 @@
 #include "core/link/channel.h"
 #include "core/link/commlog.h"
 #include "core/link/exchange.h"
+#include "core/linearity/breakpointtable.h"
+#include "core/report/setupreport.h"
 #include "gui/linearity/linearitycontroller.h"
 #include "core/platform/qtserialportadapter.h"
 #include "gui/position/positioncontroller.h"
@@ -15,7 +17,11 @@
 #include "gui/widgets/positionreadout.h"
 #include "gui/transfer/transfercontroller.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -158,6 +164,52 @@ struct Rig
 
 };
 
+// Whether a "Confirm" box has been seen (and answered).
+bool confirmSeen(const MessageBoxAnswerer &boxes)
+{
+    for (const MessageBoxAnswerer::Seen &box : boxes.seen()) {
+        if (box.title == QLatin1String("Confirm"))
+            return true;
+    }
+    return false;
+}
+
+// The reconnect's questions open now, as real boxes.
+QList<QMessageBox *> openQuestions()
+{
+    QList<QMessageBox *> open;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible() && box->windowTitle() == QLatin1String("Confirm"))
+            open << box;
+    }
+    return open;
+}
+
+// Whether one of `open` is new to the test; marks each as seen.
+bool newQuestion(const QList<QMessageBox *> &open)
+{
+    bool found = false;
+    for (QMessageBox *box : open) {
+        found = found || !box->property("seen").toBool();
+        box->setProperty("seen", true);
+    }
+    return found;
+}
+
+// The setup report's "Linearity:" value.
+QString linearityRow(const SetupDocument &document)
+{
+    const SetupReport report(document, SetupReport::Context());
+    for (const SetupReport::Section &section : report.sections()) {
+        for (const SetupReport::Row &row : section.rows) {
+            if (row.caption == QLatin1String("Linearity:"))
+                return row.value;
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 // Keeping the main window connected: a line that fails is watched for and
@@ -175,8 +227,10 @@ private slots:
     void reconnectMenuItem();
     void unsentWorkAsks_data();
     void unsentWorkAsks();
-    void linearityPutBack_data();
-    void linearityPutBack();
+    void oneQuestionAtATime_data();
+    void oneQuestionAtATime();
+    void linearityNotKnownAfterReconnect_data();
+    void linearityNotKnownAfterReconnect();
     void anotherModelTakenOver_data();
     void anotherModelTakenOver();
     void anotherModelKept_data();
@@ -396,6 +450,8 @@ void ReconnectorTest::unsentWorkAsks()
         QVERIFY(r.replug(args("--model R-LA --enable none")));
     }
     QTRY_VERIFY_WITH_TIMEOUT(r.backAgain(), BackMs);
+    if (realBox) // the box does not hold the reconnect: it is answered a little later
+        QTRY_VERIFY(confirmSeen(*boxes));
     QTRY_COMPARE_WITH_TIMEOUT(r.uploaded(), answer, BackMs);
     if (realBox) {
         QList<MessageBoxAnswerer::Seen> questions;
@@ -427,38 +483,156 @@ void ReconnectorTest::unsentWorkAsks()
     QVERIFY(r.host->requests().contains(QStringLiteral("$1RD")));
 }
 
-void ReconnectorTest::linearityPutBack_data()
+void ReconnectorTest::oneQuestionAtATime_data()
 {
-    QTest::addColumn<bool>("on"); // what the window shows
-    QTest::newRow("label On") << true;
-    QTest::newRow("label Off") << false;
+    QTest::addColumn<bool>("awayAtYes"); // the line is away again when Yes is clicked
+    QTest::newRow("line back at the answer") << false;
+    QTest::newRow("line away at the answer") << true;
 }
 
-// The unit behind the reconnect gets its linearization as the window shows
-// it, between "WE" and "WP", and nothing else is written to it.
-void ReconnectorTest::linearityPutBack()
+// A loose connector: the line fails and returns again and again while the
+// question about the editor's changes is open. Each return closes the older
+// box and asks anew, so one box is open at most, and Yes to it reads the
+// unit once and writes nothing. A Yes given while the line is away does
+// nothing; the next return asks again. Real boxes, answered by a timer.
+void ReconnectorTest::oneQuestionAtATime()
 {
-    QFETCH(bool, on);
+    QFETCH(bool, awayAtYes);
+    const QStringList model = args("--model RR-LA-LIN --enable panel");
+    const int cycles = 4;
+    Rig r;
+    QVERIFY(r.start(model));
+    r.typeOffset(QStringLiteral("7.25"));
+    Dialogs::setHook({});
+    enum class Stage { Unplug, Failed, Asking, Yes, Done } stage = Stage::Unplug;
+    int returns = 0;
+    int mostOpen = 0;
+    bool answeredAway = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer step;
+    step.setInterval(10);
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        const QList<QMessageBox *> open = openQuestions();
+        mostOpen = std::max(mostOpen, int(open.size()));
+        if (stage != Stage::Done && elapsed.elapsed() > cycles * BackMs) {
+            // Stuck: boxes that block the test's own wait are closed.
+            for (QMessageBox *box : open)
+                box->button(QMessageBox::No)->click();
+            stage = Stage::Done;
+        } else if (stage == Stage::Unplug) {
+            r.unplug();
+            stage = Stage::Failed;
+        } else if (stage == Stage::Failed && r.reconnector->isReconnecting()) {
+            if (awayAtYes && returns == cycles && !answeredAway) {
+                for (QMessageBox *box : open)
+                    box->button(QMessageBox::Yes)->click();
+                answeredAway = true;
+                r.host->clearRequests();
+            }
+            stage = r.replug(model) ? Stage::Asking : Stage::Done;
+        } else if (stage == Stage::Asking && newQuestion(open)) {
+            ++returns;
+            if (returns == cycles + (awayAtYes ? 1 : 0))
+                stage = Stage::Yes;
+            else if (returns < cycles || awayAtYes)
+                stage = Stage::Unplug;
+        } else if (stage == Stage::Yes) {
+            // Yes to each question; any other box (a Warning) is accepted.
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                stage = Stage::Done;
+            else if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
+        }
+    });
+    step.start();
+    QTRY_VERIFY_WITH_TIMEOUT(stage == Stage::Done, cycles * BackMs);
+    step.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(r.uploaded(), BackMs);
+
+    QCOMPARE(returns, cycles + (awayAtYes ? 1 : 0));
+    QCOMPARE(mostOpen, 1);
+    QVERIFY(openQuestions().isEmpty());
+    QCOMPARE(r.host->requests().count(QStringLiteral("$1Ru")), 1);
+    QCOMPARE(r.writes(), QStringList());
+    QCOMPARE(r.f.status(), QStringLiteral("Data Current"));
+    QCOMPARE(r.offsetEdit()->text(), r.host->storedSetup(1).value(QStringLiteral("RO")));
+    QVERIFY(r.f.child->positionTimer()->isActive());
+}
+
+void ReconnectorTest::linearityNotKnownAfterReconnect_data()
+{
+    QTest::addColumn<bool>("shownOn");   // what the window showed before the line failed
+    QTest::addColumn<bool>("unitOn");    // what the unit that comes back has
+    QTest::addColumn<QString>("toggle"); // how the user then switches: "main", "editor", "download"
+    QTest::newRow("On, unit off, main toggle") << true << false << "main";
+    QTest::newRow("Off, unit on, main toggle") << false << true << "main";
+    QTest::newRow("On, unit on, editor toggle") << true << true << "editor";
+    QTest::newRow("Off, unit off, linearity download") << false << false << "download";
+}
+
+// The unit may have had its linearization switched while it was away, and
+// no request reads it: a reconnect writes nothing, leaves the unit as it is
+// and shows the state as not known, in the label, the breakpoint editor and
+// the setup report, until the user switches it. A toggle from there turns
+// it on; the linearity download leaves it off and says so.
+void ReconnectorTest::linearityNotKnownAfterReconnect()
+{
+    QFETCH(bool, shownOn);
+    QFETCH(bool, unitOn);
+    QFETCH(QString, toggle);
     const QStringList model = args("--model RR-LA-LIN --enable panel");
     Rig r;
     QVERIFY(r.start(model));
-    QCOMPARE(r.f.find<QLabel>("linearityLabel")->text(), QStringLiteral("On"));
-    if (!on) {
+    QLabel *label = r.f.find<QLabel>("linearityLabel");
+    QCOMPARE(label->text(), QStringLiteral("On"));
+    if (!shownOn) {
         r.f.child->linearPage()->linearityButton()->click();
-        QCOMPARE(r.f.find<QLabel>("linearityLabel")->text(), QStringLiteral("Off"));
+        QCOMPARE(label->text(), QStringLiteral("Off"));
     }
-    QVERIFY(r.replug(model + args("--linearity on")));
+    QVERIFY(r.replug(model + args(unitOn ? "--linearity on" : "--linearity off")));
     QTRY_VERIFY_WITH_TIMEOUT(r.backAgain(), BackMs);
     QTRY_VERIFY_WITH_TIMEOUT(r.uploaded(), BackMs);
     QVERIFY(r.asked.isEmpty());
-    QCOMPARE(r.writes(), strings({"$1WE", on ? "$1Sl" : "$1St", "$1WP"}));
-    bool unitOn = !on;
-    r.host->withLine([&unitOn](SimLine &line) { unitOn = line.linearity(1); });
-    QCOMPARE(unitOn, on);
-    QCOMPARE(r.f.find<QLabel>("linearityLabel")->text(), on ? QStringLiteral("On") : QStringLiteral("Off"));
-    // The setup is read after the linearization is back.
-    const QStringList requests = r.host->requests();
-    QVERIFY(requests.indexOf(QStringLiteral("$1WP")) < requests.indexOf(QStringLiteral("$1Rd")));
+    QCOMPARE(r.writes(), QStringList());
+    bool unitNow = !unitOn;
+    r.host->withLine([&unitNow](SimLine &line) { unitNow = line.linearity(1); });
+    QCOMPARE(unitNow, unitOn);
+    QCOMPARE(r.f.document().breakpoints().linearity, BreakpointTable::LinearityUnknown);
+    QCOMPARE(label->text(), QStringLiteral("Not known"));
+    QCOMPARE(linearityRow(r.f.document()), QStringLiteral("Not known"));
+
+    r.host->clearRequests();
+    if (toggle == QLatin1String("main")) {
+        r.f.child->linearPage()->linearityButton()->click();
+    } else if (toggle == QLatin1String("editor")) {
+        QTimer::singleShot(0, [] {
+            auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(editor);
+            auto *shown = editor->findChild<QLabel *>(QStringLiteral("linearityLabel"));
+            QCOMPARE(shown->text(), QStringLiteral("?"));
+            QCOMPARE(shown->toolTip(), QStringLiteral("Not known"));
+            editor->findChild<QPushButton *>(QStringLiteral("linearityButton"))->click();
+            QTRY_COMPARE(shown->text(), QStringLiteral("On"));
+            editor->reject();
+        });
+        r.f.child->linearPage()->editBreakpointsButton()->click();
+    } else {
+        r.f.child->menuItem(QStringLiteral("menulindown"))->trigger();
+    }
+    const bool on = toggle != QLatin1String("download");
+    if (on)
+        QCOMPARE(r.writes(), strings({"$1WE", "$1Sl", "$1WP"}));
+    else
+        QCOMPARE(r.writes(), strings({"$1WE", "$1St", "$1Sb", "$1WP"}));
+    r.host->withLine([&unitNow](SimLine &line) { unitNow = line.linearity(1); });
+    QCOMPARE(unitNow, on);
+    QCOMPARE(r.f.document().breakpoints().linearity, on ? 1 : 0);
+    QCOMPARE(label->text(), on ? QStringLiteral("On") : QStringLiteral("Off"));
+    QCOMPARE(linearityRow(r.f.document()), label->text());
 }
 
 namespace {
@@ -492,7 +666,7 @@ void ReconnectorTest::anotherModelTakenOver_data()
         << "--model Q --enable none" << "--model RR-LA-LIN --enable panel"
         << strings({"general", "rpm", "limits", "linear"}) << strings({"Panel", "Display"})
         << strings({"None", "Offset", "User Zero"})
-        << strings({"$1RE", "$1RG", "$1Rm", "$1RA", "$1RB"}) << strings({"$1WE", "$1Sl", "$1WP"});
+        << strings({"$1RE", "$1RG", "$1Rm", "$1RA", "$1RB"}) << QStringList();
 }
 
 // Yes to another model sets the window up for it as start-up does, tabs and
@@ -631,6 +805,7 @@ void ReconnectorTest::realBoxesDefaultToNo()
     MessageBoxAnswerer boxes;
     QVERIFY(r.replug(args("--model S --enable none")));
     QTRY_VERIFY_WITH_TIMEOUT(r.backAgain(), BackMs);
+    QTRY_VERIFY(confirmSeen(boxes));
     QCOMPARE(boxes.seen().size(), 1);
     QCOMPARE(boxes.seen().at(0).title, QStringLiteral("Confirm"));
     QCOMPARE(boxes.seen().at(0).defaultButton, QMessageBox::No);

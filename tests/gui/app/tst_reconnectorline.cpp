@@ -2,11 +2,13 @@
 #include "simtest.h"
 #include "threadedlinefixture.h"
 
+#include "core/linearity/breakpointtable.h"
 #include "core/link/exchangerecorder.h"
 #include "core/startup/identifier.h"
 #include "gui/app/reconnector.h"
 #include "gui/mainwindow/mainwindowstartup.h"
 #include "gui/position/positioncontroller.h"
+#include "gui/transfer/transfercontroller.h"
 #include "gui/widgets/positionreadout.h"
 
 #include <QElapsedTimer>
@@ -50,7 +52,9 @@ struct LineRig
     Reconnector *reconnector = nullptr;
     QStringList titles; // every caption the window took, in order
 
-    bool start(const QStringList &simArgs)
+    // `transfers`: the window also reads the unit's setup, as the program's
+    // does after a reconnect.
+    bool start(const QStringList &simArgs, bool transfers = false)
     {
         QString error;
         if (!dir.isValid() || !line.start(simArgs, &error))
@@ -73,6 +77,8 @@ struct LineRig
         f.session.unit = MainWindowStartup::identityOf(*id);
         f.child->adaptToUnit(f.session.unit);
         new PositionController(*f.child);
+        if (transfers)
+            (new TransferController(*f.child))->setSleep([](int) {});
         reconnector = new Reconnector(*f.child);
         reconnector->watcher().setByIdDir(dir.filePath(QStringLiteral("by-id")));
         QObject::connect(f.child.get(), &QWidget::windowTitleChanged,
@@ -113,6 +119,7 @@ class ReconnectorLineTest : public QObject
 private slots:
     void failureUnderAnOpenBox();
     void reconnectMenuItem();
+    void positionBeforeSetup();
 };
 
 // A box is open (a real one, blocking as for the user) when the line fails:
@@ -209,6 +216,35 @@ void ReconnectorLineTest::reconnectMenuItem()
     QTRY_VERIFY(r.live());
     r.f.child->stopPositionTimer();
     QVERIFY(r.line.waitIdle());
+}
+
+// At 1200 bit/s reading the setup takes seconds: the position is asked
+// right after identification and the setup is read after it, with nothing
+// written to the unit in between or after.
+void ReconnectorLineTest::positionBeforeSetup()
+{
+    const QStringList unit = args("--model RR-LA-LIN --enable panel --position 5 --baud 1200");
+    LineRig r;
+    QVERIFY(r.start(unit, true));
+    QTRY_COMPARE(r.reconnector->watcher().device(), r.device);
+    r.unplug();
+    QTRY_VERIFY(r.reconnector->isReconnecting());
+    QVERIFY(r.plugBack(unit));
+    QTRY_VERIFY_WITH_TIMEOUT(!r.reconnector->isReconnecting(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.line.host->requests().contains(QStringLiteral("$1Ru")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.f.child->isEnabled() && r.live(), 20000);
+    r.f.child->stopPositionTimer();
+    QVERIFY(r.line.waitIdle());
+
+    const QStringList requests = r.line.host->requests();
+    const QString sent = requests.join(QLatin1Char(' '));
+    const int identified = requests.indexOf(QStringLiteral("$1RE"));
+    QVERIFY2(identified > 0, qPrintable(sent));
+    QCOMPARE(requests.mid(0, identified + 2), strings({"$1RV", "$1RE", "$1RD"}));
+    for (const QString &request : requests)
+        QVERIFY2(!request.startsWith(QLatin1String("$1S")) && !request.startsWith(QLatin1String("$1W")),
+                 qPrintable(sent));
+    QCOMPARE(r.f.document().breakpoints().linearity, BreakpointTable::LinearityUnknown);
 }
 
 QTEST_MAIN(ReconnectorLineTest)
