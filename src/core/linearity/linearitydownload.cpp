@@ -104,9 +104,11 @@ bool LinearityDownload::sendRows(const BreakpointTable &table, const QString &di
 
 bool LinearityDownload::send(const QString &code, const QString &name)
 {
-    const QString request = CommandSet::request(m_nodeid, code);
-    const bool answered = m_channel.sendmessage(request, false);
     // A row is named by its place in the table, with "SB" as its code.
     const QString shownCode = name.isEmpty() ? code : code.left(2);
+    if (m_report.skipSending(name.isEmpty() ? code : name, shownCode))
+        return true;
+    const QString request = CommandSet::request(m_nodeid, code);
+    const bool answered = m_channel.sendmessage(request, false);
     return m_report.check(m_channel, answered, request, name.isEmpty() ? code : name, shownCode);
 }

@@ -21,6 +21,8 @@ bool TransferBase::send(const QString &code, const QString &argument, const QStr
 {
     // A read still stores whatever came back; the report only tells the
     // caller that the value is not the unit's.
+    if (m_report.skipSending(name.isEmpty() ? code : name, code))
+        return true;
     const QString request = CommandSet::request(m_nodeid, code, argument);
     const bool answered = m_channel.sendmessage(request, false);
     return m_report.check(m_channel, answered, request, name.isEmpty() ? code : name, code);

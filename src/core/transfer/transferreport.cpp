@@ -12,10 +12,8 @@ bool TransferReport::check(const Channel &channel, bool answered, const QString 
         setCut(request);
         return false;
     }
-    if (!answered && channel.outcome() == Channel::Outcome::OutOfStep) {
-        setOutOfStep(request);
-        return false;
-    }
+    if (!answered && channel.outcome() == Channel::Outcome::OutOfStep)
+        m_outOfStep = true;
     if (!answered) {
         if (channel.outcome() == Channel::Outcome::LineDown)
             setLineFailed();
@@ -207,10 +205,16 @@ QString TransferReport::heading() const
               "these requests:");
 }
 
+bool TransferReport::skipSending(const QString &name, const QString &code)
+{
+    if (!m_outOfStep)
+        return false;
+    add({name, code, Problem::NotSent, QString(), QString()});
+    return true;
+}
+
 QString TransferReport::cutText() const
 {
-    if (m_outOfStep)
-        return outOfStepText();
     switch (m_kind) {
     case Kind::Upload:
         return tr("The reply to %1 did not end. The upload was stopped.").arg(m_cutRequest);
@@ -221,20 +225,4 @@ QString TransferReport::cutText() const
     }
     return tr("The reply to %1 did not end. The linearity download was stopped.")
         .arg(m_cutRequest);
-}
-
-QString TransferReport::outOfStepText() const
-{
-    const QString why = tr("After a request that got no proper reply, the QMX did not answer "
-                           "its version request, so %1 and what follows were not sent.")
-                            .arg(m_cutRequest);
-    switch (m_kind) {
-    case Kind::Upload:
-        return why + QLatin1Char('\n') + tr("The upload was stopped.");
-    case Kind::Download:
-        return why + QLatin1Char('\n') + tr("The download was stopped.");
-    case Kind::LinearityDownload:
-        break;
-    }
-    return why + QLatin1Char('\n') + tr("The linearity download was stopped.");
 }

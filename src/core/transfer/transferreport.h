@@ -55,22 +55,20 @@ public:
     void add(const Entry &entry) { m_entries << entry; }
     void addTaken(const Entry &entry) { m_taken << entry; }
     void setCut(const QString &request) { m_cutRequest = request; }
-    // The line could not be brought back in step with the unit before
-    // `request`: it was not sent, and the transfer stops there.
-    void setOutOfStep(const QString &request)
-    {
-        m_cutRequest = request;
-        m_outOfStep = true;
-    }
+    // Once the unit could not be brought back in step with the line, the
+    // rest of the transfer is not sent: true (after noting the request as
+    // not sent) when the caller is to skip it. It costs no time, and the
+    // report still lists every value the unit did not get.
+    bool skipSending(const QString &name, const QString &code);
     void setLineFailed() { m_lineFailed = true; }
 
     Kind kind() const { return m_kind; }
     bool complete() const { return m_entries.isEmpty() && !cut(); }
     bool cut() const { return !m_cutRequest.isEmpty(); }
-    // The transfer stopped because the unit was out of step, not cut.
+    // A request was not sent because the unit stayed out of step with the
+    // line; what followed it was not sent either.
     bool outOfStep() const { return m_outOfStep; }
-    // The whole request ("$1RS") whose reply had no end, or that was not
-    // sent because the unit was out of step.
+    // The whole request ("$1RS") whose reply had no end.
     const QString &cutRequest() const { return m_cutRequest; }
     const QList<Entry> &entries() const { return m_entries; }
     // The requests the unit answered without refusing, in order.
@@ -112,7 +110,6 @@ private:
     enum class Group { Taken, MaybeTaken, NotSent, NotTaken };
 
     QString heading() const;
-    QString outOfStepText() const;
     QString unansweredHeading() const;
     QString groupHeading(Group group) const;
     QString unansweredWarning() const;

@@ -245,7 +245,10 @@ void TransferReportTest::unansweredOnRealLine_data()
                         taken, QStringLiteral("WE"), QStringLiteral("UNITS (Su)"),
                         QStringLiteral("DIR SENSE (Sd)"), QStringLiteral("DEC PLACES (SP)"),
                         QStringLiteral("SCALE (SS)"), QStringLiteral("REMOTE ZERO (Sz)"),
-                        maybe, QStringLiteral("ZERO MODE (SZ)"), QStringLiteral("OFFSET (SO)"),
+                        maybe, QStringLiteral("ZERO MODE (SZ)"),
+                        // The unit gave no version after that time-out: the
+                        // rest was not sent at all.
+                        notSent, QStringLiteral("OFFSET (SO)"),
                         QStringLiteral("GRADIENT (SG)"), QStringLiteral("WP")}
         << QStringLiteral("RZ=0");
     QTest::newRow("linearity download, line gone during a row")
