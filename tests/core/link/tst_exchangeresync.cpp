@@ -26,8 +26,6 @@ class TestExchangeResync : public QObject
 private slots:
     void cleanup() { m_line.stop(); }
 
-    void repliesStayWithTheirRequests_data();
-    void repliesStayWithTheirRequests();
     void silentUnitIsNotSentTo();
     void versionReplyIsNeverAValue();
     void resyncIsInTheRecord();
@@ -37,69 +35,6 @@ private slots:
 private:
     LinkFixture m_line;
 };
-
-void TestExchangeResync::repliesStayWithTheirRequests_data()
-{
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QStringList>("requests");
-    QTest::addColumn<QStringList>("replies");
-    QTest::addColumn<QStringList>("wire"); // what the unit received
-
-    const QStringList late = words("$1RO $1RG $1Ru");
-    // Later than any quiet time could wait out: the reply to the version
-    // request comes after the late one, as the unit answers in order.
-    QTest::newRow("offset 540 ms late at 1200 bit/s")
-        << words("--model R --baud 1200 --delay 540 --fault-code RO --fault-times 1") << late
-        << QStringList{timeout, QStringLiteral("9.0000"), QStringLiteral("IN")}
-        << words("$1RO $1RV $1RG $1Ru");
-    QTest::newRow("offset 540 ms late at 9600 bit/s")
-        << words("--model R --delay 540 --fault-code RO --fault-times 1") << late
-        << QStringList{timeout, QStringLiteral("9.0000"), QStringLiteral("IN")}
-        << words("$1RO $1RV $1RG $1Ru");
-    // So late that the unit seems gone: the gradient is not sent at all, and
-    // the next request finds the line in step again.
-    QTest::newRow("offset 1.5 s late")
-        << words("--model R --baud 1200 --delay 1500 --fault-code RO --fault-times 1") << late
-        << QStringList{timeout, timeout, QStringLiteral("IN")}
-        << words("$1RO $1RV $1RV $1Ru");
-    QTest::newRow("every limit reply late")
-        << words("--model R-LA --delay 300 --fault-code RL") << words("$1RL1L $1RL1U $1Ru")
-        << QStringList{timeout, timeout, QStringLiteral("IN")}
-        << words("$1RL1L $1RV $1RL1U $1RV $1Ru");
-    // A second copy of a reply, a character at a time at 1200 bit/s.
-    QTest::newRow("doubled reply still arriving")
-        << words("--model R --enable none --baud 1200 --twice --pieces 15 --piece-gap 0 "
-                 "--fault-code Ru --fault-times 1")
-        << words("$1Ru $1RE") << QStringList{QStringLiteral("IN"), QStringLiteral("COMMAND ERROR")}
-        << words("$1Ru $1RV $1RE");
-    QTest::newRow("not text") << words("--model R --garbage \\x00 --fault-code Ru --fault-times 1")
-                              << words("$1Ru $1RP")
-                              << QStringList{timeout, QStringLiteral("3")}
-                              << words("$1Ru $1RV $1RP");
-    // A reply of CR alone is an empty value, not anything like a version.
-    QTest::newRow("empty reply") << words("--model R --answer Ru=") << words("$1Ru $1RP")
-                                 << QStringList{QString(), QStringLiteral("3")}
-                                 << words("$1Ru $1RP");
-    QTest::newRow("clean line") << words("--model R") << words("$1RV $1WE $1Ru $1RD")
-                                << QStringList{QStringLiteral("12/08/04 QMX-R"), QStringLiteral("OK"),
-                                               QStringLiteral("IN"), QStringLiteral("1.000")}
-                                << words("$1RV $1WE $1Ru $1RD");
-}
-
-void TestExchangeResync::repliesStayWithTheirRequests()
-{
-    QFETCH(QStringList, args);
-    QFETCH(QStringList, requests);
-    START_LINE(m_line, args << QStringLiteral("--position") << QStringLiteral("1"));
-
-    QStringList replies;
-    for (const QString &request : std::as_const(requests)) {
-        m_line.exchange->sendmessage(request);
-        replies << m_line.exchange->reply();
-    }
-    QTEST(replies, "replies");
-    QTEST(m_line.host->requests(), "wire");
-}
 
 // A unit that stops answering: the request after the time-out is not sent
 // (the unit cannot be in step for it), and the caller can tell.

@@ -77,6 +77,31 @@ void TestExchangeSettle::repliesStayWithTheirRequests_data()
         << words("--model R --trailer \\n --after-gap 20") << words("$1RV $1WE $1Ru")
         << QStringList{QStringLiteral("12/08/04 QMX-R"), QStringLiteral("OK"), QStringLiteral("IN")}
         << words("$1RV $1WE $1Ru");
+    const QStringList late = words("$1RO $1RG $1Ru");
+    // Later than any quiet time could wait out: the reply to the version
+    // request comes after the late one, as the unit answers in order.
+    QTest::newRow("offset 540 ms late at 1200 bit/s")
+        << words("--model R --baud 1200 --delay 540 --fault-code RO --fault-times 1") << late
+        << QStringList{timeout, QStringLiteral("9.0000"), QStringLiteral("IN")}
+        << words("$1RO $1RV $1RG $1Ru");
+    QTest::newRow("offset 540 ms late at 9600 bit/s")
+        << words("--model R --delay 540 --fault-code RO --fault-times 1") << late
+        << QStringList{timeout, QStringLiteral("9.0000"), QStringLiteral("IN")}
+        << words("$1RO $1RV $1RG $1Ru");
+    // So late that the unit seems gone: the gradient is not sent at all, and
+    // the next request finds the line in step again.
+    QTest::newRow("offset 1.5 s late")
+        << words("--model R --baud 1200 --delay 1500 --fault-code RO --fault-times 1") << late
+        << QStringList{timeout, timeout, QStringLiteral("IN")}
+        << words("$1RO $1RV $1RV $1Ru");
+    QTest::newRow("not text") << words("--model R --garbage \\x00 --fault-code Ru --fault-times 1")
+                              << words("$1Ru $1RP")
+                              << QStringList{timeout, QStringLiteral("3")}
+                              << words("$1Ru $1RV $1RP");
+    // A reply of CR alone is an empty value, not anything like a version.
+    QTest::newRow("empty reply") << words("--model R --answer Ru=") << words("$1Ru $1RP")
+                                 << QStringList{QString(), QStringLiteral("3")}
+                                 << words("$1Ru $1RP");
     QTest::newRow("clean line") << words("--model R") << words("$1RV $1WE $1Ru $1RD")
                                 << QStringList{QStringLiteral("12/08/04 QMX-R"), QStringLiteral("OK"),
                                                QStringLiteral("IN"), QStringLiteral("1.000")}
