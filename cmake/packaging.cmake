@@ -14,7 +14,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 saves it to setup files, shows the live position and limit switch states and
 sends linearization tables. qmxctl does the same from scripts, and qmx-sim
 simulates units on a pseudo-terminal.")
-set(CPACK_PACKAGE_CONTACT "QMX Tervane maintainers <qmx-tervane@localhost>")
+# No mailbox exists yet: an address under the reserved .invalid domain says
+# so and can never reach anyone else.
+set(CPACK_PACKAGE_CONTACT "QMX Tervane maintainers <qmx-tervane@no-mailbox.invalid>")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
