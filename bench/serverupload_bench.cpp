@@ -1,7 +1,8 @@
-// The same full upload three ways in one run: on the simulated unit's
-// pseudo-terminal directly, and through Debian's ser2net on 127.0.0.1 in
-// raw TCP and in Telnet with RFC 2217. Rounds take turns (direct, raw,
-// RFC 2217, direct, ...) so that the machine's load falls on all alike.
+// The same full upload in one run on the simulated unit's pseudo-terminal
+// directly and through Debian's ser2net on 127.0.0.1, in raw TCP and in
+// Telnet with RFC 2217, each with the server's TCP_NODELAY on (nodelay=true)
+// and off (ser2net's default). Rounds take turns (direct, raw, RFC 2217, ...,
+// direct, ...) so that the machine's load falls on all alike.
 //
 // ratio = median upload time through the server / median upload time direct
 
@@ -84,16 +85,22 @@ bool run(QTextStream &out, int baud, int rounds)
                            &options, &error))
         return false;
     auto host = SimHost::start(options, &error);
-    Ser2NetServer raw;
-    Ser2NetServer telnet;
-    if (!host || !raw.start(host->devicePath(), Ser2NetServer::Mode::Raw, &error)
-        || !telnet.start(host->devicePath(), Ser2NetServer::Mode::Rfc2217, &error)) {
+    if (!host) {
         out << baud << "  failed: " << error << "\n";
         return false;
     }
-    std::vector<Path> paths {{QStringLiteral("pty directly"), host->devicePath(), {}},
-                             {QStringLiteral("ser2net raw"), raw.url(), {}},
-                             {QStringLiteral("ser2net RFC 2217"), telnet.url(), {}}};
+    std::vector<Path> paths {{QStringLiteral("pty directly"), host->devicePath(), {}}};
+    Ser2NetServer servers[4];
+    const char *names[4] = {"raw", "RFC 2217", "raw, Nagle", "RFC 2217, Nagle"};
+    for (int i = 0; i < 4; ++i) {
+        const auto mode = i % 2 == 0 ? Ser2NetServer::Mode::Raw : Ser2NetServer::Mode::Rfc2217;
+        servers[i].setNoDelay(i < 2);
+        if (!servers[i].start(host->devicePath(), mode, &error)) {
+            out << baud << "  failed: " << error << "\n";
+            return false;
+        }
+        paths.push_back({QStringLiteral("ser2net ") + QLatin1String(names[i]), servers[i].url(), {}});
+    }
     for (int i = 0; i < rounds; ++i) {
         for (Path &path : paths) {
             const double ms = uploadOn(path.port, baud);
@@ -107,7 +114,7 @@ bool run(QTextStream &out, int baud, int rounds)
     bool ok = true;
     for (const Path &path : paths) {
         const auto worst = std::max_element(path.ms.begin(), path.ms.end());
-        out << QString::number(baud).rightJustified(5) << "  " << path.name.leftJustified(16)
+        out << QString::number(baud).rightJustified(5) << "  " << path.name.leftJustified(23)
             << "  " << QString::number(median(path.ms), 'f', 1).rightJustified(9) << "  "
             << QString::number(median(path.ms) / direct, 'f', 4).rightJustified(6) << "  "
             << QString::number(worst == path.ms.end() ? 0 : *worst, 'f', 1).rightJustified(8)
@@ -129,7 +136,7 @@ int main(int argc, char **argv)
         out << "ser2net is not installed (apt-get install ser2net)\n";
         return 1;
     }
-    out << "bit/s  path              median ms  ratio  worst ms  failures\n";
+    out << "bit/s  path                     median ms  ratio  worst ms  failures\n";
     bool ok = true;
     for (const int baud : {9600, 57600})
         ok = run(out, baud, rounds) && ok;

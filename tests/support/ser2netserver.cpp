@@ -41,9 +41,11 @@ QString Ser2NetServer::url() const
 
 bool Ser2NetServer::writeConfig(const QString &device, QString *error)
 {
-    // No delay after the device's bytes: a reply goes on as soon as it is
-    // there, as a local port hands it over.
-    const QString accepter = m_mode == Mode::Raw ? QStringLiteral("tcp") : QStringLiteral("telnet(rfc2217),tcp");
+    // No delay after the device's bytes (chardelay) and none for the
+    // acknowledgement of the last piece (nodelay): a reply goes on as soon as
+    // it is there, as a local port hands it over.
+    const QString tcp = m_noDelay ? QStringLiteral("tcp(nodelay=true)") : QStringLiteral("tcp");
+    const QString accepter = m_mode == Mode::Raw ? tcp : QStringLiteral("telnet(rfc2217),") + tcp;
     const QString yaml = QStringLiteral("%YAML 1.1\n---\n"
                                         "connection: &qmx\n"
                                         "    accepter: %1,127.0.0.1,%2\n"
@@ -79,9 +81,10 @@ bool Ser2NetServer::start(const QString &device, Mode mode, QString *error)
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->setStandardOutputFile(QProcess::nullDevice());
     // Foreground, no lock files, our configuration only.
-    m_process->start(program(), {QStringLiteral("-n"), QStringLiteral("-u"), QStringLiteral("-c"),
-                                 m_dir.filePath(QStringLiteral("ser2net.yaml")), QStringLiteral("-P"),
-                                 m_dir.filePath(QStringLiteral("ser2net.pid"))});
+    m_process->start(program(),
+                     {QStringLiteral("-n"), QStringLiteral("-u"), QStringLiteral("-c"),
+                      m_dir.filePath(QStringLiteral("ser2net.yaml")), QStringLiteral("-P"),
+                      m_dir.filePath(QStringLiteral("ser2net.pid"))});
     if (!m_process->waitForStarted() || !awaitListening()) {
         *error = QStringLiteral("ser2net did not start serving port %1").arg(m_port);
         stop();

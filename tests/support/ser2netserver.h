@@ -25,6 +25,10 @@ public:
     // Serves `device` on a free TCP port and waits until it takes
     // connections. Starting again after stop() keeps the port.
     bool start(const QString &device, Mode mode, QString *error);
+    // Whether the server sends each piece at once (TCP_NODELAY on its side,
+    // the default here) or holds small pieces back while one is unacknowledged
+    // (ser2net's own default). Takes effect with the next start().
+    void setNoDelay(bool on) { m_noDelay = on; }
     void stop();
     bool isRunning() const;
 
@@ -40,5 +44,6 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     Mode m_mode = Mode::Raw;
+    bool m_noDelay = true;
     quint16 m_port = 0;
 };

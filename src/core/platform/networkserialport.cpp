@@ -134,18 +134,11 @@ bool NetworkSerialPort::connectToServer()
 bool NetworkSerialPort::negotiate()
 {
     m_codec.reset();
-    QDeadlineTimer deadline(NegotiationMs);
-    const auto await = [this, &deadline](auto done) {
-        takeFromSocket();
-        while (!done() && m_socket->state() == QAbstractSocket::ConnectedState
-               && !deadline.hasExpired()) {
-            m_socket->waitForReadyRead(int(deadline.remainingTime()));
-            takeFromSocket();
-        }
-        return done();
-    };
+    const QDeadlineTimer deadline(NegotiationMs);
     send(m_codec.offer());
-    if (!await([this] { return m_codec.comPortState() != TelnetCodec::ComPortState::Asked; }))
+    if (!awaitServer(deadline, [this] {
+            return m_codec.comPortState() != TelnetCodec::ComPortState::Asked;
+        }))
         return failOpen(tr("the server accepted the connection but did not complete the "
                            "Telnet negotiation (RFC 2217) within %n s",
                            nullptr, NegotiationMs / 1000),
@@ -156,12 +149,27 @@ bool NetworkSerialPort::negotiate()
                             .arg(address()),
                         QSerialPort::UnsupportedOperationError);
     sendSettings();
-    if (!await([this] { return m_codec.confirmedBaudRate() == m_settings.baudRate; }))
+    const auto confirmed = [this] { return m_codec.confirmedBaudRate() == m_settings.baudRate; };
+    if (!awaitServer(deadline, confirmed))
         return failOpen(tr("the server did not confirm the speed of %1 bit/s within %n s",
                            nullptr, NegotiationMs / 1000)
                             .arg(m_settings.baudRate),
                         QSerialPort::TimeoutError);
     return true;
+}
+
+// Reads and answers the server until `done` holds, the connection drops or
+// the deadline passes.
+bool NetworkSerialPort::awaitServer(const QDeadlineTimer &deadline,
+                                    const std::function<bool()> &done)
+{
+    takeFromSocket();
+    while (!done() && m_socket->state() == QAbstractSocket::ConnectedState
+           && !deadline.hasExpired()) {
+        m_socket->waitForReadyRead(int(deadline.remainingTime()));
+        takeFromSocket();
+    }
+    return done();
 }
 
 bool NetworkSerialPort::failOpen(const QString &reason, QSerialPort::SerialPortError kind)

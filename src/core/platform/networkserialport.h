@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QDeadlineTimer;
 class QTcpSocket;
 
 // SerialPort behind a serial device server such as ser2net, named
@@ -49,6 +52,7 @@ public:
 private:
     bool connectToServer();
     bool negotiate();
+    bool awaitServer(const QDeadlineTimer &deadline, const std::function<bool()> &done);
     bool failOpen(const QString &reason, QSerialPort::SerialPortError kind);
     void sendSettings();
     bool send(const QByteArray &bytes);

@@ -46,7 +46,8 @@ void TestTelnetCodec::decodeSplitsDataFromCommands_data()
     QTest::newRow("IAC split over two reads")
         << QList<QByteArray> {bytes({'a', 255}), bytes({255, 'b'})} << bytes({'a', 255, 'b'});
     QTest::newRow("negotiation removed")
-        << QList<QByteArray> {bytes({'1', 255, 251, 3, '2', 255, 253, 44, '\r'})} << QByteArray("12\r");
+        << QList<QByteArray> {bytes({'1', 255, 251, 3, '2', 255, 253, 44, '\r'})}
+        << QByteArray("12\r");
     QTest::newRow("subnegotiation removed, IAC inside too")
         << QList<QByteArray> {bytes({'x', 255, 250, 44, 107, 255, 255, 0, 255, 240, 'y'})}
         << QByteArray("xy");
@@ -93,7 +94,8 @@ void TestTelnetCodec::negotiationIsAnswered_data()
         << false << bytes({255, 253, 0, 255, 253, 0}) << bytes({255, 251, 0});
     QTest::newRow("answer to our offer is not answered") << true << accepted() << QByteArray();
     QTest::newRow("switched off after agreeing is confirmed")
-        << true << accepted() + bytes({255, 254, 0, 255, 252, 0}) << bytes({255, 252, 0, 255, 254, 0});
+        << true << accepted() + bytes({255, 254, 0, 255, 252, 0})
+        << bytes({255, 252, 0, 255, 254, 0});
     QTest::newRow("unknown option refused") << false << bytes({255, 253, 24, 255, 251, 31})
                                             << bytes({255, 252, 24, 255, 254, 31});
 }
@@ -169,7 +171,8 @@ void TestTelnetCodec::lineSettingsAsRfc2217Says()
                     255, 250, 44, 4, 2, 255, 240}));
     // A speed with a 255 in it has it doubled.
     settings.baudRate = 0xff;
-    QVERIFY(TelnetCodec::lineSettings(settings).startsWith(bytes({255, 250, 44, 1, 0, 0, 0, 255, 255, 255, 240})));
+    QVERIFY(TelnetCodec::lineSettings(settings).startsWith(
+        bytes({255, 250, 44, 1, 0, 0, 0, 255, 255, 255, 240})));
 }
 
 void TestTelnetCodec::confirmedSpeedIsRead()
@@ -179,7 +182,8 @@ void TestTelnetCodec::confirmedSpeedIsRead()
     // The server's notices (modem state) are not a confirmation.
     codec.decode(bytes({255, 250, 44, 107, 0, 255, 240}));
     QCOMPARE(codec.confirmedBaudRate(), 0u);
-    QCOMPARE(codec.decode(bytes({'a', 255, 250, 44, 101, 0, 0, 0x4b, 0, 255, 240, 'b'})), QByteArray("ab"));
+    QCOMPARE(codec.decode(bytes({'a', 255, 250, 44, 101, 0, 0, 0x4b, 0, 255, 240, 'b'})),
+             QByteArray("ab"));
     QCOMPARE(codec.confirmedBaudRate(), 19200u);
 }
 

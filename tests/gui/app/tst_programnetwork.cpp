@@ -32,7 +32,8 @@ void ProgramNetworkTest::reconnectsWhenTheServerIsBack()
     QFETCH(Ser2NetServer::Mode, mode);
     if (Ser2NetServer::program().isEmpty())
         QSKIP("ser2net is not installed (apt-get install ser2net)");
-    std::unique_ptr<SimHost> host = SimTest::startHost({QStringLiteral("--model"), QStringLiteral("R-LA")});
+    std::unique_ptr<SimHost> host =
+        SimTest::startHost({QStringLiteral("--model"), QStringLiteral("R-LA")});
     QVERIFY(host);
     Ser2NetServer server;
     QString error;
@@ -51,7 +52,8 @@ void ProgramNetworkTest::reconnectsWhenTheServerIsBack()
     server.stop();
     const auto recorded = [&log](const QString &text) {
         QFile file(log);
-        return file.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(file.readAll()).contains(text);
+        return file.open(QIODevice::ReadOnly)
+            && QString::fromLocal8Bit(file.readAll()).contains(text);
     };
     QTRY_VERIFY_WITH_TIMEOUT(recorded(QStringLiteral("Reconnecting")), 10000);
     host->clearRequests();
