@@ -139,10 +139,9 @@ bool NetworkSerialPort::negotiate()
     if (!awaitServer(deadline, [this] {
             return m_codec.comPortState() != TelnetCodec::ComPortState::Asked;
         }))
-        return failOpen(tr("the server accepted the connection but did not complete the "
-                           "Telnet negotiation (RFC 2217) within %n s",
-                           nullptr, NegotiationMs / 1000),
-                        QSerialPort::TimeoutError);
+        return failNegotiation(tr("the server accepted the connection but did not complete "
+                                  "the Telnet negotiation (RFC 2217) within %n s",
+                                  nullptr, NegotiationMs / 1000));
     if (m_codec.comPortState() == TelnetCodec::ComPortState::Refused)
         return failOpen(tr("the server does not let its port be set up (RFC 2217); use "
                            "tcp://%1 for a plain connection")
@@ -151,11 +150,20 @@ bool NetworkSerialPort::negotiate()
     sendSettings();
     const auto confirmed = [this] { return m_codec.confirmedBaudRate() == m_settings.baudRate; };
     if (!awaitServer(deadline, confirmed))
-        return failOpen(tr("the server did not confirm the speed of %1 bit/s within %n s",
-                           nullptr, NegotiationMs / 1000)
-                            .arg(m_settings.baudRate),
-                        QSerialPort::TimeoutError);
+        return failNegotiation(tr("the server did not confirm the speed of %1 bit/s within %n s",
+                                  nullptr, NegotiationMs / 1000)
+                                   .arg(m_settings.baudRate));
     return true;
+}
+
+// A server that cannot open its device says so in text and hangs up; one
+// that stays connected has run out of time.
+bool NetworkSerialPort::failNegotiation(const QString &timeoutReason)
+{
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return failOpen(tr("the server closed the connection during the Telnet negotiation"),
+                        QSerialPort::ResourceError);
+    return failOpen(timeoutReason, QSerialPort::TimeoutError);
 }
 
 // Reads and answers the server until `done` holds, the connection drops or
@@ -187,7 +195,8 @@ void NetworkSerialPort::sendSettings()
 
 bool NetworkSerialPort::send(const QByteArray &bytes)
 {
-    if (!m_socket || m_socket->write(bytes) != bytes.size())
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState
+        || m_socket->write(bytes) != bytes.size())
         return false;
     // Without events nothing would leave until the next wait.
     m_socket->flush();
@@ -285,7 +294,7 @@ void NetworkSerialPort::takeFromSocket() const
     }
     m_data += m_codec.decode(raw);
     const QByteArray answers = m_codec.takeAnswers();
-    if (!answers.isEmpty()) {
+    if (!answers.isEmpty() && m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(answers);
         m_socket->flush();
     }

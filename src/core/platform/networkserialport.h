@@ -54,6 +54,7 @@ private:
     bool negotiate();
     bool awaitServer(const QDeadlineTimer &deadline, const std::function<bool()> &done);
     bool failOpen(const QString &reason, QSerialPort::SerialPortError kind);
+    bool failNegotiation(const QString &timeoutReason);
     void sendSettings();
     bool send(const QByteArray &bytes);
     void takeFromSocket() const;

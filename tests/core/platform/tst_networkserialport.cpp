@@ -27,6 +27,8 @@ private slots:
     void discardInputDropsWhatWaits();
     void openFailsWithAClearReason_data();
     void openFailsWithAClearReason();
+    void serverWithoutItsDevice_data();
+    void serverWithoutItsDevice();
     void localNamesStayLocal();
 
 private:
@@ -227,6 +229,38 @@ void TestNetworkSerialPort::openFailsWithAClearReason()
     QCOMPARE(port.errorString(), reason);
     QVERIFY(!port.write("$1RV\r"));
     QCOMPARE(failed.count(), 0);
+}
+
+void TestNetworkSerialPort::serverWithoutItsDevice_data()
+{
+    QTest::addColumn<Ser2NetServer::Mode>("mode");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("raw TCP: the connection drops") << Ser2NetServer::Mode::Raw << true;
+    QTest::newRow("Telnet RFC 2217: opening fails") << Ser2NetServer::Mode::Rfc2217 << false;
+}
+
+// ser2net whose device is missing accepts, says so in text and hangs up.
+void TestNetworkSerialPort::serverWithoutItsDevice()
+{
+    QFETCH(Ser2NetServer::Mode, mode);
+    QFETCH(bool, opens);
+    if (Ser2NetServer::program().isEmpty())
+        QSKIP("ser2net is not installed (apt-get install ser2net)");
+    Ser2NetServer server;
+    QString error;
+    QVERIFY2(server.start(QStringLiteral("/dev/qmx-test-missing"), mode, &error), qPrintable(error));
+    SwitchingSerialPort port;
+    port.setPortName(server.url());
+    QSignalSpy failed(&port, &SerialPort::failed);
+    QCOMPARE(port.open(), opens);
+    if (!opens) {
+        QCOMPARE(port.errorString(),
+                 QStringLiteral("the server closed the connection during the Telnet negotiation"));
+        return;
+    }
+    QVERIFY(!port.waitForReadyRead(5000) || !port.readAll().isEmpty());
+    QTRY_COMPARE(failed.count(), 1);
+    QVERIFY(!port.isOpen());
 }
 
 // A device path, relative name or COM port is no network address.
