@@ -99,6 +99,12 @@ bool SimHost::slaveIsRaw() const
     return m_pty.slaveIsRaw();
 }
 
+int SimHost::slaveBaudRate() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pty.slaveBaudRate();
+}
+
 void SimHost::closeLine()
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -48,6 +48,8 @@ public:
     bool isLineOpen() const;
     // Whether the slave still passes bytes unchanged (also after a client opened it).
     bool slaveIsRaw() const;
+    // The speed a client set on the line (what the unit would run at); 0 when unknown.
+    int slaveBaudRate() const;
     // Runs fn on the line under the host's lock (move a magnet, look at breakpoints...).
     void withLine(const std::function<void(SimLine &)> &fn);
 

@@ -80,6 +80,24 @@ bool SimPty::slaveIsRaw() const
     return m_slave >= 0 && ::tcgetattr(m_slave, &settings) == 0 && isRaw(settings);
 }
 
+int SimPty::slaveBaudRate() const
+{
+    static const struct
+    {
+        speed_t code;
+        int bits;
+    } speeds[] = {{B1200, 1200},   {B2400, 2400},   {B4800, 4800},   {B9600, 9600},
+                  {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}};
+    termios settings{};
+    if (m_slave < 0 || ::tcgetattr(m_slave, &settings) != 0)
+        return 0;
+    for (const auto &speed : speeds) {
+        if (::cfgetospeed(&settings) == speed.code)
+            return speed.bits;
+    }
+    return 0;
+}
+
 bool SimPty::isRaw(const termios &settings)
 {
     const bool noEcho = (settings.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) == 0;

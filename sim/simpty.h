@@ -27,6 +27,8 @@ public:
     // Whether the slave's current settings still pass bytes unchanged.
     bool slaveIsRaw() const;
     static bool isRaw(const termios &settings);
+    // The speed a client last set on the slave, in bit/s; 0 when unknown.
+    int slaveBaudRate() const;
 
 private:
     int m_master = -1;

@@ -5,7 +5,8 @@
 #include "core/link/exchange.h"
 #include "core/link/line.h"
 #include "core/platform/comport.h"
-#include "core/platform/qtserialportadapter.h"
+#include "core/platform/networkserialport.h"
+#include "core/platform/switchingserialport.h"
 #include "core/setup/devicetype.h"
 #include "sim/simhost.h"
 #include "core/transfer/commandset.h"
@@ -28,7 +29,7 @@ void onInterrupt(int)
 } // namespace
 
 CliSession::CliSession(const CliOptions &options)
-    : m_options(options), m_port(std::make_unique<QtSerialPortAdapter>()),
+    : m_options(options), m_port(std::make_unique<SwitchingSerialPort>()),
       m_exchange(std::make_unique<Exchange>(m_port.get())),
       m_channel(std::make_unique<WatchedChannel>(*m_exchange))
 {
@@ -37,7 +38,7 @@ CliSession::CliSession(const CliOptions &options)
     // No event loop runs here: the port's report of a failure, queued from
     // within its own handler, is delivered once the exchange is over.
     QObject::connect(m_exchange.get(), &Exchange::exchanged, m_exchange.get(), [this] {
-        QCoreApplication::sendPostedEvents(m_port.get(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(m_port->current(), QEvent::MetaCall);
         recordEvents();
     });
 }
@@ -209,13 +210,13 @@ QString CliSession::device() const
     return n > 0 ? ComPort::device(n) : devicePath(m_options.port);
 }
 
-// The serial port takes any other relative name as one under /dev
-// ("ttyUSB0", "serial/by-id/..."), and so it stays while /dev has it or the
-// current directory does not. ".." is folded away only where that leads to
-// the same file (not after a symbolic link).
+// A network port keeps its name. The serial port takes any other relative
+// name as one under /dev ("ttyUSB0", "serial/by-id/..."), and so it stays
+// while /dev has it or the current directory does not. ".." is folded away
+// only where that leads to the same file (not after a symbolic link).
 QString CliSession::devicePath(const QString &port)
 {
-    if (port.isEmpty() || !QDir::isRelativePath(port))
+    if (port.isEmpty() || !QDir::isRelativePath(port) || NetworkSerialPort::isNetworkName(port))
         return port;
     const QString absolute = QDir::current().absoluteFilePath(port);
     const bool fromHere = port.startsWith(QLatin1String("./")) || port.startsWith(QLatin1String("../"));

@@ -13,7 +13,7 @@
 #include <memory>
 
 class Exchange;
-class QtSerialPortAdapter;
+class SwitchingSerialPort;
 class SimHost;
 class TransferReport;
 
@@ -74,7 +74,7 @@ private:
 
     CliOptions m_options;
     std::unique_ptr<SimHost> m_simulation;
-    std::unique_ptr<QtSerialPortAdapter> m_port;
+    std::unique_ptr<SwitchingSerialPort> m_port;
     LogFile m_log; // the exchange's recorder: outlives it
     std::unique_ptr<Exchange> m_exchange;
     std::unique_ptr<WatchedChannel> m_channel;

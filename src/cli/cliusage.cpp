@@ -11,8 +11,8 @@ QString CliUsage::version()
 QString CliUsage::general()
 {
     return tr(
-        "Usage: qmxctl [--port DEVICE|COMn] [--baud N] [--node N] [--simulate[=MODEL]]\n"
-        "              [--log FILE] COMMAND [ARGS]\n"
+        "Usage: qmxctl [--port DEVICE|COMn|URL] [--baud N] [--node N]\n"
+        "              [--simulate[=MODEL]] [--log FILE] COMMAND [ARGS]\n"
         "\n"
         "Sets up and watches a QMX display unit over its serial line, with the same\n"
         "requests as QMX Tervane.\n"
@@ -29,11 +29,15 @@ QString CliUsage::general()
         "  send REQUEST             send one request (the text after \"$\" and the node)\n"
         "\n"
         "Options:\n"
-        "  --port DEVICE|COMn  serial port: a device such as /dev/ttyUSB0 or ./ttyX (a\n"
+        "  --port DEVICE|COMn|URL\n"
+        "                      serial port: a device such as /dev/ttyUSB0 or ./ttyX (a\n"
         "                      relative path is taken from the current directory, but a\n"
         "                      name that /dev has, such as ttyUSB0, is the one there),\n"
         "                      or COMn, which is the device named by the variable\n"
-        "                      QMX_COMn, otherwise /dev/ttyS(n-1) (default COM1)\n"
+        "                      QMX_COMn, otherwise /dev/ttyS(n-1) (default COM1), or\n"
+        "                      a serial device server such as ser2net: tcp://HOST:PORT\n"
+        "                      (raw TCP; the server's port keeps its own speed) or\n"
+        "                      rfc2217://HOST:PORT (Telnet; --baud is set on the server)\n"
         "  --baud N            1200, 2400, 4800, 9600, 19200 or 57600 (default 9600)\n"
         "  --node N            node ID of the unit, 0 to 9 (default 1)\n"
         "  --simulate[=MODEL]  talk to a simulated unit at the chosen node instead of a\n"

@@ -3,13 +3,13 @@
 #include "core/link/commlog.h"
 #include "core/link/exchange.h"
 #include "core/link/lineworker.h"
-#include "core/platform/qtserialportadapter.h"
+#include "core/platform/switchingserialport.h"
 
 ThreadedLine::ThreadedLine(PortFactory factory, QObject *parent)
     : Line(parent)
 {
     if (!factory)
-        factory = [] { return std::make_unique<QtSerialPortAdapter>(); };
+        factory = [] { return std::make_unique<SwitchingSerialPort>(); };
     m_thread.setObjectName(QStringLiteral("line"));
     m_worker = new LineWorker;
     m_worker->moveToThread(&m_thread);

@@ -21,8 +21,9 @@ class ThreadedLine : public Line
 public:
     using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
 
-    // Without a factory the port is a QtSerialPortAdapter. The factory runs
-    // on the line's thread.
+    // Without a factory the port is a SwitchingSerialPort (a local device or
+    // a serial device server, by its name). The factory runs on the line's
+    // thread.
     explicit ThreadedLine(PortFactory factory = {}, QObject *parent = nullptr);
     // Lets the running job end quickly (every request then fails at once,
     // but a "WP" that takes back the unit's writing), drops the jobs still

@@ -1,5 +1,6 @@
 #include "core/platform/comport.h"
 
+#include "core/platform/networkserialport.h"
 #include "core/platform/serialport.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,9 @@ OpenFailure classifyDevice(int n, QSerialPort::SerialPortError kind)
     Q_UNUSED(n)
     return classify(kind, true, true);
 #else
+    // A serial device server has no device file to ask: its reason stands.
+    if (NetworkSerialPort::isNetworkName(device(n)))
+        return OpenFailure::Other;
     const QFileInfo info(device(n));
     return classify(kind, info.exists(), info.isReadable() && info.isWritable());
 #endif

@@ -1,5 +1,7 @@
 #include "core/platform/portwatcher.h"
 
+#include "core/platform/networkserialport.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -43,7 +45,7 @@ QString PortWatcher::byIdName() const
 
 void PortWatcher::startWatching()
 {
-    m_timer.start();
+    m_timer.start(NetworkSerialPort::isNetworkName(m_device) ? NetworkIntervalMs : IntervalMs);
 }
 
 void PortWatcher::stop()
@@ -69,6 +71,8 @@ void PortWatcher::check()
 // system put it this time. The path given is kept while it still leads there.
 QString PortWatcher::returnedPath() const
 {
+    if (NetworkSerialPort::isNetworkName(m_device))
+        return m_device;
     const QString plain = target(m_device);
     if (!m_byIdName.isEmpty()) {
         const QString moved = target(byIdPath());

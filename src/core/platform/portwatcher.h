@@ -14,11 +14,15 @@
 // and can be opened, reports it once with deviceBack() and stops. A plain
 // path that now belongs to another adapter (listed under another stable
 // name) does not count.
+//
+// A port of a serial device server (tcp://, rfc2217://) has no device to
+// look at: it is reported every NetworkIntervalMs, for a try to open it.
 class PortWatcher : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int IntervalMs = 300;
+    static constexpr int NetworkIntervalMs = 2000;
 
     explicit PortWatcher(QObject *parent = nullptr);
 

@@ -14,7 +14,9 @@ public:
     using QObject::QObject;
     ~SerialPort() override = default;
 
-    // Device to open: a path such as /dev/ttyS0, or COM1 on Windows.
+    // Device to open: a path such as /dev/ttyS0, or COM1 on Windows; for
+    // SwitchingSerialPort also a serial device server (tcp://HOST:PORT,
+    // rfc2217://HOST:PORT).
     virtual void setPortName(const QString &device) = 0;
     virtual QString portName() const = 0;
     // Line settings as text: the speed followed by ",N,8,1".

@@ -1,5 +1,6 @@
 #include "sim/simhost.h"
 #include "gui/app/application.h"
+#include "core/platform/networkserialport.h"
 #include "core/platform/terminationsignals.h"
 
 #include <QApplication>
@@ -19,15 +20,18 @@ QString usage()
     return QCoreApplication::translate(
         "main",
         "Usage: qmx-tervane [--simulate[=MODEL]] [--log FILE]\n"
-        "                   [--port COMn|DEVICE [--baud N] [--node N]]\n"
+        "                   [--port COMn|DEVICE|URL [--baud N] [--node N]]\n"
         "\n"
         "  --simulate[=MODEL]  run a simulated QMX on a pseudo-terminal and point COM1\n"
         "                      at it; MODEL as in qmx-sim --model (default: every\n"
         "                      option, RR-LA-MM15-LIN-A16)\n"
         "  --log FILE          append every request and reply of the run to FILE,\n"
         "                      oldest first, each stamped to the millisecond\n"
-        "  --port COMn|DEVICE  open the unit on this port at once, without the\n"
-        "                      connection dialog; a device path makes COM1 lead to it\n"
+        "  --port COMn|DEVICE|URL\n"
+        "                      open the unit on this port at once, without the\n"
+        "                      connection dialog; a device path, or a serial device\n"
+        "                      server as tcp://HOST:PORT or rfc2217://HOST:PORT,\n"
+        "                      makes COM1 lead to it\n"
         "  --baud N            speed for --port (default 9600)\n"
         "  --node N            node ID for --port (default 1)\n"
         "  --help              this text\n"
@@ -104,8 +108,12 @@ std::optional<ConnectionSettings> lineOf(const Arguments &parsed)
                                         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = com.match(parsed.port);
     line.commport = match.hasMatch() ? match.captured(1).toInt() : 1;
+    // A serial device server's address is no file.
+    const QString device = NetworkSerialPort::isNetworkName(parsed.port)
+        ? parsed.port
+        : QFileInfo(parsed.port).absoluteFilePath();
     if (!match.hasMatch())
-        qputenv("QMX_COM1", QFileInfo(parsed.port).absoluteFilePath().toLocal8Bit());
+        qputenv("QMX_COM1", device.toLocal8Bit());
     return line;
 }
 

@@ -23,6 +23,7 @@ private slots:
     void failureMessage();
     void reasonOnly_data();
     void reasonOnly();
+    void networkPortKeepsItsReason();
 };
 
 namespace {
@@ -204,6 +205,18 @@ void tst_comport::reasonOnly()
     QVERIFY2(lines.at(1).contains(device), qPrintable(lines.at(1)));
     QVERIFY2(lines.at(1).contains(hint), qPrintable(lines.at(1)));
     QCOMPARE(lines.at(1).contains(QStringLiteral("dialout")), hint == QLatin1String("dialout"));
+}
+
+// COMn led to a serial device server: no device file, no adapter to
+// connect; the server's reason is the message.
+void tst_comport::networkPortKeepsItsReason()
+{
+#ifdef Q_OS_WIN
+    QSKIP("COMn leads elsewhere only on Unix");
+#endif
+    qputenv("QMX_COM2", "tcp://192.0.2.1:4001");
+    QCOMPARE(ComPort::openFailureMessage(2, QStringLiteral("Connection refused")),
+             QStringLiteral("Cannot open COM2\nCOM2 is tcp://192.0.2.1:4001: Connection refused"));
 }
 
 QTEST_GUILESS_MAIN(tst_comport)

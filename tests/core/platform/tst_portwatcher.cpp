@@ -37,6 +37,7 @@ private slots:
     void comesBack();
     void reportsOnceAndTheUnitAnswers();
     void stopEndsTheWatch();
+    void networkPortIsTriedAgain();
 
 private:
     void plugIn(const QString &mode, const QString &device);
@@ -225,6 +226,22 @@ void TestPortWatcher::stopEndsTheWatch()
     plugIn(QStringLiteral("plain"), m_new->devicePath());
     QTest::qWait(quietMs);
     QCOMPARE(back.count(), 0);
+}
+
+// A serial device server's port has no device to look at: it is handed
+// back for a try, at the slower pace, and once per watch.
+void TestPortWatcher::networkPortIsTriedAgain()
+{
+    PortWatcher watcher;
+    const QString url = QStringLiteral("rfc2217://127.0.0.1:7000");
+    watcher.setDevice(url);
+    QCOMPARE(watcher.byIdName(), QString());
+    QSignalSpy back(&watcher, &PortWatcher::deviceBack);
+    watcher.startWatching();
+    QVERIFY(back.wait(backMs));
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(back.at(0).at(0).toString(), url);
+    QVERIFY(!watcher.isWatching());
 }
 
 QTEST_GUILESS_MAIN(TestPortWatcher)
