@@ -3,6 +3,7 @@
 #include "ser2netserver.h"
 #include "simtest.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -108,11 +109,16 @@ void QmxctlNetworkTest::speedIsSetThroughTheServer()
 {
     SERVE(Ser2NetServer::Mode::Rfc2217, {QStringLiteral("--baud"), QStringLiteral("19200")});
     QCOMPARE(m_host->slaveBaudRate(), 9600);
-    const CtlResult identify = runCtl(line(m_server->url(), 1) << QStringLiteral("--baud")
-                                      << QStringLiteral("19200") << QStringLiteral("identify"));
-    QCOMPARE(identify.err, QString());
-    QCOMPARE(identify.code, 0);
-    QCOMPARE(m_host->slaveBaudRate(), 19200);
+    // Looked at while qmxctl holds the connection: when it closes, the
+    // server may put its own speed back at any moment.
+    QProcess watch;
+    watch.start(QStringLiteral(QMXCTL_PATH), line(m_server->url(), 1) << QStringLiteral("--baud")
+                                                 << QStringLiteral("19200") << QStringLiteral("watch"));
+    QVERIFY(watch.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(m_host->slaveBaudRate(), 19200, 10000);
+    QVERIFY(watch.state() == QProcess::Running);
+    watch.kill();
+    watch.waitForFinished();
 }
 
 void QmxctlNetworkTest::serverStoppedDuringUpload_data()
