@@ -69,8 +69,6 @@ LineResync::Result LineResync::run(SerialPort &port, const QString &request, int
         port.waitForReadyRead(int(qMin<qint64>(rest, AbandonCheckMs)));
     }
     result.received = bytes.left(result.matched ? from : bytes.size()).left(MaxKeptBytes);
-    if (result.matched && result.found < replies)
-        result.rest = bytes.mid(from);
     return result;
 }
 
@@ -91,11 +89,6 @@ bool LineResync::scan(const QString &request, const QByteArray &bytes, int repli
             || ++result->found < replies)
             continue;
         result->matched = true;
-        result->rest = bytes.mid(cr + 1);
-        if (result->rest.startsWith(LF)) {
-            result->endedWithLf = true;
-            result->rest.remove(0, 1);
-        }
         return true;
     }
     return false;

@@ -36,8 +36,6 @@ public:
         int found = 0;        // version replies seen
         bool matched = false; // all that were asked for, or some and then quiet
         QByteArray received; // as it came, for the record (capped)
-        QByteArray rest;     // what came after the version reply's CR
-        bool endedWithLf = false;
     };
 
     // "$" + node + "RV".
