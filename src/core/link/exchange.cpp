@@ -160,7 +160,7 @@ void Exchange::settle()
             m_quietSince.start();
             continue;
         }
-        if (m_port->waitForReadyRead(int(qMin<qint64>(rest, AbandonCheckMs)))) {
+        if (m_port->waitForReadyRead(int(qMin<qint64>(rest, LineResync::AbandonCheckMs)))) {
             m_port->readAll();
             m_quietSince.start();
         }

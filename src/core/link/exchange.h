@@ -55,9 +55,6 @@ public:
     // A line that never goes quiet (a unit sending without end) holds a
     // request back no longer than this.
     static constexpr int MaxSettleMs = 2000;
-    // Long waits (a settle, a resync) look this often whether the program
-    // is ending.
-    static constexpr int AbandonCheckMs = 20;
     // A unit that was away did not hear the version requests sent
     // meanwhile: no more of their replies than this are waited for.
     static constexpr int MaxUnansweredSyncs = 3;

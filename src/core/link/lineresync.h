@@ -28,7 +28,8 @@ public:
     static constexpr int MaxMs = 3000;
     // The most of what came that the record keeps.
     static constexpr int MaxKeptBytes = 4096;
-    // How often a wait looks at the abandon flag.
+    // How often a long wait (a resync, the exchange's settle) looks at the
+    // abandon flag.
     static constexpr int AbandonCheckMs = 20;
 
     struct Result
