@@ -12,6 +12,7 @@
 //
 // Usage: reconnect_bench [--rounds N] [--baud B] [--model TEXT]
 
+#include "gui/app/windowwiring.h"
 #include "core/link/threadedline.h"
 #include "gui/app/reconnector.h"
 #include "gui/mainwindow/mainwindow.h"
@@ -131,7 +132,7 @@ int main(int argc, char **argv)
         return fail("start-up failed");
     }
     MainWindow &window = rig.window();
-    auto *reconnector = new Reconnector(window);
+    auto *reconnector = WindowWiring::attachReconnector(window);
     reconnector->watcher().setByIdDir(dir.filePath(QStringLiteral("by-id")));
     auto *readout = qobject_cast<PositionReadout *>(window.positionReadout());
     const auto live = [readout] { return !readout->text().isEmpty() && !readout->isSilent(); };

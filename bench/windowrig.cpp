@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "windowrig.h"
 
 #include "gui/mainwindow/mainwindow.h"
@@ -31,8 +32,8 @@ WindowRig::~WindowRig()
 bool WindowRig::start()
 {
     m_window = std::make_unique<MainWindow>(m_session, m_log);
-    new TransferController(*m_window);
-    m_position = new PositionController(*m_window);
+    WindowWiring::attachTransfer(*m_window);
+    m_position = WindowWiring::attachPosition(*m_window);
     bool ok = false;
     QEventLoop loop;
     QObject::connect(m_window.get(), &MainWindow::started, &loop, [&](bool started) {

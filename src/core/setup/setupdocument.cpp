@@ -68,6 +68,7 @@ void SetupDocument::loadFromUnit(const SetupRecord &record, const QStringList &f
 {
     m_record = record;
     m_unitRecord = record;
+    m_tableEdited = false;
     setOrigins(Origin::Unit);
     for (const QString &field : failed)
         m_origins.insert(field, Origin::Unknown);
@@ -131,8 +132,20 @@ void SetupDocument::setUnitValue(const QString &field, const QString &value)
     emit unitRecordChanged();
 }
 
+QStringList SetupDocument::unsentFields(Origin wanted) const
+{
+    QStringList fields;
+    for (const QString &field : fieldNames()) {
+        if (origin(field) == wanted
+            && fieldValue(m_record, field) != fieldValue(m_unitRecord, field))
+            fields << field;
+    }
+    return fields;
+}
+
 void SetupDocument::markTableEdited()
 {
+    m_tableEdited = true;
     emit recordChanged();
     setState(State::Changed);
 }
@@ -146,6 +159,7 @@ void SetupDocument::clear()
 {
     m_record = SetupRecord();
     m_unitRecord = SetupRecord();
+    m_tableEdited = false;
     m_origins.clear();
     emit recordChanged();
     emit unitRecordChanged();
@@ -164,4 +178,10 @@ void SetupDocument::setOrigins(Origin origin)
 {
     for (const QString &field : fieldNames())
         m_origins.insert(field, origin);
+}
+
+void SetupDocument::setLinearity(int linearity)
+{
+    m_breakpoints.linearity = linearity;
+    emit linearityChanged(linearity);
 }

@@ -57,6 +57,15 @@ public:
     bool isKnown(const QString &field) const { return origin(field) != Origin::Unknown; }
     // Fields whose read failed, in the order of the record's fields.
     QStringList unknownFields() const;
+    // The user's work that the unit does not hold, in the record's order:
+    // fields with `origin` (Edited or File) whose text is not what the unit
+    // is known to hold. A field only unknown because its read failed is no
+    // such work.
+    QStringList unsentFields(Origin origin) const;
+    // The breakpoint table was edited since it was last read or sent.
+    bool tableEdited() const { return m_tableEdited; }
+    // The unit took the editor's breakpoint table.
+    void markTableSent() { m_tableEdited = false; }
 
     void setIdentity(const UnitIdentity &identity);
 
@@ -86,6 +95,9 @@ public:
     void setUnitValue(const QString &field, const QString &value);
     // The breakpoint table changed in the editor (it is part of the setup).
     void markTableEdited();
+    // What the program believes the unit's linearization is
+    // (BreakpointTable::LinearityOn, Off or Unknown); told by linearityChanged.
+    void setLinearity(int linearity);
     // Something the unit holds may now differ without a field to name
     // (a cut transfer, a refused linearity download).
     void markIncomplete();
@@ -105,6 +117,7 @@ signals:
     // What the unit is known to hold changed: an upload, a download, the zero.
     void unitRecordChanged();
     void identityChanged();
+    void linearityChanged(int linearity);
 
 private:
     void setState(State state);
@@ -116,4 +129,5 @@ private:
     UnitIdentity m_identity;
     QHash<QString, Origin> m_origins;
     State m_state = State::NoData;
+    bool m_tableEdited = false;
 };

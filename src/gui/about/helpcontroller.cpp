@@ -3,14 +3,12 @@
 #include "gui/about/aboutbox.h"
 #include "gui/about/helpwindow.h"
 #include "gui/platform/browser.h"
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/host/userboxes.h"
 
-HelpController::HelpController(MainWindow &window) : QObject(&window), m_window(window)
+HelpController::HelpController(const UserBoxes &boxes, QObject *parent)
+    : QObject(parent), m_boxes(boxes)
 {
     setObjectName(QStringLiteral("helpcontroller"));
-    connect(&window, &MainWindow::helpContentsRequested, this, &HelpController::showContents);
-    connect(&window, &MainWindow::websiteRequested, this, &HelpController::openWebsite);
-    connect(&window, &MainWindow::aboutRequested, this, &HelpController::showAbout);
 }
 
 HelpController::~HelpController() = default;
@@ -22,7 +20,7 @@ void HelpController::showContents()
             return;
         // A window of its own, not kept above the main window.
         m_help = std::make_unique<HelpWindow>();
-        const QRect owner = m_window.frameGeometry();
+        const QRect owner = m_boxes.owner() ? m_boxes.owner()->frameGeometry() : QRect();
         QRect place(QPoint(), m_help->size());
         place.moveCenter(owner.center());
         m_help->move(place.topLeft());
@@ -39,5 +37,5 @@ void HelpController::openWebsite()
 
 void HelpController::showAbout()
 {
-    AboutBox::showOver(&m_window);
+    AboutBox::showOver(m_boxes.owner());
 }

@@ -3,16 +3,16 @@
 #include <QObject>
 #include <memory>
 
-class MainWindow;
 class HelpWindow;
+class UserBoxes;
 
 // The main window's Help menu: the user manual, the maker's web site and
-// the about box. Belongs to the window.
+// the about box, placed over the boxes' window.
 class HelpController : public QObject
 {
     Q_OBJECT
 public:
-    explicit HelpController(MainWindow &window);
+    explicit HelpController(const UserBoxes &boxes, QObject *parent = nullptr);
     ~HelpController() override;
 
     // The help window once it has been opened; null before.
@@ -26,6 +26,6 @@ public slots:
     void showAbout();
 
 private:
-    MainWindow &m_window;
+    const UserBoxes &m_boxes;
     std::unique_ptr<HelpWindow> m_help;
 };

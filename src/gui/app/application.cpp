@@ -6,10 +6,12 @@
 #include "core/platform/comport.h"
 #include "gui/platform/dialogs.h"
 #include "gui/mainwindow/mainwindow.h"
-#include "gui/mainwindow/mainwindowwiring.h"
+#include "gui/app/reconnector.h"
+#include "gui/app/windowwiring.h"
 #include "gui/app/connectiondialog.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -98,7 +100,12 @@ void Application::loadMainWindow()
     m_main = window;
     connect(window, &MainWindow::endRequested, this, &Application::endProgram);
     connect(window, &MainWindow::started, this, &Application::onStarted);
-    MainWindowWiring::attach(*window);
+    const WindowWiring::Controllers controllers = WindowWiring::attach(*window);
+    // A failure that has passed says nothing true any more.
+    connect(controllers.reconnector, &Reconnector::reconnected, this, [this] {
+        if (m_failureBox)
+            m_failureBox->close();
+    });
     window->start();
 }
 
@@ -120,6 +127,9 @@ void Application::endProgram()
     if (m_ended)
         return;
     m_ended = true;
+    // Ended from outside or after its own question: the window asks nothing.
+    if (auto *window = qobject_cast<MainWindow *>(m_main.data()))
+        window->setCloseGuard({});
     releaseLine();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
@@ -150,13 +160,24 @@ void Application::releaseLine()
 // The line broke while open. The program keeps running (the setup can still
 // be saved). The box comes from the event loop, after every receiver of the
 // failure has run: the reconnect starts at once and goes on while the box is
-// open. One failure box at a time.
+// open, and it closes itself once the reconnect succeeds. One failure box
+// at a time.
 void Application::onPortFailed(const QString &reason)
 {
     const int n = m_session.connection.commport;
-    showOneAtATime(&m_reportingFailure, tr("The connection on COM%1 (%2) failed: %3")
-                                            .arg(n)
-                                            .arg(ComPort::device(n), reason));
+    if (m_reportingFailure)
+        return;
+    m_reportingFailure = true;
+    const QString text =
+        tr("The connection on COM%1 (%2) failed: %3").arg(n).arg(ComPort::device(n), reason);
+    QTimer::singleShot(0, this, [this, text] {
+        m_failureBox = Dialogs::showLater(messageParent(), text, QString());
+        if (!m_failureBox) {
+            m_reportingFailure = false;
+            return;
+        }
+        connect(m_failureBox, &QDialog::finished, this, [this] { m_reportingFailure = false; });
+    });
 }
 
 // Shown from the event loop, after every receiver of what caused it has run,

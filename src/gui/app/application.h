@@ -8,6 +8,7 @@
 #include <memory>
 
 class CommLogHost;
+class QMessageBox;
 class ConnectionDialog;
 class SessionLog;
 class ThreadedLine;
@@ -66,6 +67,7 @@ private:
     QPointer<ThreadedLine> m_endedLine;
     std::unique_ptr<ConnectionDialog> m_dialog;
     QPointer<QWidget> m_main;
+    QPointer<QMessageBox> m_failureBox;
     bool m_ended = false;
     bool m_reportingFailure = false;
     bool m_reportingTimeout = false;

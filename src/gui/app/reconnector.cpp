@@ -7,8 +7,12 @@
 #include "core/setup/setupdocument.h"
 #include "core/startup/identifier.h"
 #include "core/startup/session.h"
-#include "gui/mainwindow/mainwindow.h"
+#include "core/linearity/breakpointtable.h"
+#include "gui/host/editorview.h"
+#include "gui/host/jobhost.h"
+#include "gui/host/userboxes.h"
 #include "gui/mainwindow/mainwindowstartup.h"
+#include "gui/transfer/workquestion.h"
 #include "gui/mainwindow/unitcaption.h"
 #include "gui/platform/dialogs.h"
 
@@ -25,12 +29,10 @@ struct Reconnector::Reopened
     Identification id;
 };
 
-Reconnector::Reconnector(MainWindow &window)
-    : QObject(&window), m_window(window)
+Reconnector::Reconnector(const ControllerContext &context, QObject *parent)
+    : QObject(parent), m_context(context)
 {
     connect(&line(), &Line::failed, this, &Reconnector::onLineFailed);
-    connect(&window, &MainWindow::reconnectRequested, this, &Reconnector::reconnectNow);
-    connect(&window, &MainWindow::positionTick, this, &Reconnector::rememberDevice);
     connect(&m_watcher, &PortWatcher::deviceBack, this, &Reconnector::reopen);
 }
 
@@ -41,11 +43,9 @@ QString Reconnector::reconnectingSuffix()
 
 Line &Reconnector::line() const
 {
-    return m_window.session().lineRef();
+    return m_context.session.lineRef();
 }
 
-// The device's stable name can only be found while the device is there: it
-// is looked up once the line runs.
 void Reconnector::rememberDevice()
 {
     const Line &current = line();
@@ -69,7 +69,7 @@ void Reconnector::beginReconnecting()
 {
     if (m_reconnecting)
         return;
-    m_window.setWindowTitle(m_window.windowTitle() + reconnectingSuffix());
+    m_context.editor.showCaptionNote(reconnectingSuffix());
     m_reconnecting = true;
     line().recordEvent(tr("Reconnecting"));
 }
@@ -92,8 +92,8 @@ void Reconnector::reopen(const QString &path)
         return;
     m_reopening = true;
     auto result = std::make_shared<Reopened>();
-    const QString nodeid = m_window.session().connection.nodeid;
-    const int commport = m_window.session().connection.commport;
+    const QString nodeid = m_context.session.connection.nodeid;
+    const int commport = m_context.session.connection.commport;
     Line::Job job = [result, path, nodeid, commport](const LineAccess &access) {
         SerialPort *port = access.port;
         if (!port) {
@@ -127,7 +127,7 @@ void Reconnector::reopened(const QString &path, const Reopened &result)
     m_reopening = false;
     if (result.portless) {
         m_reconnecting = false;
-        m_window.refreshCaption();
+        m_context.editor.refreshCaption();
         return;
     }
     if (!result.opened) {
@@ -154,20 +154,21 @@ void Reconnector::resume(const Identification &id)
 {
     m_reconnecting = false;
     const UnitIdentity unit = MainWindowStartup::identityOf(id);
-    m_window.session().unit = unit;
+    m_context.session.unit = unit;
     forgetLinearity();
-    m_window.refreshCaption();
-    m_window.startPositionTimer();
-    emit m_window.positionTick();
-    if (!unit.sameModel(m_window.document().identity())) {
+    m_context.editor.refreshCaption();
+    m_context.jobs.startPositionTimer();
+    emit reconnected();
+    emit pollWanted();
+    if (!unit.sameModel(m_context.document.identity())) {
         ask(tr("The connection is back, but another unit answers:\n%1\n"
                "The editor holds the setup of:\n%2\n"
                "Set the window up for the unit that answers and read its setup?")
-                .arg(UnitCaption::model(unit), UnitCaption::model(m_window.document().identity())),
+                .arg(UnitCaption::model(unit), UnitCaption::model(m_context.document.identity())),
             &Reconnector::takeOtherModel);
-    } else if (m_window.document().holdsUnsentWork()) {
-        ask(tr("The connection is back. The editor holds changes that are not in the unit.\n"
-               "Read the unit's setup over them?"),
+    } else if (const WorkQuestion work(m_context.document); work.holdsWork()) {
+        ask(tr("The connection is back.") + QLatin1Char(' ')
+                + work.question(tr("Read the unit's setup over it?")),
             &Reconnector::readSetup);
     } else {
         withdrawQuestion();
@@ -183,7 +184,7 @@ void Reconnector::ask(const QString &text, void (Reconnector::*onYes)())
     withdrawQuestion();
     QPointer<Reconnector> self(this);
     m_question = Dialogs::askLater(
-        &m_window, text, Dialogs::confirmTitle(), Dialogs::Kind::YesNoDefaultNo,
+        m_context.boxes.owner(), text, Dialogs::confirmTitle(), Dialogs::Kind::YesNoDefaultNo,
         [self, onYes](bool yes) {
             if (!self)
                 return;
@@ -206,14 +207,14 @@ void Reconnector::withdrawQuestion()
 
 void Reconnector::readSetup()
 {
-    m_window.upload();
-    m_window.refreshCaption();
+    emit uploadWanted();
+    m_context.editor.refreshCaption();
 }
 
 // The window is set up for the unit on the line, then reads it.
 void Reconnector::takeOtherModel()
 {
-    m_window.adaptToUnit(m_window.session().unit);
+    m_context.editor.adaptToUnit(m_context.session.unit);
     readSetup();
 }
 
@@ -222,6 +223,6 @@ void Reconnector::takeOtherModel()
 // nothing is written until the user switches it.
 void Reconnector::forgetLinearity()
 {
-    if (DeviceType::has(m_window.document().identity().qmxtype, DeviceType::typelinear))
-        MainWindowStartup(m_window).setLinearity(BreakpointTable::LinearityUnknown);
+    if (DeviceType::has(m_context.document.identity().qmxtype, DeviceType::typelinear))
+        m_context.document.setLinearity(BreakpointTable::LinearityUnknown);
 }

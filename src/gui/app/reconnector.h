@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/portwatcher.h"
+#include "gui/host/controllercontext.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -8,7 +9,6 @@
 #include <QString>
 
 class Line;
-class MainWindow;
 struct Identification;
 struct UnitIdentity;
 
@@ -41,20 +41,31 @@ public:
     // How long a unit that did not answer is left before it is asked again.
     static constexpr int RetryMs = 2000;
 
-    explicit Reconnector(MainWindow &window);
+    explicit Reconnector(const ControllerContext &context, QObject *parent = nullptr);
 
     PortWatcher &watcher() { return m_watcher; }
     bool isReconnecting() const { return m_reconnecting; }
+    static QString reconnectingSuffix();
+
+public slots:
     // Closes the line and opens it again at once ("&Reconnect").
     void reconnectNow();
+    // On every tick of the position timer: the device's stable name can
+    // only be found while the device is there.
+    void rememberDevice();
 
-    static QString reconnectingSuffix();
+signals:
+    // The unit answers again: ask for the position at once.
+    void pollWanted();
+    // Read the unit's setup into the editor.
+    void uploadWanted();
+    // The line is back and the unit identified.
+    void reconnected();
 
 private:
     struct Reopened;
 
     Line &line() const;
-    void rememberDevice();
     void onLineFailed(const QString &reason);
     void beginReconnecting();
     void reopen(const QString &path);
@@ -66,7 +77,7 @@ private:
     void takeOtherModel();
     void forgetLinearity();
 
-    MainWindow &m_window;
+    ControllerContext m_context;
     PortWatcher m_watcher;
     bool m_reconnecting = false;
     bool m_reopening = false;

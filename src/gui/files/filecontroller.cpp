@@ -4,58 +4,67 @@
 #include "core/files/setupfilewriter.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/filedialogs.h"
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/host/editorview.h"
+#include "gui/host/userboxes.h"
+#include "gui/transfer/workquestion.h"
 #include "core/setup/setupdocument.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
-FileController::FileController(MainWindow &window)
-    : QObject(&window), m_window(window), m_lastName(QStringLiteral("save.qmx"))
+FileController::FileController(const ControllerContext &context, QObject *parent)
+    : QObject(parent), m_context(context), m_lastName(QStringLiteral("save.qmx"))
 {
     setObjectName(QStringLiteral("filecontroller"));
-    connect(&window, &MainWindow::fileSaveRequested, this, &FileController::saveAs);
-    connect(&window, &MainWindow::fileOpenRequested, this, &FileController::open);
 }
 
-void FileController::saveAs()
+bool FileController::saveAs()
 {
-    m_window.saveBoxes();
-    const QString path = FileDialogs::askSave(&m_window, m_lastName);
+    m_context.editor.saveBoxes();
+    const QString path = FileDialogs::askSave(m_context.boxes.owner(), m_lastName);
     if (path.isEmpty())
-        return;
+        return false;
     m_lastName = path;
     QString error;
-    const SetupDocument &document = m_window.document();
+    const SetupDocument &document = m_context.document;
     const SetupFileWriter writer(document.record(), document.identity().qmxtype,
                                  document.identity().enable, document.breakpoints());
-    if (!writer.save(path, QDateTime::currentDateTime(), &error))
-        showError(error);
+    if (writer.save(path, QDateTime::currentDateTime(), &error))
+        return true;
+    m_context.boxes.error(error);
+    return false;
 }
 
 // Applies the file only when all of it reads; otherwise the record, the
 // direction sense and the breakpoint table stay as they were.
 void FileController::open()
 {
-    const QString path = FileDialogs::askOpen(&m_window, m_lastName);
+    if (!mayReplaceWork())
+        return;
+    const QString path = FileDialogs::askOpen(m_context.boxes.owner(), m_lastName);
     if (path.isEmpty())
         return;
     m_lastName = path;
     if (!QFileInfo(path).isFile())
         return;
-    SetupDocument &document = m_window.document();
+    SetupDocument &document = m_context.document;
     const SetupFileReader::Result result =
         SetupFileReader::read(path, document.record(), document.breakpoints());
     if (!result.ok) {
-        showError(result.error);
+        m_context.boxes.error(result.error);
         return;
     }
     document.breakpoints() = result.table;
     document.loadFromFile(result.record);
-    m_window.updateBoxes();
+    m_context.editor.updateBoxes();
 }
 
-void FileController::showError(const QString &text)
+// Asked before the file dialog, so that No costs nothing.
+bool FileController::mayReplaceWork()
 {
-    Dialogs::showError(&m_window, text);
+    const WorkQuestion work(m_context.document);
+    if (!work.holdsWork())
+        return true;
+    return m_context.boxes.ask(work.question(tr("Open a setup file over it?")),
+                               Dialogs::confirmTitle(), true);
 }

@@ -6,7 +6,10 @@
 #include "core/link/line.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/twips.h"
-#include "gui/mainwindow/mainwindow.h"
+#include "core/setup/setupdocument.h"
+#include "gui/host/jobhost.h"
+#include "gui/host/positionview.h"
+#include "gui/host/userboxes.h"
 #include "gui/linearity/correctionplot.h"
 #include "gui/widgets/fontfitter.h"
 #include "gui/widgets/positionreadout.h"
@@ -66,10 +69,11 @@ QFont listFont()
 }
 } // namespace
 
-BreakpointEditor::BreakpointEditor(MainWindow &window)
-    : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)
-    , m_window(window)
+BreakpointEditor::BreakpointEditor(const ControllerContext &context, PositionView &position)
+    : QDialog(context.boxes.owner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                         | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)
+    , m_context(context)
+    , m_position(position)
 {
     setObjectName(QStringLiteral("breakpointEditor"));
     setWindowTitle(tr("QMX Tervane Breakpoints"));
@@ -175,7 +179,7 @@ void BreakpointEditor::fitCaptions()
 
 void BreakpointEditor::load()
 {
-    const BreakpointTable &table = m_window.document().breakpoints();
+    const BreakpointTable &table = m_context.document.breakpoints();
     showLinearity(table.linearity);
     m_useNearestCheck->setText(unitCaption());
     // The table never holds more than its rows, whatever count it claims.
@@ -196,7 +200,7 @@ void BreakpointEditor::showCurve()
 // Follows the editor's units, chosen but not yet downloaded included.
 QString BreakpointEditor::unitCaption() const
 {
-    const QString &unit = m_window.document().record().Units;
+    const QString &unit = m_context.document.record().Units;
     if (unit == QLatin1String("IN"))
         return tr("Correct to nearest inch");
     if (unit == QLatin1String("MM"))
@@ -206,7 +210,7 @@ QString BreakpointEditor::unitCaption() const
 
 QString BreakpointEditor::currentPosition() const
 {
-    return Numbers::fixed(Numbers::leadingNumber(m_window.positionReadout()->text()), 5);
+    return m_position.shownPosition();
 }
 
 // The read-out's position while the main window polls the unit and the unit
@@ -214,22 +218,17 @@ QString BreakpointEditor::currentPosition() const
 // blank, grey or holds anything but a number.
 std::optional<double> BreakpointEditor::livePosition() const
 {
-    const QLabel *shown = m_window.positionReadout();
-    const auto *readout = qobject_cast<const PositionReadout *>(shown);
-    if (!m_window.positionTimer()->isActive() || (readout && readout->isSilent()))
-        return std::nullopt;
-    static const QRegularExpression number(QStringLiteral("^\\s*-?\\d+\\.?\\d*\\s*$"));
-    if (!number.match(shown->text()).hasMatch())
-        return std::nullopt;
-    return Numbers::leadingNumber(shown->text());
+    return m_position.livePosition();
 }
 
-void BreakpointEditor::showBreakpointEditor(MainWindow &window)
+void BreakpointEditor::showOver(const ControllerContext &context, PositionView &position)
 {
-    BreakpointEditor editor(window);
+    BreakpointEditor editor(context, position);
     editor.winId(); // a native window knows its frame, which the placing counts
-    const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect();
-    editor.move(placement(window.frameGeometry(), editor.frameGeometry().size(), screen));
+    if (const QWidget *owner = context.boxes.owner()) {
+        const QRect screen = owner->screen() ? owner->screen()->availableGeometry() : QRect();
+        editor.move(placement(owner->frameGeometry(), editor.frameGeometry().size(), screen));
+    }
     editor.exec();
 }
 
@@ -315,7 +314,7 @@ void BreakpointEditor::addpointClicked()
 QString BreakpointEditor::refusal(double raw, double corr, int place) const
 {
     // Not known counts as on: a position read now may be a corrected one.
-    if (m_window.document().breakpoints().linearity != BreakpointTable::LinearityOff)
+    if (m_context.document.breakpoints().linearity != BreakpointTable::LinearityOff)
         return tr("Linearity must be disabled before adding points.");
     if (m_editedCount >= 98)
         return tr("You must delete a point before adding another.");
@@ -370,7 +369,7 @@ void BreakpointEditor::removeallpointsClicked()
 
 void BreakpointEditor::okbuttonClicked()
 {
-    SetupDocument &document = m_window.document();
+    SetupDocument &document = m_context.document;
     BreakpointTable &table = document.breakpoints();
     table.numpts = m_editedCount;
     std::copy_n(m_editedPoints.begin(), m_editedCount, table.linpoints.begin());
@@ -389,29 +388,29 @@ void BreakpointEditor::linbuttonClicked()
 // toggle. The belief flips at once, whatever the unit answers.
 void BreakpointEditor::toggleLinearity()
 {
-    Session &session = m_window.session();
+    Session &session = m_context.session;
     Line &line = session.lineRef();
     if (!line.ready())
         return;
     setHeld(true);
-    m_window.stopPositionTimer();
-    int &linearity = m_window.document().breakpoints().linearity;
-    const int before = linearity;
+    m_context.jobs.stopPositionTimer();
+    const int before = m_context.document.breakpoints().linearity;
     // From "not known" it goes on, as from off, and says so.
-    linearity = before == BreakpointTable::LinearityOn ? BreakpointTable::LinearityOff
-                                                       : BreakpointTable::LinearityOn;
-    showLinearity(linearity);
+    m_context.document.setLinearity(before == BreakpointTable::LinearityOn
+                                        ? BreakpointTable::LinearityOff
+                                        : BreakpointTable::LinearityOn);
+    showLinearity(m_context.document.breakpoints().linearity);
     const QString nodeid = session.connection.nodeid;
     line.run(
         [before, nodeid](const LineAccess &access) {
             int sent = before;
             LinearitySwitch(*access.channel, nodeid).toggle(sent, LinearitySwitch::Place::Editor);
         },
-        [self = QPointer<BreakpointEditor>(this), window = QPointer<MainWindow>(&m_window)] {
-            if (window) {
-                window->linearPage()->showLinearity(window->document().breakpoints().linearity);
-                window->startPositionTimer();
-            }
+        [self = QPointer<BreakpointEditor>(this), jobs = &m_context.jobs,
+         document = QPointer<SetupDocument>(&m_context.document)] {
+            // The document lives as long as the window that holds the jobs.
+            if (document)
+                jobs->startPositionTimer();
             if (self)
                 self->setHeld(false);
         });

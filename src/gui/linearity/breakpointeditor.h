@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/linearity/breakpointtable.h"
+#include "gui/host/controllercontext.h"
 
 #include <QDialog>
 #include <QString>
@@ -8,7 +9,7 @@
 #include <optional>
 
 class CorrectionPlot;
-class MainWindow;
+class PositionView;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -27,10 +28,11 @@ public:
     using Rows = std::array<std::array<double, 2>, BreakpointTable::MaxPoints>;
 
     // Loads the editor: linearity label, unit caption and working copy.
-    explicit BreakpointEditor(MainWindow &window);
+    // Over the boxes' window; `position` gives the live position.
+    BreakpointEditor(const ControllerContext &context, PositionView &position);
 
-    // Places the editor next to the main window and shows it modally.
-    static void showBreakpointEditor(MainWindow &window);
+    // Places the editor next to the boxes' window and shows it modally.
+    static void showOver(const ControllerContext &context, PositionView &position);
     // Outer top-left for an editor of outer size `editor` beside a main
     // window with outer frame `main`: just left of it when there is room
     // left of the main window, else centred on it; centred vertically; then
@@ -89,7 +91,8 @@ private:
     void usenearestToggled(bool ticked);
     void rawposnChanged();
 
-    MainWindow &m_window;
+    ControllerContext m_context;
+    PositionView &m_position;
     int m_editedCount = 0;
     Rows m_editedPoints {};
     bool m_held = false;

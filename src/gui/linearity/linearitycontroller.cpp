@@ -11,35 +11,13 @@
 #include "core/transfer/queuedprogress.h"
 #include "core/transfer/readback.h"
 #include "gui/linearity/breakpointeditor.h"
-#include "gui/mainwindow/mainwindow.h"
-#include "gui/setup/linearpage.h"
+#include "gui/host/jobhost.h"
+#include "gui/host/userboxes.h"
 #include "gui/transfer/transfercontroller.h"
 #include "gui/transfer/verifysetting.h"
 
-#include "gui/platform/dialogs.h"
-
 #include <QPointer>
-#include <QProgressBar>
 #include <memory>
-
-namespace {
-// The window's bar, for a job on the line's thread.
-LinearityDownload::Progress windowBar(MainWindow &window)
-{
-    const auto bar = std::make_shared<QueuedProgress>(window.progress(), &window);
-    LinearityDownload::Progress progress;
-    progress.setRange = [bar](int minimum, int maximum) { bar->setRange(minimum, maximum); };
-    progress.setValue = [bar](int value) { bar->setValue(value); };
-    progress.setVisible = [bar, shown = window.progressBar()](bool visible) {
-        bar->post([shown, visible] {
-            shown->setVisible(visible);
-            if (visible)
-                shown->raise();
-        });
-    };
-    return progress;
-}
-} // namespace
 
 // What the linearity download's job hands back to its end.
 struct LinearityController::TableResult
@@ -50,58 +28,67 @@ struct LinearityController::TableResult
     TransferReport readReport;
 };
 
-LinearityController::LinearityController(MainWindow &window) : QObject(&window), m_window(window)
+LinearityController::LinearityController(const ControllerContext &context,
+                                         PositionView &position, QObject *parent)
+    : QObject(parent), m_context(context), m_position(position)
 {
     setObjectName(QStringLiteral("linearityController"));
-    connect(&window, &MainWindow::editBreakpointsRequested, this, &LinearityController::showBreakpointEditor);
-    connect(&window, &MainWindow::toggleLinearityRequested, this,
-            &LinearityController::toggleLinearity);
-    connect(&window, &MainWindow::linearityDownloadRequested, this,
-            &LinearityController::downloadLinearity);
 }
 
-void LinearityController::showBreakpointEditor()
+void LinearityController::editBreakpoints()
 {
-    BreakpointEditor::showBreakpointEditor(m_window);
+    BreakpointEditor::showOver(m_context, m_position);
+}
+
+// The window's bar, for a job on the line's thread; it shows only when
+// there are rows to send.
+LinearityDownload::Progress LinearityController::progressBar()
+{
+    const auto bar = std::make_shared<QueuedProgress>(m_context.jobs.progress(), this);
+    LinearityDownload::Progress progress;
+    progress.setRange = [bar](int minimum, int maximum) { bar->setRange(minimum, maximum); };
+    progress.setValue = [bar](int value) { bar->setValue(value); };
+    progress.setVisible = [bar, jobs = &m_context.jobs](bool visible) {
+        bar->post([jobs, visible] { jobs->showProgress(visible); });
+    };
+    return progress;
 }
 
 // The belief flips at once, whatever the unit answers; the window stays
 // held until the requests are out.
-void LinearityController::toggleLinearity()
+void LinearityController::toggle()
 {
-    Session &session = m_window.session();
+    Session &session = m_context.session;
     Line &line = session.lineRef();
     if (!line.ready())
         return;
-    m_window.beginLineOperation(true, false);
-    int &linearity = m_window.document().breakpoints().linearity;
-    const int before = linearity;
+    m_context.jobs.beginLineOperation(true, false);
+    const int before = m_context.document.breakpoints().linearity;
     // From "not known" it goes on, as from off.
-    linearity = before == BreakpointTable::LinearityOn ? BreakpointTable::LinearityOff
-                                                       : BreakpointTable::LinearityOn;
-    m_window.linearPage()->showLinearity(linearity);
+    m_context.document.setLinearity(before == BreakpointTable::LinearityOn
+                                        ? BreakpointTable::LinearityOff
+                                        : BreakpointTable::LinearityOn);
     const QString nodeid = session.connection.nodeid;
     line.run(
         [before, nodeid](const LineAccess &access) {
             int sent = before;
             LinearitySwitch(*access.channel, nodeid).toggle(sent, LinearitySwitch::Place::MainWindow);
         },
-        [window = QPointer<MainWindow>(&m_window)] {
-            if (window)
-                window->endLineOperation();
+        [self = QPointer<LinearityController>(this)] {
+            if (self)
+                self->m_context.jobs.endLineOperation();
         });
 }
 
-void LinearityController::downloadLinearity()
+void LinearityController::downloadTable()
 {
-    Session &session = m_window.session();
+    Session &session = m_context.session;
     Line &line = session.lineRef();
     if (!line.ready())
         return;
-    // The bar shows only when there are rows to send.
-    m_window.beginLineOperation(true, false);
-    const LinearityDownload::Progress progress = windowBar(m_window);
-    const SetupDocument &document = m_window.document();
+    m_context.jobs.beginLineOperation(true, false);
+    const LinearityDownload::Progress progress = progressBar();
+    const SetupDocument &document = m_context.document;
     const quint16 qmxtype = document.identity().qmxtype;
     settleUnknownLinearity();
     const BreakpointTable table = document.breakpoints();
@@ -131,37 +118,37 @@ void LinearityController::downloadLinearity()
 // window says so.
 void LinearityController::settleUnknownLinearity()
 {
-    SetupDocument &document = m_window.document();
-    int &linearity = document.breakpoints().linearity;
+    SetupDocument &document = m_context.document;
     if (!DeviceType::has(document.identity().qmxtype, DeviceType::typelinear)
-        || LinearityState::isKnown(linearity))
+        || LinearityState::isKnown(document.breakpoints().linearity))
         return;
-    linearity = BreakpointTable::LinearityOff;
-    m_window.linearPage()->showLinearity(linearity);
+    document.setLinearity(BreakpointTable::LinearityOff);
 }
 
 void LinearityController::linearityDownloaded(const TableResult &result)
 {
-    m_window.endLineOperation();
+    m_context.jobs.endLineOperation();
+    SetupDocument &document = m_context.document;
     QList<SetupComparison::Row> differences;
     if (result.verified && !result.readReport.cut()) {
-        SetupComparison comparison(m_window.qmxtype(), m_window.enable());
+        SetupComparison comparison(document.identity().qmxtype, document.identity().enable);
         comparison.setUnread(SetupComparison::unreadOf(result.readReport));
         for (const SetupComparison::Row &row :
-             comparison.compare(m_window.document().breakpoints(), result.readBack)) {
+             comparison.compare(document.breakpoints(), result.readBack)) {
             if (row.differs || row.unread())
                 differences << row;
         }
     }
     if (!differences.isEmpty() || result.readReport.cut())
-        m_window.document().markIncomplete();
+        document.markIncomplete();
     if (result.readReport.cut()) {
-        TransferController::showReport(&m_window, result.report);
-        Dialogs::showError(&m_window, tr("The reply to %1 did not end. The read-back after the "
+        TransferController::showReport(m_context.boxes, result.report);
+        m_context.boxes.error(tr("The reply to %1 did not end. The read-back after the "
                                          "linearity download was stopped.")
                                           .arg(result.readReport.cutRequest()));
         return;
     }
     TransferController::showReport(
-        &m_window, result.report, TransferController::verifyText(m_window, differences, true));
+        m_context.boxes, result.report,
+        TransferController::verifyText(document.identity(), differences, true));
 }

@@ -1,26 +1,32 @@
 #pragma once
 
+#include "core/linearity/linearitydownload.h"
+#include "gui/host/controllercontext.h"
+
 #include <QObject>
 
-class MainWindow;
+class PositionView;
 
 // The main window's linearization operations: the breakpoint editor, the
 // linearity toggle of the "Linearity" frame and the linearity download of the
-// "&Transfer" menu, the last two as jobs on the line. Owned by the window.
+// "&Transfer" menu, the last two as jobs on the line.
 class LinearityController : public QObject
 {
     Q_OBJECT
 public:
-    explicit LinearityController(MainWindow &window);
+    LinearityController(const ControllerContext &context, PositionView &position,
+                        QObject *parent = nullptr);
 
-    // "Edit Breakpoints": places the editor and shows it modally.
-    void showBreakpointEditor();
+public slots:
+    // "Edit Breakpoints": places the editor over the boxes' window and shows
+    // it modally.
+    void editBreakpoints();
     // "Toggle &Linearity": flips the linearity state and tells the unit.
-    void toggleLinearity();
+    void toggle();
     // "Download &Linearity Data to QMX": sends the breakpoint table; with
     // "&Verify After Download" on, reads it back after "WP" and names in
     // the "Warning" box every row the unit holds otherwise.
-    void downloadLinearity();
+    void downloadTable();
 
 private:
     struct TableResult;
@@ -28,5 +34,8 @@ private:
     void settleUnknownLinearity();
     void linearityDownloaded(const TableResult &result);
 
-    MainWindow &m_window;
+    LinearityDownload::Progress progressBar();
+
+    ControllerContext m_context;
+    PositionView &m_position;
 };

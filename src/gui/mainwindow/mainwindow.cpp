@@ -10,6 +10,7 @@
 #include "gui/mainwindow/mainwindowstartup.h"
 #include "core/setup/devicetype.h"
 #include "gui/setup/dualanalogpage.h"
+#include "gui/setup/fieldbinding.h"
 #include "gui/widgets/fontfitter.h"
 #include "gui/setup/generalpage.h"
 #include "gui/widgets/limitindicator.h"
@@ -17,8 +18,10 @@
 #include "gui/setup/linearpage.h"
 #include "gui/setup/multipage.h"
 #include "gui/mainwindow/pageswitcher.h"
+#include "gui/mainwindow/positionpanel.h"
+#include "gui/mainwindow/windowhold.h"
+#include "gui/host/statetext.h"
 #include "gui/widgets/positionreadout.h"
-#include "gui/widgets/progressbaradapter.h"
 #include "gui/setup/quadpage.h"
 #include "gui/setup/rpmpage.h"
 #include "gui/setup/ssipage.h"
@@ -26,6 +29,7 @@
 #include "gui/mainwindow/unitconverter.h"
 #include "core/startup/session.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -41,7 +45,11 @@
 #include <QTimer>
 
 MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
-    : QMainWindow(parent), m_session(session), m_log(log), m_document(new SetupDocument(this))
+    : QMainWindow(parent)
+    , m_session(session)
+    , m_log(log)
+    , m_document(new SetupDocument(this))
+    , m_boxes(this)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(tr("QMX Tervane"));
@@ -104,11 +112,11 @@ void MainWindow::createReadout()
     m_progressBar->setTextVisible(false);
     m_progressBar->setGeometry(Twips::rect(120, 4800, 6255, 255, this));
     m_progressBar->hide();
-    m_progress = std::make_unique<ProgressBarAdapter>(m_progressBar);
 
     m_positionTimer = new QTimer(this);
     m_positionTimer->setObjectName(QStringLiteral("positionTimer"));
     m_positionTimer->setInterval(125);
+    m_hold = std::make_unique<WindowHold>(this, m_positionReadout, m_progressBar, m_positionTimer);
 }
 
 void MainWindow::createPages()
@@ -123,6 +131,10 @@ void MainWindow::createPages()
     m_dual = new DualAnalogPage(m_client);
     m_frames = {m_general, m_rpm, m_ssi, m_quad, m_limits, m_multi, m_linear, m_dual};
     m_switcher->setPages({m_general, m_rpm, m_ssi, m_quad, m_limits, m_multi, m_linear, m_dual});
+    m_panel = std::make_unique<PositionPanel>(static_cast<PositionReadout *>(m_positionReadout),
+                                              m_limits, m_switcher, m_positionTimer);
+    // The linearization page shows the document's belief.
+    connect(m_document, &SetupDocument::linearityChanged, m_linear, &LinearPage::showLinearity);
 }
 
 // The status label must also hold its widest text.
@@ -147,24 +159,23 @@ void MainWindow::fitFont()
 
 void MainWindow::connectMenus()
 {
-    const auto on = [this](const char *name, auto slot) {
-        connect(menuItem(QLatin1String(name)), &QAction::triggered, this, slot);
+    const auto on = [this](QAction *item, auto slot) {
+        connect(item, &QAction::triggered, this, slot);
     };
-    on("menufileload", &MainWindow::fileOpenRequested);
-    on("menufilesave", &MainWindow::fileSaveRequested);
-    on("menufileprint", &MainWindow::printSetupRequested);
-    on("menufileexport", &MainWindow::exportReportRequested);
-    on("menufileexit", &MainWindow::close);
-    on("menufilereconnect", &MainWindow::reconnectRequested);
-    on("menudisplaydownload", &MainWindow::downloadRequested);
-    on("menulindown", &MainWindow::linearityDownloadRequested);
-    on("menudisplayupload", &MainWindow::upload);
-    on("menucomm", &MainWindow::onCommToggled);
-    on("menuhelpreadme", &MainWindow::helpContentsRequested);
-    on("zudwebmenu", &MainWindow::websiteRequested);
-    on("menuhelpabout", &MainWindow::aboutRequested);
-    connect(&m_log, &CommLogHost::closed, this,
-            [this] { menuItem(QStringLiteral("menucomm"))->setChecked(false); });
+    on(m_menus->open, &MainWindow::fileOpenRequested);
+    on(m_menus->saveAs, &MainWindow::fileSaveRequested);
+    on(m_menus->print, &MainWindow::printSetupRequested);
+    on(m_menus->exportReport, &MainWindow::exportReportRequested);
+    on(m_menus->exit, &MainWindow::close);
+    on(m_menus->reconnect, &MainWindow::reconnectRequested);
+    on(m_menus->upload, &MainWindow::uploadChosen);
+    on(m_menus->download, &MainWindow::downloadRequested);
+    on(m_menus->linearityDownload, &MainWindow::linearityDownloadRequested);
+    on(m_menus->debugComm, &MainWindow::onCommToggled);
+    on(m_menus->helpContents, &MainWindow::helpContentsRequested);
+    on(m_menus->website, &MainWindow::websiteRequested);
+    on(m_menus->about, &MainWindow::aboutRequested);
+    connect(&m_log, &CommLogHost::closed, this, [this] { m_menus->debugComm->setChecked(false); });
 }
 
 void MainWindow::connectControls()
@@ -181,58 +192,39 @@ bool MainWindow::start()
     return MainWindowStartup(*this).run();
 }
 
-QAction *MainWindow::menuItem(const QString &name) const
-{
-    return m_menus->action(name);
-}
-
 LimitIndicator *MainWindow::limitIndicator(int k) const
 {
     return m_limits->limitIndicator(k);
 }
 
-// While a line operation runs, its end starts the timer: start-up and the
-// reconnect start it right after an upload that may still be on the line.
 void MainWindow::startPositionTimer()
 {
-    if (m_lineOperations == 0)
-        m_positionTimer->start();
+    m_hold->startPositionTimer();
 }
 
 void MainWindow::stopPositionTimer()
 {
-    m_positionTimer->stop();
+    m_hold->stopPositionTimer();
 }
 
 void MainWindow::beginLineOperation(bool blankReadout, bool showProgress)
 {
-    ++m_lineOperations;
-    stopPositionTimer();
-    if (blankReadout)
-        m_positionReadout->clear();
-    setEnabled(false);
-    if (showProgress) {
-        m_progressBar->setRange(0, 100);
-        m_progressBar->setValue(0);
-        m_progressBar->show();
-        m_progressBar->raise();
-    }
+    m_hold->beginLineOperation(blankReadout, showProgress);
 }
 
 void MainWindow::endLineOperation()
 {
-    // Operations queued on the line one after another keep the window held
-    // until the last one is over.
-    if (m_lineOperations > 0 && --m_lineOperations > 0)
-        return;
-    m_progressBar->hide();
-    setEnabled(true);
-    startPositionTimer();
+    m_hold->endLineOperation();
 }
 
-TransferProgress *MainWindow::progress() const
+JobHost &MainWindow::jobs() const
 {
-    return m_progress.get();
+    return *m_hold;
+}
+
+PositionView &MainWindow::positionView() const
+{
+    return *m_panel;
 }
 
 void MainWindow::upload()
@@ -251,7 +243,8 @@ void MainWindow::endProgram()
 // first. Once the program ends anyway (the line is gone), it does not.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_session.line && m_session.line->writing() > 0 && !mayStopDownload()) {
+    const bool downloading = m_session.line && m_session.line->writing() > 0;
+    if (downloading ? !mayStopDownload() : (m_mayClose && !m_mayClose())) {
         event->ignore();
         return;
     }
@@ -265,7 +258,7 @@ bool MainWindow::mayStopDownload()
     setEnabled(true);
     const bool yes = Dialogs::askYesNoDefaultNo(
         this, tr("A download is running. Stop it and close?"), Dialogs::confirmTitle());
-    setEnabled(m_lineOperations == 0);
+    setEnabled(!m_hold->holdsLineOperation());
     return yes;
 }
 
@@ -313,8 +306,8 @@ void MainWindow::updateBoxes()
         m_dual->load(record);
     m_multi->load(record);
     m_quad->load(record);
-    menuItem(QStringLiteral("menufilesave"))->setEnabled(true);
-    menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(true);
+    m_menus->saveAs->setEnabled(true);
+    m_menus->download->setEnabled(true);
     m_marker->resume();
 }
 
@@ -327,17 +320,7 @@ void MainWindow::dataChanged(const QStringList &touched)
 
 QString MainWindow::stateText(SetupDocument::State state)
 {
-    switch (state) {
-    case SetupDocument::State::Current:
-        return tr("Data Current");
-    case SetupDocument::State::Changed:
-        return tr("Data Changed");
-    case SetupDocument::State::Incomplete:
-        return tr("Data Incomplete");
-    case SetupDocument::State::NoData:
-        break;
-    }
-    return tr("No Data");
+    return StateText::of(state);
 }
 
 void MainWindow::showState(SetupDocument::State state)
@@ -368,4 +351,66 @@ void MainWindow::onUnitChosen(int index)
 {
     m_shownUnits = UnitConverter::convert(lengthBoxes(), m_shownUnits,
                                         m_general->unitCombo()->itemData(index).toString());
+}
+
+// The control bound to `field` on a page the unit has; of an option pair,
+// the one chosen. On a dual-analog unit the later page's.
+QWidget *MainWindow::controlOf(const QString &field) const
+{
+    QWidget *found = nullptr;
+    const QStringList keys = tabKeys();
+    for (int page = 0; page < PageCount; ++page) {
+        if (!keys.contains(PageSwitcher::keyOf(page)))
+            continue;
+        QWidget *onPage = nullptr;
+        for (QWidget *control : m_frames.at(page)->boundControls()) {
+            const auto *button = qobject_cast<QAbstractButton *>(control);
+            if (FieldBinding::of(control).field == field
+                && (!onPage || (button && button->isChecked())))
+                onPage = control;
+        }
+        if (onPage)
+            found = onPage;
+    }
+    return found;
+}
+
+void MainWindow::showField(const QString &field)
+{
+    QWidget *control = field.isEmpty() ? m_linear->editBreakpointsButton() : controlOf(field);
+    if (!control)
+        return;
+    for (int page = 0; page < PageCount; ++page) {
+        if (m_frames.at(page)->isAncestorOf(control))
+            chooseTab(PageSwitcher::keyOf(page));
+    }
+    raise();
+    activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::showCaptionNote(const QString &note)
+{
+    setWindowTitle(windowTitle() + note);
+}
+
+SetupRecord MainWindow::shownRecord() const
+{
+    SetupRecord record = m_document->record();
+    savePages(record);
+    return record;
+}
+
+void MainWindow::updateField(const QString &field)
+{
+    const QString value = SetupDocument::fieldValue(m_document->record(), field);
+    m_marker->suspend();
+    for (SetupPage *page : m_frames) {
+        for (QWidget *control : page->boundControls()) {
+            auto *box = qobject_cast<QLineEdit *>(control);
+            if (box && FieldBinding::of(box).field == field)
+                box->setText(value);
+        }
+    }
+    m_marker->resume();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/host/editorview.h"
+#include "gui/host/userboxes.h"
 #include "gui/mainwindow/pageswitcher.h"
 #include "core/setup/setupdocument.h"
 #include "core/setup/setuprecord.h"
@@ -9,9 +11,14 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class ChangeMarker;
+class JobHost;
+class PositionPanel;
+class PositionView;
+class WindowHold;
 class MainWindowMenus;
 class CommLogHost;
 class DualAnalogPage;
@@ -41,7 +48,7 @@ struct Session;
 //
 // The operations of the menus, buttons and the position timer live
 // elsewhere; they attach to the signals below and work on the document.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public EditorView
 {
     Q_OBJECT
 public:
@@ -72,19 +79,32 @@ public:
     // shows keep their texts.
     void savePages(SetupRecord &record) const;
     // The editor into the document: its fields that differ become edits.
-    void saveBoxes();
+    void saveBoxes() override;
     // The document's record into the controls; the state stays as it is.
-    void updateBoxes();
+    void updateBoxes() override;
+    SetupRecord shownRecord() const override;
+    void updateField(const QString &field) override;
     // The status label's text for a state of the document.
     static QString stateText(SetupDocument::State state);
 
     // Sets the window up for `unit` as start-up does (tabs, lists, menus,
     // caption) and makes it the document's unit. Sends nothing: where the
     // unit linearizes, its linearization is not known.
-    void adaptToUnit(const UnitIdentity &unit);
+    void adaptToUnit(const UnitIdentity &unit) override;
     // The caption for the unit on the line; when the editor holds another
     // unit's setup, the caption says so (UnitCaption).
-    void refreshCaption();
+    void refreshCaption() override;
+    void showCaptionNote(const QString &note) override;
+    void showField(const QString &field) override;
+
+    // Asked before the window closes (close box, "E&xit"); false keeps it
+    // open. Not asked when the program is ended from outside.
+    void setCloseGuard(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }
+
+    // What the controllers are given of the window.
+    JobHost &jobs() const;
+    PositionView &positionView() const;
+    UserBoxes &boxes() { return m_boxes; }
 
     // Tabs and pages. Keys: "general", "rpm", "ssi", "quad", "limits",
     // "multi", "linear", "dualanalog".
@@ -114,38 +134,31 @@ public:
     QTabBar *tabStrip() const { return m_switcher->tabBar(); }
     QProgressBar *progressBar() const { return m_progressBar; }
     QTimer *positionTimer() const { return m_positionTimer; }
-    QAction *menuItem(const QString &name) const;
+    MainWindowMenus &menus() const { return *m_menus; }
     ChangeMarker *changeMarker() const { return m_marker; }
 
     // The boxes the unit conversion works on, in its order, for this unit.
     QList<QLineEdit *> lengthBoxes() const;
 
-    // Starts the timer, unless a line operation is still running.
+    // The window's hold for line jobs (JobHost), for start-up and tests.
     void startPositionTimer();
     void stopPositionTimer();
-
-    // Keeps the line to one operation (transfers, zero, linearity): stops
-    // the position timer and disables the window; `blankReadout` also empties
-    // the read-out, `showProgress` resets and shows the progress bar.
     void beginLineOperation(bool blankReadout, bool showProgress);
-    // Hides the progress bar, enables the window and restarts the timer,
-    // once every operation begun has ended.
     void endLineOperation();
-    // The progress bar as a transfer's progress sink.
-    TransferProgress *progress() const;
 
 signals:
     // Start-up is over: the window is up with the upload given and the
     // position timer running, or (false) the program has to end.
     void started(bool ok);
     void positionTick();                // m_positionTimer
-    void uploadRequested();             // "&Upload from QMX" and start-up
+    void uploadRequested();             // start-up and the reconnect
+    void uploadChosen();                // "&Upload from QMX": asks over work
     void downloadRequested();           // "&Download Setup Data to QMX"
     void linearityDownloadRequested();  // "Download &Linearity Data to QMX"
     void fileOpenRequested();           // "&Open..."
     void fileSaveRequested();           // "&Save as..."
     void printSetupRequested();         // "&Print Setup..."
-    void exportReportRequested();       // "E&xport Setup Report..."
+    void exportReportRequested();       // "Expor&t Setup Report..."
     void helpContentsRequested();       // "&Contents"
     void websiteRequested();            // "Brelvik &Website"
     void aboutRequested();              // "&About QMX Tervane"
@@ -179,12 +192,14 @@ private:
     void onCommToggled(bool ticked);
     bool mayStopDownload();
     void showState(SetupDocument::State state);
+    QWidget *controlOf(const QString &field) const;
 
     Session &m_session;
     CommLogHost &m_log;
     SetupDocument *m_document;
     int m_shownUnits = 0;
-    int m_lineOperations = 0;
+    UserBoxes m_boxes;
+    std::function<bool()> m_mayClose;
 
     QWidget *m_client = nullptr;
     MainWindowMenus *m_menus = nullptr;
@@ -204,5 +219,6 @@ private:
     LinearPage *m_linear = nullptr;
     DualAnalogPage *m_dual = nullptr;
     ChangeMarker *m_marker = nullptr;
-    std::unique_ptr<TransferProgress> m_progress;
+    std::unique_ptr<WindowHold> m_hold;
+    std::unique_ptr<PositionPanel> m_panel;
 };

@@ -6,6 +6,7 @@
 #include "gui/platform/dialogs.h"
 #include "core/platform/serialport.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/mainwindowmenus.h"
 #include "core/setup/devicetype.h"
 #include "gui/setup/generalpage.h"
 #include "gui/setup/linearpage.h"
@@ -45,7 +46,7 @@ struct MainWindowStartup::LineResult
     bool failed = false;
 };
 
-MainWindowStartup::MainWindowStartup(MainWindow &child) : m_window(child), m_session(child.session())
+MainWindowStartup::MainWindowStartup(MainWindow &window) : m_window(window), m_session(window.session())
 {
 }
 
@@ -165,8 +166,8 @@ void MainWindowStartup::placeWindow()
 
 void MainWindowStartup::disableUntilFilled()
 {
-    m_window.menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(false);
-    m_window.menuItem(QStringLiteral("menufilesave"))->setEnabled(false);
+    m_window.menus().download->setEnabled(false);
+    m_window.menus().saveAs->setEnabled(false);
 }
 
 UnitIdentity MainWindowStartup::identityOf(const Identification &id)
@@ -267,13 +268,12 @@ void MainWindowStartup::adaptLinearization()
     // Nothing here tells the unit: its linearization is known only where
     // start-up switches it on.
     setLinearity(linear ? BreakpointTable::LinearityUnknown : BreakpointTable::LinearityOff);
-    m_window.menuItem(QStringLiteral("menulindown"))->setEnabled(linear);
+    m_window.menus().linearityDownload->setEnabled(linear);
 }
 
 void MainWindowStartup::setLinearity(int linearity)
 {
-    m_window.document().breakpoints().linearity = linearity;
-    m_window.linearPage()->showLinearity(linearity);
+    m_window.document().setLinearity(linearity);
 }
 
 void MainWindowStartup::adaptMultimagnet()

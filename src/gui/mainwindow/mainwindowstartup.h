@@ -21,7 +21,7 @@ struct Session;
 class MainWindowStartup
 {
 public:
-    explicit MainWindowStartup(MainWindow &child);
+    explicit MainWindowStartup(MainWindow &window);
 
     // Starts it. False when it has failed already: the message has been
     // shown and the session's port number is 0. On a line that runs jobs at

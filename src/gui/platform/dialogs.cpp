@@ -78,6 +78,38 @@ bool askYesNoDefaultNo(QWidget *parent, const QString &text, const QString &titl
     return ask(parent, text, title, Kind::YesNoDefaultNo);
 }
 
+Keep askSaveDiscardCancel(QWidget *parent, const QString &text, const QString &title)
+{
+    if (hook())
+        return hook()(Kind::SaveDiscardCancel, text, title) ? Keep::Discard : Keep::Cancel;
+    QMessageBox box(QMessageBox::Warning, title, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Keep::Save;
+    case QMessageBox::Discard:
+        return Keep::Discard;
+    default:
+        return Keep::Cancel;
+    }
+}
+
+QMessageBox *showLater(QWidget *parent, const QString &text, const QString &title)
+{
+    if (hook()) {
+        hook()(Kind::Message, text, title);
+        return nullptr;
+    }
+    auto *box = new QMessageBox(QMessageBox::NoIcon, title.isEmpty() ? applicationTitle() : title,
+                                text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    return box;
+}
+
 QMessageBox *askLater(QWidget *parent, const QString &text, const QString &title, Kind kind,
                       std::function<void(bool yes)> answered)
 {

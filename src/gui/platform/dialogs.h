@@ -13,8 +13,11 @@ namespace Dialogs {
 // YesNo: a question whose default button is Yes; YesNoDefaultNo: one whose
 // default is No, for a Yes that loses work or writes to the unit (Enter
 // must not do that).
-enum class Kind { Message, YesNo, YesNoDefaultNo };
-// Receives kind, text and title; returns true for "Yes" (ignored for Message).
+// SaveDiscardCancel: work would be lost; Cancel is the default.
+enum class Kind { Message, YesNo, YesNoDefaultNo, SaveDiscardCancel };
+enum class Keep { Save, Discard, Cancel };
+// Receives kind, text and title; returns true for "Yes" (ignored for
+// Message; for SaveDiscardCancel true is Discard, false Cancel).
 using Hook = std::function<bool(Kind, const QString &text, const QString &title)>;
 
 // OK box; an empty title gives the application title "QMX Tervane".
@@ -26,6 +29,12 @@ void showWarning(QWidget *parent, const QString &text);
 bool askYesNo(QWidget *parent, const QString &text, const QString &title);
 // Yes/No box with No as the default button.
 bool askYesNoDefaultNo(QWidget *parent, const QString &text, const QString &title);
+
+// Save / Discard / Cancel over work that would be lost, Cancel the default.
+Keep askSaveDiscardCancel(QWidget *parent, const QString &text, const QString &title);
+// An OK box that does not wait: the caller can close it (delete it) once
+// what it says has passed. nullptr when a hook took it.
+QMessageBox *showLater(QWidget *parent, const QString &text, const QString &title);
 
 // A Yes/No question that does not wait for its answer: the box is modal,
 // but the caller goes on, and `answered` runs with the answer once the user

@@ -4,64 +4,59 @@
 #include "core/platform/serialport.h"
 #include "core/setup/setupdocument.h"
 #include "core/startup/session.h"
-#include "gui/mainwindow/mainwindow.h"
-#include "gui/platform/dialogs.h"
+#include "gui/host/editorview.h"
+#include "gui/host/jobhost.h"
+#include "gui/host/positionview.h"
+#include "gui/host/userboxes.h"
 #include "gui/position/positiontrendwindow.h"
-#include "gui/setup/generalpage.h"
-#include "gui/widgets/limitindicator.h"
-#include "gui/widgets/positionreadout.h"
 
-#include <QAction>
-#include <QColor>
-#include <QLineEdit>
 #include <QPointer>
-#include <QTabBar>
-
-namespace {
-const QColor OnColor(238, 0, 0);
-const QColor OffColor(85, 0, 0);
-} // namespace
 
 struct PositionController::PollerSlot
 {
     std::unique_ptr<PositionPoller> poller;
 };
 
-PositionController::PositionController(MainWindow &window)
-    : QObject(&window)
-    , m_window(window)
+PositionController::PositionController(const ControllerContext &context, PositionView &view,
+                                       QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_view(view)
     , m_poller(std::make_shared<PollerSlot>())
     , m_limitsShown(std::make_shared<std::atomic<bool>>(false))
     // UTC: local times are converted through the time zone on every
     // comparison, and a tick compares several.
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
-    , m_trend(new PositionTrendWindow(&window))
+    , m_trend(new PositionTrendWindow(context.boxes.owner()))
 {
-    connect(&window, &MainWindow::positionTick, this, &PositionController::tick);
-    connect(&window, &MainWindow::zeroRequested, this, &PositionController::zero);
-    connect(window.tabStrip(), &QTabBar::currentChanged, this,
-            [this] { m_limitsShown->store(limitsTabShown()); });
-    m_limitsShown->store(limitsTabShown());
+    m_limitsShown->store(m_view.limitsShown());
     // Nothing comes over a failed line: the read-out goes grey at once.
-    connect(&window.session().lineRef(), &Line::failed, this, [this] {
+    connect(&context.session.lineRef(), &Line::failed, this, [this] {
         m_lineFailed = true;
-        PositionReadout *shown = readout();
-        if (shown && m_quietSince.isValid())
-            shown->showSilent(m_quietSince);
+        if (m_quietSince.isValid())
+            m_view.showSilent(m_quietSince);
     });
     attachTrend();
 }
 
+void PositionController::followPages()
+{
+    m_limitsShown->store(m_view.limitsShown());
+}
+
+void PositionController::showTrend()
+{
+    m_trend->open();
+}
+
 void PositionController::attachTrend()
 {
-    const SetupDocument &document = m_window.document();
+    const SetupDocument &document = m_context.document;
     const auto followUnit = [this, &document] {
         m_trend->setUnitText(unitName(document.unitRecord().Units));
     };
     followUnit();
     connect(&document, &SetupDocument::unitRecordChanged, m_trend, followUnit);
-    connect(m_window.menuItem(QStringLiteral("menutrend")), &QAction::triggered, m_trend,
-            &PositionTrendWindow::open);
 }
 
 // The unit's own units: what it read the position in. A choice in the
@@ -79,7 +74,7 @@ QString PositionController::unitName(const QString &units)
 
 void PositionController::tick()
 {
-    Line &line = m_window.session().lineRef();
+    Line &line = m_context.session.lineRef();
     if (!line.ready())
         return;
     const QDateTime now = m_clock();
@@ -99,12 +94,7 @@ void PositionController::tick()
 // would only time out, one after another.
 bool PositionController::lineDown() const
 {
-    return m_lineFailed && !m_window.session().lineRef().isOpen();
-}
-
-bool PositionController::limitsTabShown() const
-{
-    return m_window.selectedTabKey() == QLatin1String("limits");
+    return m_lineFailed && !m_context.session.lineRef().isOpen();
 }
 
 void PositionController::poll()
@@ -112,9 +102,9 @@ void PositionController::poll()
     // The unit formats the position with its own places, whatever the
     // editor holds. The tab is looked at after the position reply: a tab
     // chosen while the request waited counts.
-    const QString places = m_window.document().unitRecord().Places;
-    const QString nodeid = m_window.session().connection.nodeid;
-    m_limitsShown->store(limitsTabShown());
+    const QString places = m_context.document.unitRecord().Places;
+    const QString nodeid = m_context.session.connection.nodeid;
+    m_limitsShown->store(m_view.limitsShown());
     auto result = std::make_shared<PositionPoller::Tick>();
     Line::Job job = [slot = m_poller, shown = m_limitsShown, result, places,
                      nodeid](const LineAccess &access) {
@@ -127,7 +117,7 @@ void PositionController::poll()
         *result = slot->poller->tick(places, [&shown] { return shown->load(); });
     };
     QPointer<PositionController> self(this);
-    m_window.session().lineRef().run(std::move(job), [self, result] {
+    m_context.session.lineRef().run(std::move(job), [self, result] {
         if (self)
             self->showTick(*result);
     });
@@ -135,14 +125,11 @@ void PositionController::poll()
 
 void PositionController::showTick(const PositionPoller::Tick &result)
 {
-    if (result.readout) {
+    // A tick that was on its way when a transfer began shows nothing: the
+    // read-out stays blank until the transfer is over.
+    if (result.readout && !m_context.jobs.readoutBlanked()) {
         m_quietSince = m_clock();
-        if (PositionReadout *shown = readout()) {
-            shown->showText(*result.readout);
-            shown->showAnswering();
-        } else {
-            m_window.positionReadout()->setText(*result.readout);
-        }
+        m_view.showPosition(*result.readout);
     }
     if (result.limitindex >= 0)
         showLimit(result.limitindex, result.limitState);
@@ -151,32 +138,24 @@ void PositionController::showTick(const PositionPoller::Tick &result)
 
 void PositionController::judgeSilence(const QDateTime &now)
 {
-    PositionReadout *shown = readout();
-    if (shown && (lineDown() || m_quietSince.msecsTo(now) >= SilenceMs))
-        shown->showSilent(m_quietSince);
-}
-
-PositionReadout *PositionController::readout() const
-{
-    return qobject_cast<PositionReadout *>(m_window.positionReadout());
+    if (lineDown() || m_quietSince.msecsTo(now) >= SilenceMs)
+        m_view.showSilent(m_quietSince);
 }
 
 void PositionController::showLimit(int index, PositionPoller::LimitState state)
 {
-    if (state == PositionPoller::LimitState::On)
-        m_window.limitIndicator(index)->setColor(OnColor);
-    else if (state == PositionPoller::LimitState::Off)
-        m_window.limitIndicator(index)->setColor(OffColor);
+    if (state != PositionPoller::LimitState::Unchanged)
+        m_view.showLimit(index, state == PositionPoller::LimitState::On);
 }
 
 // The zero runs after whatever the line has to do first; the window stays
 // held meanwhile. The unit's direction sense decides the sign.
 void PositionController::zero()
 {
-    Line &line = m_window.session().lineRef();
+    Line &line = m_context.session.lineRef();
     if (!line.ready())
         return;
-    m_window.beginLineOperation(false, false);
+    m_context.jobs.beginLineOperation(false, false);
     struct Result
     {
         SetupRecord record;
@@ -184,9 +163,9 @@ void PositionController::zero()
         QString message;
     };
     auto result = std::make_shared<Result>();
-    result->record = m_window.document().unitRecord();
+    result->record = m_context.document.unitRecord();
     Line::Job job = [result, sleep = m_sleep,
-                     nodeid = m_window.session().connection.nodeid](const LineAccess &access) {
+                     nodeid = m_context.session.connection.nodeid](const LineAccess &access) {
         ZeroOperation operation(*access.channel, nodeid);
         operation.setSleep(sleep);
         result->outcome = operation.zero(result->record);
@@ -205,20 +184,20 @@ void PositionController::zero()
 void PositionController::showZero(const SetupRecord &record, ZeroOperation::Outcome outcome,
                                   const QString &message)
 {
-    SetupDocument &document = m_window.document();
+    SetupDocument &document = m_context.document;
     if (outcome == ZeroOperation::Outcome::Zeroed
         || outcome == ZeroOperation::Outcome::WriteEnabled) {
         document.setUnitValue(QStringLiteral("Offset"), record.Offset);
-        // Put there by the program: only keystrokes in the box mark a change.
-        m_window.generalPage()->offsetEdit()->setText(record.Offset);
+        // Shown as the program's own value: only keystrokes mark a change.
+        m_context.editor.updateField(QStringLiteral("Offset"));
     }
     // The unit may now run with another offset than the one it had.
     if (outcome == ZeroOperation::Outcome::OffsetLost
         || outcome == ZeroOperation::Outcome::OffsetUnconfirmed
         || outcome == ZeroOperation::Outcome::OffsetNotSent)
         document.markIncomplete();
-    m_window.endLineOperation();
+    m_context.jobs.endLineOperation();
     // After the window is live again, so the box can be answered.
     if (!message.isEmpty())
-        Dialogs::showMessage(&m_window, message);
+        m_context.boxes.tell(message);
 }

@@ -2,6 +2,7 @@
 
 #include "core/position/positionpoller.h"
 #include "core/position/zerooperation.h"
+#include "gui/host/controllercontext.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -9,9 +10,8 @@
 #include <functional>
 #include <memory>
 
-class MainWindow;
-class PositionReadout;
 class PositionTrendWindow;
+class PositionView;
 struct SetupRecord;
 
 // The main window's live position: on each tick of the position timer the
@@ -28,7 +28,8 @@ public:
     static constexpr int SilenceMs = 1000;
     using Clock = std::function<QDateTime()>;
 
-    explicit PositionController(MainWindow &window);
+    PositionController(const ControllerContext &context, PositionView &view,
+                       QObject *parent = nullptr);
 
     // The time of day for the silence; QDateTime::currentDateTime unless
     // replaced (tests).
@@ -42,23 +43,31 @@ public:
     // "CM"; empty for anything else (a read that failed).
     static QString unitName(const QString &units);
 
+public slots:
+    // One tick of the position timer.
+    void tick();
+    // "Zero Position".
+    void zero();
+    // Another page was chosen: whether the limits page shows counts for
+    // the reply still on its way.
+    void followPages();
+    // "Position &Trend".
+    void showTrend();
+
 private:
     struct PollerSlot;
 
-    void tick();
     bool lineDown() const;
     void poll();
     void showTick(const PositionPoller::Tick &result);
     void judgeSilence(const QDateTime &now);
-    bool limitsTabShown() const;
-    PositionReadout *readout() const;
     void showLimit(int index, PositionPoller::LimitState state);
     void attachTrend();
-    void zero();
     void showZero(const SetupRecord &record, ZeroOperation::Outcome outcome,
                   const QString &message);
 
-    MainWindow &m_window;
+    ControllerContext m_context;
+    PositionView &m_view;
     // Made by the first tick's job, when the line and the node are known;
     // it keeps the index of the limit switch polled last for the life of the
     // window. Only jobs touch it, one at a time, on the line's side.

@@ -2,7 +2,9 @@
 
 #include "core/shared/atomicsave.h"
 #include "core/startup/session.h"
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/host/editorview.h"
+#include "gui/host/statetext.h"
+#include "gui/host/userboxes.h"
 #include "gui/mainwindow/unitcaption.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/filedialogs.h"
@@ -22,32 +24,30 @@ const QMarginsF PaperMargins(15, 15, 15, 15); // mm
 
 } // namespace
 
-ReportController::ReportController(MainWindow &window)
-    : QObject(&window), m_window(window),
+ReportController::ReportController(const ControllerContext &context, QObject *parent)
+    : QObject(parent), m_context(context),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       m_lastName(QStringLiteral("setup-report.pdf"))
 {
     setObjectName(QStringLiteral("reportcontroller"));
     m_printer->setPageSize(defaultPageSize());
     m_printer->setPageMargins(PaperMargins, QPageLayout::Millimeter);
-    connect(&window, &MainWindow::printSetupRequested, this, &ReportController::print);
-    connect(&window, &MainWindow::exportReportRequested, this, &ReportController::exportReport);
-    connect(&window.document(), &SetupDocument::stateChanged, this,
-            &ReportController::followState);
-    followState();
+    connect(&context.document, &SetupDocument::stateChanged, this,
+            [this] { emit availableChanged(isAvailable()); });
 }
 
 ReportController::~ReportController() = default;
 
 SetupReport ReportController::report() const
 {
-    const SetupDocument &document = m_window.document();
+    const SetupDocument &document = m_context.document;
+    const ConnectionSettings &line = m_context.session.connection;
     SetupReport::Context context;
     context.model = UnitCaption::model(document.identity());
-    context.stateText = MainWindow::stateText(document.state());
-    context.nodeid = m_window.session().connection.nodeid;
-    context.commport = m_window.session().connection.commport;
-    context.baudrate = m_window.session().connection.baudrate;
+    context.stateText = StateText::of(document.state());
+    context.nodeid = line.nodeid;
+    context.commport = line.commport;
+    context.baudrate = line.baudrate;
     context.printed = QDateTime::currentDateTime();
     return SetupReport(document, context);
 }
@@ -84,9 +84,9 @@ QPageSize ReportController::defaultPageSize()
 // What the editor shows goes into the document first, as for a save.
 void ReportController::print()
 {
-    m_window.saveBoxes();
+    m_context.editor.saveBoxes();
     m_printer->setDocName(SetupReport::title());
-    QPrintDialog dialog(m_printer.get(), &m_window);
+    QPrintDialog dialog(m_printer.get(), m_context.boxes.owner());
     dialog.setWindowTitle(tr("Print Setup"));
     // Every page is printed: the sheet is short, and a range would cut the
     // lines to sign off.
@@ -94,30 +94,26 @@ void ReportController::print()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!paintOn(m_printer.get()))
-        Dialogs::showError(&m_window, tr("The setup could not be printed."));
+        m_context.boxes.error(tr("The setup could not be printed."));
 }
 
 void ReportController::exportReport()
 {
-    m_window.saveBoxes();
-    const QString path = FileDialogs::askSave(&m_window, m_lastName, QStringLiteral("pdf"),
-                                              QStringLiteral("*.pdf"));
+    m_context.editor.saveBoxes();
+    const QString path = FileDialogs::askSave(m_context.boxes.owner(), m_lastName,
+                                              QStringLiteral("pdf"), QStringLiteral("*.pdf"));
     if (path.isEmpty())
         return;
     m_lastName = path;
     const QByteArray bytes = pdf(defaultPageSize());
     QString reason = tr("The report could not be drawn.");
     if (bytes.isEmpty() || !AtomicSave::write(path, bytes, &reason)) {
-        Dialogs::showError(&m_window, tr("The file %1 could not be saved: %2")
-                                          .arg(QDir::toNativeSeparators(path), reason));
+        m_context.boxes.error(tr("The file %1 could not be saved: %2")
+                                  .arg(QDir::toNativeSeparators(path), reason));
     }
 }
 
-void ReportController::followState()
+bool ReportController::isAvailable() const
 {
-    const bool filled = m_window.document().state() != SetupDocument::State::NoData;
-    for (const char *name : {"menufileprint", "menufileexport"}) {
-        if (QAction *item = m_window.menuItem(QLatin1String(name)))
-            item->setEnabled(filled);
-    }
+    return m_context.document.state() != SetupDocument::State::NoData;
 }

@@ -1,25 +1,25 @@
 #pragma once
 
 #include "core/report/setupreport.h"
+#include "gui/host/controllercontext.h"
 
 #include <QObject>
 #include <QPageSize>
 #include <QString>
 #include <memory>
 
-class MainWindow;
 class QPagedPaintDevice;
 class QPrinter;
 
-// "&Print Setup..." and "E&xport Setup Report..." of the main window: the
+// "&Print Setup..." and "Expor&t Setup Report..." of the main window: the
 // setup as the editor holds it, on paper through the system's print dialog,
 // or as a PDF file through the save dialog. The items are available once the
-// editor holds a setup. Belongs to the window.
+// editor holds a setup (availableChanged).
 class ReportController : public QObject
 {
     Q_OBJECT
 public:
-    explicit ReportController(MainWindow &window);
+    explicit ReportController(const ControllerContext &context, QObject *parent = nullptr);
     ~ReportController() override;
 
     // The report of the document as it stands now.
@@ -35,15 +35,18 @@ public:
     // A4, or Letter where the user's locale measures in inches.
     static QPageSize defaultPageSize();
     QString suggestedName() const { return m_lastName; }
+    // Whether there is a setup to print.
+    bool isAvailable() const;
+
+signals:
+    void availableChanged(bool available);
 
 public slots:
     void print();
     void exportReport();
 
 private:
-    void followState();
-
-    MainWindow &m_window;
+    ControllerContext m_context;
     std::unique_ptr<QPrinter> m_printer;
     QString m_lastName;
 };

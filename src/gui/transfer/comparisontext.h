@@ -39,9 +39,11 @@ public:
     // that differs with what was sent and what came back.
     QString verifyWarning(const QList<SetupComparison::Row> &rows, bool table) const;
 
+    // The editor's caption of a record field ("Offset", "Limit Bounds 1, lower").
+    QString fieldCaption(const QString &field) const;
+
 private:
     static QString unread(SetupComparison::Reading reading);
-    QString fieldCaption(const QString &field) const;
 
     SetupForm m_form;
 };

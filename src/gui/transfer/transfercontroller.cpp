@@ -12,14 +12,14 @@
 #include "core/transfer/readback.h"
 #include "core/transfer/transferreport.h"
 #include "core/transfer/upload.h"
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/host/editorview.h"
+#include "gui/host/jobhost.h"
+#include "gui/host/userboxes.h"
 #include "gui/mainwindow/unitcaption.h"
 #include "gui/platform/dialogs.h"
-#include "gui/setup/setuppage.h"
 #include "gui/transfer/comparisontext.h"
 #include "gui/transfer/verifysetting.h"
-
-#include <QAction>
+#include "gui/transfer/workquestion.h"
 
 #include <QPointer>
 #include <memory>
@@ -56,36 +56,45 @@ struct TransferController::DownloadResult
     QStringList readFields;
 };
 
-TransferController::TransferController(MainWindow &window) : QObject(&window), m_window(window)
+TransferController::TransferController(const ControllerContext &context, QObject *parent)
+    : QObject(parent), m_context(context)
 {
-    connect(&window, &MainWindow::uploadRequested, this, &TransferController::upload);
-    connect(&window, &MainWindow::downloadRequested, this, &TransferController::download);
-    if (QAction *verify = window.menuItem(QStringLiteral("menuverify"))) {
-        verify->setChecked(VerifySetting::isOn());
-        connect(verify, &QAction::toggled, this, [](bool on) { VerifySetting::set(on); });
-    }
 }
 
-TransferController::UnitCopy TransferController::unitCopy() const
+TransferController::UnitCopy TransferController::unitCopy()
 {
-    const UnitIdentity &identity = m_window.document().identity();
-    return { m_window.session().connection.nodeid, identity.qmxtype, identity.enable, m_sleep,
-             std::make_shared<QueuedProgress>(m_window.progress(), &m_window) };
+    const UnitIdentity &identity = m_context.document.identity();
+    return { m_context.session.connection.nodeid, identity.qmxtype, identity.enable, m_sleep,
+             std::make_shared<QueuedProgress>(m_context.jobs.progress(), this) };
+}
+
+void TransferController::uploadAsked()
+{
+    const WorkQuestion work(m_context.document);
+    if (m_context.session.lineRef().ready() && work.holdsWork()) {
+        m_context.jobs.stopPositionTimer();
+        const bool yes = m_context.boxes.ask(work.question(tr("Read the unit's setup over it?")),
+                                             Dialogs::confirmTitle(), true);
+        m_context.jobs.startPositionTimer();
+        if (!yes)
+            return;
+    }
+    upload();
 }
 
 void TransferController::upload()
 {
-    Session &session = m_window.session();
+    Session &session = m_context.session;
     Line &line = session.lineRef();
     if (!line.ready())
         return;
     // Reading the unit on the line takes its own requests.
     if (otherUnitOnLine())
-        m_window.adaptToUnit(session.unit);
-    m_window.beginLineOperation(true, true);
+        m_context.editor.adaptToUnit(session.unit);
+    m_context.jobs.beginLineOperation(true, true);
     const auto result = std::make_shared<UploadResult>();
-    result->record = m_window.document().record();
-    result->table = m_window.document().breakpoints();
+    result->record = m_context.document.record();
+    result->table = m_context.document.breakpoints();
     const UnitCopy unit = unitCopy();
     line.run(
         [result, unit](const LineAccess &access) {
@@ -102,34 +111,34 @@ void TransferController::upload()
 
 void TransferController::uploaded(const UploadResult &result)
 {
-    m_window.endLineOperation();
+    m_context.jobs.endLineOperation();
     // A cut upload changed nothing: the editor keeps what it showed.
     if (!result.report.cut()) {
-        m_window.document().breakpoints() = result.table;
-        m_window.document().loadFromUnit(result.record, result.report.fields());
+        m_context.document.breakpoints() = result.table;
+        m_context.document.loadFromUnit(result.record, result.report.fields());
         // With the window live again, so that the editor's notifications run
         // as after any other change.
-        m_window.updateBoxes();
+        m_context.editor.updateBoxes();
     }
-    showReport(&m_window, result.report);
+    showReport(m_context.boxes, result.report);
 }
 
 void TransferController::download()
 {
-    Session &session = m_window.session();
+    Session &session = m_context.session;
     Line &line = session.lineRef();
     if (!line.ready())
         return;
     if (otherUnitOnLine() && !mayDownloadToOtherUnit())
         return;
-    m_window.beginLineOperation(true, true);
-    m_window.saveBoxes();
+    m_context.jobs.beginLineOperation(true, true);
+    m_context.editor.saveBoxes();
     const auto result = std::make_shared<DownloadResult>();
-    result->record = m_window.document().record();
+    result->record = m_context.document.record();
     const bool verify = VerifySetting::isOn();
     // A field whose read failed holds no value of the unit's: the list or
     // box shows a fallback that must not be written.
-    const QStringList skipped = m_window.document().unknownFields();
+    const QStringList skipped = m_context.document.unknownFields();
     const UnitCopy unit = unitCopy();
     line.runWriting(
         [result, unit, skipped, verify](const LineAccess &access) {
@@ -170,7 +179,8 @@ void TransferController::readBack(Channel &channel, const UnitCopy &unit, Downlo
 
 void TransferController::downloaded(const DownloadResult &result)
 {
-    m_window.endLineOperation();
+    m_context.jobs.endLineOperation();
+    const UnitIdentity &unit = m_context.document.identity();
     QStringList failed = result.report.fields();
     QList<SetupComparison::Row> differences;
     if (result.verified) {
@@ -178,7 +188,7 @@ void TransferController::downloaded(const DownloadResult &result)
         SetupRecord sent = result.record;
         for (const SetupValue &value : CommandSet::setupValues())
             value.field(sent) = SetupValue::oneLine(value.field(sent));
-        SetupComparison comparison(m_window.qmxtype(), m_window.enable());
+        SetupComparison comparison(unit.qmxtype, unit.enable);
         comparison.setFields(result.readFields);
         comparison.setUnread(SetupComparison::unreadOf(result.readReport));
         // A value that could not be read back is not verified either.
@@ -190,29 +200,29 @@ void TransferController::downloaded(const DownloadResult &result)
         }
     }
     const bool cut = result.report.cut() || result.readReport.cut();
-    m_window.document().markDownloaded(result.sent, failed, cut);
+    m_context.document.markDownloaded(result.sent, failed, cut);
     if (result.readReport.cut()) {
-        Dialogs::showError(&m_window, tr("The reply to %1 did not end. The read-back after the "
+        m_context.boxes.error(tr("The reply to %1 did not end. The read-back after the "
                                          "download was stopped.")
                                           .arg(result.readReport.cutRequest()));
         return;
     }
-    showReport(&m_window, result.report, verifyText(m_window, differences, false));
+    showReport(m_context.boxes, result.report, verifyText(unit, differences, false));
 }
 
-QString TransferController::verifyText(const MainWindow &window,
+QString TransferController::verifyText(const UnitIdentity &unit,
                                        const QList<SetupComparison::Row> &differences, bool table)
 {
     if (differences.isEmpty())
         return QString();
-    const ComparisonText text(SetupForm(window.qmxtype(), window.enable()));
+    const ComparisonText text(SetupForm(unit.qmxtype, unit.enable));
     return text.verifyWarning(differences, table);
 }
 
 bool TransferController::otherUnitOnLine() const
 {
-    const UnitIdentity &line = m_window.session().unit;
-    const UnitIdentity &held = m_window.document().identity();
+    const UnitIdentity &line = m_context.session.unit;
+    const UnitIdentity &held = m_context.document.identity();
     return line.isSet() && held.isSet() && !line.sameModel(held);
 }
 
@@ -223,19 +233,19 @@ bool TransferController::mayDownloadToOtherUnit()
     const QString text =
         tr("The editor holds the setup of another unit:\n%1\nbut this unit is connected:\n%2\n"
            "Download the editor's setup into the connected unit?")
-            .arg(UnitCaption::model(m_window.document().identity()),
-                 UnitCaption::model(m_window.session().unit));
-    m_window.stopPositionTimer();
-    const bool yes = Dialogs::askYesNoDefaultNo(&m_window, text, Dialogs::confirmTitle());
-    m_window.startPositionTimer();
+            .arg(UnitCaption::model(m_context.document.identity()),
+                 UnitCaption::model(m_context.session.unit));
+    m_context.jobs.stopPositionTimer();
+    const bool yes = m_context.boxes.ask(text, Dialogs::confirmTitle(), true);
+    m_context.jobs.startPositionTimer();
     return yes;
 }
 
-void TransferController::showReport(QWidget *window, const TransferReport &report,
+void TransferController::showReport(const UserBoxes &boxes, const TransferReport &report,
                                     const QString &verifyText)
 {
     if (report.cut()) {
-        Dialogs::showError(window, report.cutText());
+        boxes.error(report.cutText());
         return;
     }
     // One box for both: what the unit did not take, and what it holds
@@ -246,5 +256,5 @@ void TransferController::showReport(QWidget *window, const TransferReport &repor
     if (!verifyText.isEmpty())
         parts << verifyText;
     if (!parts.isEmpty())
-        Dialogs::showWarning(window, parts.join(QStringLiteral("\n\n")));
+        boxes.warn(parts.join(QStringLiteral("\n\n")));
 }

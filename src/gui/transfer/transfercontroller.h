@@ -2,14 +2,14 @@
 
 #include "core/setup/setupcomparison.h"
 #include "core/transfer/transferbase.h"
+#include "gui/host/controllercontext.h"
 
 #include <QObject>
 #include <functional>
 
 class Channel;
-class MainWindow;
-class QWidget;
 class TransferReport;
+struct UnitIdentity;
 
 // The main window's upload and download: keeps the window to the transfer
 // (timer stopped, window disabled, progress bar shown, read-out blanked),
@@ -36,7 +36,7 @@ class TransferController : public QObject
 {
     Q_OBJECT
 public:
-    explicit TransferController(MainWindow &window);
+    explicit TransferController(const ControllerContext &context, QObject *parent = nullptr);
 
     // The sequences' pauses; Pause::sleep unless replaced (tests record them).
     // Called on the line's thread.
@@ -45,26 +45,32 @@ public:
     // The box for a transfer that did not fully work, if any: "Error" for a
     // cut one, "Warning" listing what did not get across otherwise, followed
     // by `verifyText` (what the read-back found), which alone also gives one.
-    static void showReport(QWidget *window, const TransferReport &report,
+    static void showReport(const UserBoxes &boxes, const TransferReport &report,
                            const QString &verifyText = QString());
     // The read-back's part of the "Warning" box: empty without differences.
-    static QString verifyText(const MainWindow &window,
+    static QString verifyText(const UnitIdentity &unit,
                               const QList<SetupComparison::Row> &differences, bool table);
+
+public slots:
+    // Reads the unit's setup into the editor.
+    void upload();
+    // "&Upload from QMX": the same, after asking when the editor holds work
+    // the unit does not (No the default).
+    void uploadAsked();
+    void download();
 
 private:
     struct UnitCopy;
     struct UploadResult;
     struct DownloadResult;
 
-    void upload();
     void uploaded(const UploadResult &result);
-    void download();
     void downloaded(const DownloadResult &result);
     static void readBack(Channel &channel, const UnitCopy &unit, DownloadResult &result);
-    UnitCopy unitCopy() const;
+    UnitCopy unitCopy();
     bool otherUnitOnLine() const;
     bool mayDownloadToOtherUnit();
 
-    MainWindow &m_window;
+    ControllerContext m_context;
     TransferBase::Sleep m_sleep;
 };

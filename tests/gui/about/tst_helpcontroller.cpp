@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "gui/about/aboutbox.h"
 #include "gui/about/helpcontroller.h"
 #include "gui/about/helpwindow.h"
@@ -24,12 +25,12 @@ struct HelpFixture : MainWindowFixture
 
     HelpFixture()
     {
-        help = new HelpController(*child);
+        help = WindowWiring::attachHelp(*child);
         Browser::setHook([this](const QUrl &url) { opened << url; });
     }
     ~HelpFixture() { Browser::setHook({}); }
 
-    void choose(const char *item) { child->menuItem(QString::fromLatin1(item))->trigger(); }
+    void choose(const char *item) { child->findChild<QAction *>(QString::fromLatin1(item))->trigger(); }
     QString shownPage() const { return help->helpWindow()->browser()->source().fileName(); }
 };
 

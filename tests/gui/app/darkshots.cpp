@@ -5,6 +5,7 @@
 // focus brought to the web link by Tab.
 //   xvfb-run -s "-screen 0 1280x900x24 -dpi 96" darkshots /tmp/dark
 //   (QT_FONT_DPI=192 with -dpi 192 for twice the pixels)
+#include "gui/app/windowwiring.h"
 #include "gui/about/aboutbox.h"
 #include "gui/app/connectiondialog.h"
 #include "gui/link/commloghost.h"
@@ -54,8 +55,8 @@ bool saveMainWindow(const QString &file)
     session.channel = &exchange;
     CommLogHost log;
     MainWindow child(session, log);
-    new TransferController(child);
-    new PositionController(child);
+    WindowWiring::attachTransfer(child);
+    WindowWiring::attachPosition(child);
     if (!child.start()
         || !waitFor([&] { return !child.positionReadout()->text().isEmpty(); }, 5000))
         return false;

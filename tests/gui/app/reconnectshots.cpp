@@ -5,6 +5,7 @@
 // (an openbox configuration with the title alone, titleLayout "L", shows the
 // whole caption of the narrow window)
 // (and QT_FONT_DPI=192 with -dpi 192 for twice the pixels).
+#include "gui/app/windowwiring.h"
 #include "gui/app/reconnector.h"
 #include "gui/link/commloghost.h"
 #include "core/link/exchange.h"
@@ -57,9 +58,9 @@ int main(int argc, char **argv)
     session.channel = &exchange;
     CommLogHost log;
     MainWindow child(session, log);
-    new TransferController(child);
-    new PositionController(child);
-    new Reconnector(child);
+    WindowWiring::attachTransfer(child);
+    WindowWiring::attachPosition(child);
+    WindowWiring::attachReconnector(child);
     if (!child.start())
         return 1;
     // A position on the read-out before the line goes.

@@ -372,7 +372,7 @@ void ApplicationTest::closeMidDownload()
     MessageBoxAnswerer answerer;
     answerer.click(stop ? QMessageBox::Yes : QMessageBox::No);
     host->clearRequests();
-    window->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    window->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->trigger();
     QTRY_VERIFY(host->requests().filter(QStringLiteral("$1S")).size() >= 3);
     window->close();
     QCOMPARE(answerer.seen().size(), 1);

@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "platform/messageboxanswerer.h"
 #include "mainwindow/mainwindowfixture.h"
 #include "gui/mainwindow/unitcaption.h"
@@ -99,10 +100,10 @@ struct Rig
         f.session.port = &port;
         counting = std::make_unique<CountingChannel>(*exchange);
         f.session.channel = counting.get();
-        (new TransferController(*f.child))->setSleep([](int) {});
-        new PositionController(*f.child);
-        new LinearityController(*f.child);
-        reconnector = new Reconnector(*f.child);
+        (WindowWiring::attachTransfer(*f.child))->setSleep([](int) {});
+        WindowWiring::attachPosition(*f.child);
+        WindowWiring::attachLinearity(*f.child);
+        reconnector = WindowWiring::attachReconnector(*f.child);
         reconnector->watcher().setByIdDir(dir.filePath(QStringLiteral("by-id")));
         Dialogs::setHook([this](Dialogs::Kind kind, const QString &text, const QString &title) {
             if (kind == Dialogs::Kind::YesNo)
@@ -375,8 +376,8 @@ void ReconnectorTest::silentUnitIsAskedAgainLater()
     QVERIFY(!r.port.isOpen());
 }
 
-// "&Reconnect" comes last in the File menu and closes, reopens, identifies
-// and uploads at once.
+// "&Reconnect" comes just above "E&xit" in the File menu and closes,
+// reopens, identifies and uploads at once.
 void ReconnectorTest::reconnectMenuItem()
 {
     Rig r;
@@ -384,7 +385,7 @@ void ReconnectorTest::reconnectMenuItem()
     const QString caption = r.caption();
     auto *file = r.f.child->findChild<QMenu *>(QStringLiteral("menufile"));
     QVERIFY(file);
-    QAction *item = file->actions().last();
+    QAction *item = file->actions().at(file->actions().size() - 2);
     QCOMPARE(item->objectName(), QStringLiteral("menufilereconnect"));
     QCOMPARE(item->text(), QStringLiteral("&Reconnect"));
     r.host->clearRequests();
@@ -437,7 +438,7 @@ void ReconnectorTest::unsentWorkAsks()
                 r.unplug();
         };
     }
-    r.f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    r.f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->trigger();
     r.counting->before = nullptr;
     QCOMPARE(r.f.status(), QStringLiteral("Data Incomplete"));
 
@@ -445,7 +446,7 @@ void ReconnectorTest::unsentWorkAsks()
         boxes->click(QMessageBox::Yes);
     if (refused) {
         r.host->clearRequests();
-        r.f.child->menuItem(QStringLiteral("menufilereconnect"))->trigger();
+        r.f.child->findChild<QAction *>(QStringLiteral("menufilereconnect"))->trigger();
     } else {
         QVERIFY(r.replug(args("--model R-LA --enable none")));
     }
@@ -461,7 +462,9 @@ void ReconnectorTest::unsentWorkAsks()
         }
         QCOMPARE(questions.size(), 1);
         QCOMPARE(questions.at(0).defaultButton, QMessageBox::No);
-        QVERIFY2(questions.at(0).text.contains(QLatin1String("changes that are not in the unit")),
+        // It names what would be lost.
+        QVERIFY2(questions.at(0).text.contains(QLatin1String("work that is not in the unit:\n"))
+                     && questions.at(0).text.contains(QLatin1String("Offset")),
                  qPrintable(questions.at(0).text));
     } else {
         QCOMPARE(r.asked.size(), 1);
@@ -621,7 +624,7 @@ void ReconnectorTest::linearityNotKnownAfterReconnect()
         });
         r.f.child->linearPage()->editBreakpointsButton()->click();
     } else {
-        r.f.child->menuItem(QStringLiteral("menulindown"))->trigger();
+        r.f.child->findChild<QAction *>(QStringLiteral("menulindown"))->trigger();
     }
     const bool on = toggle != QLatin1String("download");
     if (on)
@@ -744,7 +747,7 @@ void ReconnectorTest::anotherModelKept()
 
     r.asked.clear();
     r.answer = download;
-    r.f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    r.f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->trigger();
     QCOMPARE(r.asked.size(), 1);
     const QString &question = r.asked.at(0);
     QVERIFY2(question.startsWith(QStringLiteral("Confirm|")), qPrintable(question));
@@ -773,7 +776,7 @@ void ReconnectorTest::uploadTakesOverTheUnitOnTheLine()
     QVERIFY(!r.uploaded());
     r.messages.clear();
 
-    r.f.child->menuItem(QStringLiteral("menudisplayupload"))->trigger();
+    r.f.child->findChild<QAction *>(QStringLiteral("menudisplayupload"))->trigger();
     QVERIFY(r.uploaded());
     QCOMPARE(r.messages, QStringList());
     QCOMPARE(r.f.child->tabKeys(), strings({"general", "ssi", "multi"}));
@@ -814,7 +817,7 @@ void ReconnectorTest::realBoxesDefaultToNo()
 
     if (download)
         boxes.click(QMessageBox::Yes);
-    r.f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    r.f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->trigger();
     // Yes: the unit refuses what the other model's setup holds beyond its
     // own, and a Warning says so.
     QCOMPARE(boxes.seen().size(), download ? 3 : 2);

@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "mainwindow/mainwindowfixture.h"
 #include "simtest.h"
 #include "threadedlinefixture.h"
@@ -76,10 +77,10 @@ struct LineRig
         line.line->setRecorder(&record);
         f.session.unit = MainWindowStartup::identityOf(*id);
         f.child->adaptToUnit(f.session.unit);
-        new PositionController(*f.child);
+        WindowWiring::attachPosition(*f.child);
         if (transfers)
-            (new TransferController(*f.child))->setSleep([](int) {});
-        reconnector = new Reconnector(*f.child);
+            (WindowWiring::attachTransfer(*f.child))->setSleep([](int) {});
+        reconnector = WindowWiring::attachReconnector(*f.child);
         reconnector->watcher().setByIdDir(dir.filePath(QStringLiteral("by-id")));
         QObject::connect(f.child.get(), &QWidget::windowTitleChanged,
                          [this](const QString &title) { titles << title; });
@@ -202,7 +203,7 @@ void ReconnectorLineTest::reconnectMenuItem()
     const QString caption = r.caption();
     QTRY_VERIFY(r.live());
     r.line.host->clearRequests();
-    r.f.child->menuItem(QStringLiteral("menufilereconnect"))->trigger();
+    r.f.child->findChild<QAction *>(QStringLiteral("menufilereconnect"))->trigger();
     QCOMPARE(r.caption(), caption + Reconnector::reconnectingSuffix());
     QTRY_VERIFY(!r.reconnector->isReconnecting());
     QCOMPARE(r.titles, QStringList({caption + Reconnector::reconnectingSuffix(), caption}));

@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "gui/files/filecontroller.h"
 #include "gui/platform/filedialogs.h"
 #include "core/setup/devicetype.h"
@@ -32,7 +33,7 @@ struct FileFixture : MainWindowFixture
                          qint16 enable = 1)
         : MainWindowFixture(qmxtype, enable)
     {
-        new FileController(*child);
+        WindowWiring::attachFiles(*child);
         FileDialogs::setHook([this](FileDialogs::Kind kind, const QString &suggested) {
             offered << (kind == FileDialogs::Kind::Open ? QStringLiteral("open|")
                                                         : QStringLiteral("save|"))
@@ -52,12 +53,12 @@ struct FileFixture : MainWindowFixture
     void save(const QString &path)
     {
         answers << path;
-        child->menuItem(QStringLiteral("menufilesave"))->trigger();
+        child->findChild<QAction *>(QStringLiteral("menufilesave"))->trigger();
     }
     void open(const QString &path)
     {
         answers << path;
-        child->menuItem(QStringLiteral("menufileload"))->trigger();
+        child->findChild<QAction *>(QStringLiteral("menufileload"))->trigger();
     }
     QStringList errors() const { return messages.filter(QRegularExpression(QStringLiteral("^Error\\|"))); }
 };

@@ -5,6 +5,7 @@
 // table of a real transducer with a row out of order and a repeated raw
 // position, the position read-out live, and "-plot.png" its plot alone (the
 // picture in the help page); "-dark.png" the editor in a dark palette.
+#include "gui/app/windowwiring.h"
 #include "gui/link/commloghost.h"
 #include "gui/linearity/breakpointeditor.h"
 #include "gui/linearity/correctionplot.h"
@@ -51,7 +52,7 @@ void shoot(MainWindow &child, int unit, const QString &file, const QString &plot
                        .at(unit);
     child.document().loadFromUnit(record, {});
     child.generalPage()->unitCombo()->setCurrentIndex(unit);
-    BreakpointEditor editor(child);
+    BreakpointEditor editor(WindowWiring::contextOf(child), child.positionView());
     editor.findChild<QListWidget *>(QStringLiteral("pointList"))->item(1)->setSelected(true);
     editor.findChild<QCheckBox *>(QStringLiteral("useCurrentCheck"))->setChecked(true);
     editor.findChild<QCheckBox *>(QStringLiteral("useNearestCheck"))->setChecked(true);

@@ -1,5 +1,6 @@
 // The breakpoint editor: its working copy, list lines, the boxes that follow
 // the read-out, Add with its refusals, Remove, OK and Cancel, and its place.
+#include "gui/app/windowwiring.h"
 #include "gui/linearity/breakpointeditor.h"
 #include "linearityguifixture.h"
 #include "gui/setup/generalpage.h"
@@ -179,7 +180,7 @@ void BreakpointEditorTest::opening()
     f.load(record);
     MainWindowFixture::choose(f.child->generalPage()->unitCombo(), unit);
 
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     QCOMPARE(control<QLabel>(editor, "linearityLabel")->text(), label);
     QCOMPARE(control<QCheckBox>(editor, "useNearestCheck")->text(), caption);
     QCOMPARE(working(editor), rows);
@@ -194,7 +195,7 @@ void BreakpointEditorTest::openingClampsCount()
     LinearityFixture f;
     f.setTable(rising(101), 0);
     f.document().breakpoints().numpts = 150;
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     QCOMPARE(editor.editedCount(), 101);
     QCOMPARE(lines(editor).size(), 101);
     addPoint(editor, QStringLiteral("500"), QStringLiteral("500"));
@@ -258,7 +259,7 @@ void BreakpointEditorTest::add()
     QFETCH(Rows, after);
     LinearityFixture f;
     f.setTable(start, linearity);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
 
     addPoint(editor, raw, corrected);
     QCOMPARE(f.messages, message.isEmpty() ? QStringList() : QStringList { kError + message });
@@ -271,7 +272,7 @@ void BreakpointEditorTest::removeAllThenAddAgain()
 {
     LinearityFixture f;
     f.setTable({ { 1, 1.1 }, { 3, 3.1 } }, 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     control<QPushButton>(editor, "removeAllPointsButton")->click();
     QCOMPARE(f.messages, QStringList { QStringLiteral("Confirm|Remove all linearity points?") });
     QCOMPARE(editor.editedCount(), 0);
@@ -288,7 +289,7 @@ void BreakpointEditorTest::removeAllAnsweredNo()
     LinearityFixture f;
     const Rows rows { { 1, 1.1 }, { 3, 3.1 } };
     f.setTable(rows, 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     Dialogs::setHook([](Dialogs::Kind kind, const QString &, const QString &) {
         return kind != Dialogs::Kind::YesNo;
     });
@@ -314,7 +315,7 @@ void BreakpointEditorTest::remove()
     QFETCH(Rows, after);
     LinearityFixture f;
     f.setTable({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     auto *points = control<QListWidget>(editor, "pointList");
     QCOMPARE(points->selectionMode(), QAbstractItemView::ExtendedSelection);
     for (int line : selected)
@@ -341,7 +342,7 @@ void BreakpointEditorTest::closingKeepsTable()
     const Rows rows { { 1, 1 }, { 2, 2 }, { 3, 3 } };
     f.setTable(rows, 0);
     const QString status = f.status();
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     editor.show();
     addPoint(editor, QStringLiteral("2.5"), QStringLiteral("2.4"));
     control<QListWidget>(editor, "pointList")->item(0)->setSelected(true);
@@ -365,7 +366,7 @@ void BreakpointEditorTest::okWritesBack()
     LinearityFixture f;
     f.setTable({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, 0);
     f.document().breakpoints().linpoints[3] = { 99, 99 }; // a leftover past the count
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     editor.show();
     control<QListWidget>(editor, "pointList")->item(1)->setSelected(true);
     control<QPushButton>(editor, "removePointButton")->click();
@@ -383,7 +384,7 @@ void BreakpointEditorTest::okWithoutChangesMarksChanged()
     LinearityFixture f;
     const Rows rows { { 5, 5 }, { 3, 3 } };
     f.setTable(rows, 1);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     QCOMPARE(f.status(), QStringLiteral("No Data"));
     control<QPushButton>(editor, "okButton")->click();
     QCOMPARE(f.table(), rows);
@@ -411,7 +412,7 @@ void BreakpointEditorTest::useCurrentPosition()
     QFETCH(QString, raw);
     QFETCH(QString, corrected);
     LinearityFixture f;
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     auto *rawPositionEdit = control<QLineEdit>(editor, "rawPositionEdit");
     auto *useCurrentCheck = control<QCheckBox>(editor, "useCurrentCheck");
     rawPositionEdit->setText(QStringLiteral("77"));
@@ -436,7 +437,7 @@ void BreakpointEditorTest::useCurrentPosition()
 void BreakpointEditorTest::correctToNearest()
 {
     LinearityFixture f;
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     auto *rawPositionEdit = control<QLineEdit>(editor, "rawPositionEdit");
     auto *correctedPositionEdit = control<QLineEdit>(editor, "correctedPositionEdit");
     auto *useNearestCheck = control<QCheckBox>(editor, "useNearestCheck");
@@ -463,7 +464,7 @@ void BreakpointEditorTest::correctToNearest()
 void BreakpointEditorTest::controls()
 {
     LinearityFixture f;
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     QCOMPARE(editor.windowTitle(), QStringLiteral("QMX Tervane Breakpoints"));
     QVERIFY(!(editor.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(editor.minimumSize(), editor.maximumSize());
@@ -545,7 +546,7 @@ void BreakpointEditorTest::showlinformIsModalAndPlaced()
         if (modal)
             modal->close();
     });
-    BreakpointEditor::showBreakpointEditor(*f.child);
+    BreakpointEditor::showOver(WindowWiring::contextOf(*f.child), f.child->positionView());
     QVERIFY(seen);
     QCOMPARE(place, expected);
     QVERIFY(place.x() < f.child->x());
@@ -594,7 +595,7 @@ void BreakpointEditorTest::enterKey()
     QFETCH(int, key);
     LinearityFixture f;
     f.setTable(rising(2), 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     editor.show();
     QApplication::setActiveWindow(&editor);
     QVERIFY(QTest::qWaitForWindowActive(&editor));

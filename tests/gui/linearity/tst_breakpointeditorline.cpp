@@ -1,6 +1,7 @@
 // The breakpoint editor on the program's threaded line to a simulated unit
 // on a real pseudo-terminal: opened, clicked and toggled while a position
 // request waits for its reply on the line's thread.
+#include "gui/app/windowwiring.h"
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/linearity/breakpointeditor.h"
 #include "lineticker.h"
@@ -105,7 +106,7 @@ void BreakpointEditorLineTest::openedWhilePositionWaits()
     EditorLine line("--position 5");
     QVERIFY(line.ready());
     MainWindow &window = *line.f.child;
-    new LinearityController(window);
+    WindowWiring::attachLinearity(window);
     window.show();
 
     bool tickWasWaiting = false;
@@ -195,7 +196,7 @@ void BreakpointEditorLineTest::boxWhilePositionWaits()
     Dialogs::setHook({});
     line.f.document().breakpoints().numpts = 1;
     line.f.document().breakpoints().linpoints[0] = { 1, 1.5 };
-    BreakpointEditor editor(*line.f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*line.f.child), line.f.child->positionView());
     editor.show();
 
     QString seen;
@@ -239,7 +240,7 @@ void BreakpointEditorLineTest::toggleWaitsOutALongJob()
 {
     EditorLine line("--position 5 --runaway-after 0 --runaway-for 1500");
     QVERIFY(line.ready());
-    BreakpointEditor editor(*line.f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*line.f.child), line.f.child->positionView());
     editor.show();
     auto *linearityButton = control<QPushButton>(editor, "linearityButton");
     auto *okButton = control<QPushButton>(editor, "okButton");

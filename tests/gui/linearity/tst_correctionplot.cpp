@@ -1,6 +1,7 @@
 // The breakpoint editor's correction plot: its series follow the working
 // copy, rows out of order or repeating a raw position are marked and named,
 // and the read-out's position is marked while the read-out is live.
+#include "gui/app/windowwiring.h"
 #include "gui/linearity/breakpointeditor.h"
 #include "gui/linearity/correctionplot.h"
 #include "linearityguifixture.h"
@@ -112,8 +113,8 @@ struct PolledWindow
     {
         f.session.channel = &probe;
         probe.setWindow(f.child.get());
-        (new TransferController(*f.child))->setSleep([](int) {});
-        auto *position = new PositionController(*f.child);
+        (WindowWiring::attachTransfer(*f.child))->setSleep([](int) {});
+        auto *position = WindowWiring::attachPosition(*f.child);
         position->setSleep([](int) {});
         position->setClock([this] { return now; });
     }
@@ -155,7 +156,7 @@ void CorrectionPlotTest::besideTheControls()
 {
     LinearityFixture f;
     f.setTable({ { 5, 5.02 }, { 3, 3.01 } }, 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     editor.show();
     const CorrectionPlot *plot = editor.correctionPlot();
     QVERIFY(editor.rect().contains(plot->geometry()));
@@ -179,7 +180,7 @@ void CorrectionPlotTest::followsEdits()
     LinearityFixture f;
     Rows rows { { 1, 1.1 }, { 3, 3.2 } };
     f.setTable(rows, 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     const CorrectionPlot &plot = *editor.correctionPlot();
     checkDrawn(plot, rows, {}, QString());
 
@@ -220,7 +221,7 @@ void CorrectionPlotTest::removeAllThroughBox()
     const Rows rows { { 5, 5.01 }, { 3, 2.98 } };
     f.setTable(rows, 0);
     Dialogs::setHook({});
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     editor.show();
     MessageBoxAnswerer answerer;
     answerer.click(yes ? QMessageBox::Yes : QMessageBox::No);
@@ -269,7 +270,7 @@ void CorrectionPlotTest::faultsShownAndNamed()
     QFETCH(QString, text);
     LinearityFixture f;
     f.setTable(rows, 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     editor.show();
     const CorrectionPlot &plot = *editor.correctionPlot();
     checkDrawn(plot, rows, faulty, text);
@@ -285,7 +286,7 @@ void CorrectionPlotTest::faultsFollowEdits()
 {
     LinearityFixture f;
     f.setTable({ { 5, 5.02 }, { 3, 3.01 } }, 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     const CorrectionPlot &plot = *editor.correctionPlot();
     addPoint(editor, QStringLiteral("4"), QStringLiteral("4.03"));
     checkDrawn(plot, { { 4, 4.03 }, { 5, 5.02 }, { 3, 3.01 } }, { 2 },
@@ -314,7 +315,7 @@ void CorrectionPlotTest::axesHoldTheTable()
     QFETCH(Rows, rows);
     LinearityFixture f;
     f.setTable(rows, 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     const CorrectionPlot &plot = *editor.correctionPlot();
     const QValueAxis *raw = plot.rawAxis();
     const QValueAxis *deviation = plot.deviationAxis();
@@ -364,7 +365,7 @@ void CorrectionPlotTest::positionMark()
     QFETCH(double, raw);
     LinearityFixture f;
     f.setTable({ { 1, 1.01 }, { 3, 2.99 } }, 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     editor.positionTimer()->stop(); // ticks by hand
     const CorrectionPlot &plot = *editor.correctionPlot();
     auto *shownReadout = qobject_cast<PositionReadout *>(f.child->positionReadout());
@@ -393,7 +394,7 @@ void CorrectionPlotTest::positionMark()
 void CorrectionPlotTest::markFollowsEditorTimer()
 {
     LinearityFixture f;
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     editor.show();
     const CorrectionPlot &plot = *editor.correctionPlot();
     f.child->positionTimer()->start();
@@ -415,7 +416,7 @@ void CorrectionPlotTest::markFollowsPolling()
     PolledWindow w("--model R-LIN --enable none --position 5");
     QVERIFY(w.f.child->start());
     QVERIFY(w.f.child->positionTimer()->isActive());
-    BreakpointEditor editor(*w.f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*w.f.child), w.f.child->positionView());
     editor.positionTimer()->stop(); // ticks by hand
     const CorrectionPlot &plot = *editor.correctionPlot();
     w.tick();
@@ -459,7 +460,7 @@ void CorrectionPlotTest::paletteColours()
     QFETCH(QColor, text);
     LinearityFixture f;
     f.setTable({ { 5, 5.02 }, { 3, 3.01 } }, 0);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     CorrectionPlot &plot = *editor.correctionPlot();
     QPalette colours = editor.palette();
     colours.setColor(QPalette::Base, base);

@@ -1,6 +1,7 @@
 // The main window's linearity toggle and linearity download, and the
 // editor's toggle, against a simulated unit: requests in order, the window's
 // state while they wait, labels and the unit's state afterwards.
+#include "gui/app/windowwiring.h"
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/transfer/verifysetting.h"
 #include "gui/linearity/breakpointeditor.h"
@@ -56,7 +57,7 @@ QString linearityLabel(const MainWindowFixture &f)
 
 void prepare(LinearityFixture &f)
 {
-    new LinearityController(*f.child);
+    WindowWiring::attachLinearity(*f.child);
     f.child->positionReadout()->setText(QStringLiteral("1.234"));
     f.child->startPositionTimer();
 }
@@ -241,7 +242,7 @@ void TestLinearityGui::editorToggle()
     prepare(f);
     f.setTable({}, before);
     f.child->linearPage()->showLinearity(before == 1);
-    BreakpointEditor editor(*f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*f.child), f.child->positionView());
     editor.show();
     auto *editorLabel = editor.findChild<QLabel *>(QStringLiteral("linearityLabel"));
     const auto buttons = editor.findChildren<QPushButton *>();
@@ -317,7 +318,7 @@ struct ThreadedLinearity
                         error))
             return false;
         f.session.line = line.line.get();
-        new LinearityController(*f.child);
+        WindowWiring::attachLinearity(*f.child);
         f.child->positionReadout()->setText(QStringLiteral("1.234"));
         f.child->startPositionTimer();
         ticker = std::make_unique<LineTicker>(*line.line, QStringLiteral("1"));
@@ -371,7 +372,7 @@ void TestLinearityGui::commandWhileTickWaits()
 
     QVERIFY(t.tickWaiting());
     if (download)
-        window.menuItem(QStringLiteral("menulindown"))->trigger();
+        window.findChild<QAction *>(QStringLiteral("menulindown"))->trigger();
     else
         window.linearPage()->linearityButton()->click();
     QVERIFY(t.ticker->waiting());
@@ -403,7 +404,7 @@ void TestLinearityGui::editorToggleWhileTickWaits()
     QString error;
     QVERIFY2(t.start(&error), qPrintable(error));
     t.f.document().breakpoints().linearity = 1;
-    BreakpointEditor editor(*t.f.child);
+    BreakpointEditor editor(WindowWiring::contextOf(*t.f.child), t.f.child->positionView());
     editor.show();
     auto *linearityButton = editor.findChild<QPushButton *>(QStringLiteral("linearityButton"));
     auto *okButton = editor.findChild<QPushButton *>(QStringLiteral("okButton"));

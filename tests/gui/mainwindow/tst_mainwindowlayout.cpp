@@ -1,3 +1,5 @@
+#include "gui/host/jobhost.h"
+#include "core/transfer/transferprogress.h"
 #include "mainwindowfixture.h"
 
 #include "gui/link/commlogwindow.h"
@@ -45,6 +47,7 @@ private slots:
     void readout();
     void menus_data();
     void menus();
+    void menuOrderAndAccessKeys();
     void tabs();
     void pages();
     void tabSwitching();
@@ -369,8 +372,10 @@ void MainWindowLayoutTest::menus_data()
     row("menufileload", "menufile", "&File", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
     row("menufilesave", "menufile", "&File", "&Save as...", QKeySequence(Qt::CTRL | Qt::Key_S));
     row("menufileprint", "menufile", "&File", "&Print Setup...", QKeySequence(Qt::CTRL | Qt::Key_P));
-    row("menufileexport", "menufile", "&File", "E&xport Setup Report...", QKeySequence());
+    row("menucomparefile", "menufile", "&File", "Co&mpare with File...", QKeySequence());
+    row("menufileexport", "menufile", "&File", "Expor&t Setup Report...", QKeySequence());
     row("sep1", "menufile", "&File", "", QKeySequence());
+    row("menufilereconnect", "menufile", "&File", "&Reconnect", QKeySequence());
     row("menufileexit", "menufile", "&File", "E&xit", QKeySequence());
     row("menudisplaydownload", "menudisplay", "&Transfer", "&Download Setup Data to QMX", QKeySequence(Qt::CTRL | Qt::Key_D));
     row("menulindown", "menudisplay", "&Transfer", "Download &Linearity Data to QMX", QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -390,7 +395,7 @@ void MainWindowLayoutTest::menus()
     QFETCH(QKeySequence, shortcut);
     MainWindowFixture f;
     const QString name = QString::fromLatin1(QTest::currentDataTag());
-    QAction *item = f.child->menuItem(name);
+    QAction *item = f.child->findChild<QAction *>(name);
     QVERIFY(item);
     QCOMPARE(item->objectName(), name);
     QCOMPARE(item->text(), caption);
@@ -400,6 +405,37 @@ void MainWindowLayoutTest::menus()
     auto *owner = f.find<QMenu>(menu);
     QCOMPARE(owner->title(), menuTitle);
     QVERIFY(owner->actions().contains(item));
+}
+
+// Each menu's items in their order, and no access key twice in one menu
+// (Alt+letter would only cycle between the two).
+void MainWindowLayoutTest::menuOrderAndAccessKeys()
+{
+    MainWindowFixture f;
+    const QStringList fileOrder = strings({"menufileload", "menufilesave", "menucomparefile",
+                                           "menufileprint", "menufileexport", "sep1",
+                                           "menufilereconnect", "menufileexit"});
+    QStringList shown;
+    for (QAction *item : f.find<QMenu>("menufile")->actions())
+        shown << item->objectName();
+    QCOMPARE(shown, fileOrder);
+    QStringList titles;
+    for (QMenu *menu : f.child->findChildren<QMenu *>()) {
+        titles << menu->title();
+        QHash<QChar, QString> keys;
+        for (QAction *item : menu->actions()) {
+            const QString text = item->text();
+            const int amp = text.indexOf(QLatin1Char('&'));
+            if (item->isSeparator() || amp < 0)
+                continue;
+            const QChar key = text.at(amp + 1).toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("%1: %2 and %3 share %4")
+                                                         .arg(menu->title(), keys.value(key),
+                                                              text, key)));
+            keys.insert(key, text);
+        }
+    }
+    QVERIFY(titles.size() >= 4);
 }
 
 void MainWindowLayoutTest::tabs()
@@ -502,7 +538,7 @@ void MainWindowLayoutTest::commands_data()
     row("menufileexport", SIGNAL(exportReportRequested()));
     row("menudisplaydownload", SIGNAL(downloadRequested()));
     row("menulindown", SIGNAL(linearityDownloadRequested()));
-    row("menudisplayupload", SIGNAL(uploadRequested()));
+    row("menudisplayupload", SIGNAL(uploadChosen()));
     row("menuhelpreadme", SIGNAL(helpContentsRequested()));
     row("zudwebmenu", SIGNAL(websiteRequested()));
     row("menuhelpabout", SIGNAL(aboutRequested()));
@@ -518,7 +554,7 @@ void MainWindowLayoutTest::commands()
     QFETCH(QByteArray, signal);
     MainWindowFixture f;
     QSignalSpy spy(f.child.get(), signal.constData());
-    if (QAction *item = f.child->menuItem(control))
+    if (QAction *item = f.child->findChild<QAction *>(control))
         item->trigger();
     else
         f.find<QPushButton>(control)->click();
@@ -537,7 +573,7 @@ void MainWindowLayoutTest::endOfProgram()
 void MainWindowLayoutTest::debugComm()
 {
     MainWindowFixture f;
-    QAction *item = f.child->menuItem(QStringLiteral("menucomm"));
+    QAction *item = f.child->findChild<QAction *>(QStringLiteral("menucomm"));
     f.child->show();
     item->trigger();
     QVERIFY(item->isChecked());
@@ -582,12 +618,12 @@ void MainWindowLayoutTest::lineOperation()
     w.beginLineOperation(true, true);
     QCOMPARE(w.positionReadout()->text(), QString());
     QVERIFY(w.progressBar()->isVisible());
-    w.progress()->setRange(0, 4);
-    w.progress()->setValue(3);
+    w.jobs().progress()->setRange(0, 4);
+    w.jobs().progress()->setValue(3);
     QCOMPARE(w.progressBar()->maximum(), 4);
     QCOMPARE(w.progressBar()->value(), 3);
-    w.progress()->setRange(0, 2); // the last value may lie above a new range
-    w.progress()->setValue(1);
+    w.jobs().progress()->setRange(0, 2); // the last value may lie above a new range
+    w.jobs().progress()->setValue(1);
     QCOMPARE(w.progressBar()->value(), 1);
     w.endLineOperation();
     QVERIFY(w.progressBar()->isHidden());

@@ -77,8 +77,8 @@ void MainWindowRecordTest::updateFillsControls()
 {
     MainWindowFixture f(DeviceType::typelimits);
     f.load(fullRecord());
-    f.child->menuItem(QStringLiteral("menufilesave"))->setEnabled(false);
-    f.child->menuItem(QStringLiteral("menudisplaydownload"))->setEnabled(false);
+    f.child->findChild<QAction *>(QStringLiteral("menufilesave"))->setEnabled(false);
+    f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->setEnabled(false);
     f.child->updateBoxes();
     QVERIFY(f.find<QRadioButton>("directionNegativeRadio")->isChecked());
     QCOMPARE(f.find<QComboBox>("unitCombo")->currentText(), QStringLiteral("Millimeters"));
@@ -94,8 +94,8 @@ void MainWindowRecordTest::updateFillsControls()
     QCOMPARE(f.find<QLineEdit>("upperLimitEdit4")->text(), QStringLiteral("50.75"));
     QVERIFY(f.find<QCheckBox>("bit21ErrorCheck")->isChecked());
     QVERIFY(f.find<QRadioButton>("indexZeroRadio")->isChecked());
-    QVERIFY(f.child->menuItem(QStringLiteral("menufilesave"))->isEnabled());
-    QVERIFY(f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
+    QVERIFY(f.child->findChild<QAction *>(QStringLiteral("menufilesave"))->isEnabled());
+    QVERIFY(f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->isEnabled());
     // Showing the document says nothing about it: its state stays.
     QCOMPARE(f.status(), QStringLiteral("Data Current"));
 }

@@ -139,7 +139,7 @@ void MainWindowStartupTest::adaptsToUnit()
                  strings({"$1WE", "$1Sl"}));
     QCOMPARE(f.document().breakpoints().linearity, linear ? 1 : 0);
     QCOMPARE(f.find<QLabel>("linearityLabel")->text(), linear ? QStringLiteral("On") : QStringLiteral("Off"));
-    QCOMPARE(w.menuItem(QStringLiteral("menulindown"))->isEnabled(), linear);
+    QCOMPARE(w.findChild<QAction *>(QStringLiteral("menulindown"))->isEnabled(), linear);
 
     const bool recirc = DeviceType::has(qmxtype, DeviceType::typerecirc);
     QCOMPARE(f.find<QWidget>("recirculationsEdit")->isEnabled(), recirc);
@@ -285,8 +285,8 @@ void MainWindowStartupTest::sequence()
     QVERIFY(!probe.timerRunning);
     QVERIFY(w.positionTimer()->isActive());
     QCOMPARE(f.document().breakpoints().numpts, 0);
-    QVERIFY(!w.menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
-    QVERIFY(!w.menuItem(QStringLiteral("menufilesave"))->isEnabled());
+    QVERIFY(!w.findChild<QAction *>(QStringLiteral("menudisplaydownload"))->isEnabled());
+    QVERIFY(!w.findChild<QAction *>(QStringLiteral("menufilesave"))->isEnabled());
     QVERIFY(w.frames(0)->isVisible());
     for (int i = 1; i < MainWindow::PageCount; ++i)
         QVERIFY(!w.frames(i)->isVisible());

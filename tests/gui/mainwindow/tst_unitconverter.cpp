@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "mainwindowfixture.h"
 
 #include "core/setup/devicetype.h"
@@ -217,7 +218,7 @@ void UnitConversionTest::dualAnalogDownload()
     MainWindowFixture f;
     SimChannel sim(SimTest::options(strings({"--model", "RR-LA-MM15-A16"})));
     f.session.channel = &sim;
-    auto *transfers = new TransferController(*f.child);
+    auto *transfers = WindowWiring::attachTransfer(*f.child);
     transfers->setSleep([](int) {});
     for (const char *request : {"$1WE", "$1SuIN", "$1SO1", "$1Sr10", "$1Ss2", "$1So4",
                                 "$1SK0.5", "$1SL1L-1.5", "$1WP"})
@@ -233,7 +234,7 @@ void UnitConversionTest::dualAnalogDownload()
         QCOMPARE(f.find<QLineEdit>(box.first)->text(), QString::fromLatin1(box.second));
 
     sim.clearRequests();
-    f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->trigger();
     QCOMPARE(f.status(), QStringLiteral("Data Current"));
     QVERIFY(sim.requests().contains(QStringLiteral("$1SuMM")));
     const QList<QPair<const char *, const char *>> unit {

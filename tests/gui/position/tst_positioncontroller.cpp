@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "mainwindow/mainwindowfixture.h"
 #include "simtest.h"
 #include "transfer/guiprobechannel.h"
@@ -62,8 +63,8 @@ struct Window
     {
         f.session.channel = &probe;
         probe.setWindow(f.child.get());
-        (new TransferController(*f.child))->setSleep([](int) {});
-        position = new PositionController(*f.child);
+        (WindowWiring::attachTransfer(*f.child))->setSleep([](int) {});
+        position = WindowWiring::attachPosition(*f.child);
         position->setSleep([this](int ms) { pauses << ms; });
         position->setClock([this] { return now; });
     }

@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "mainwindow/mainwindowfixture.h"
 #include "platform/messageboxanswerer.h"
 #include "threadedlinefixture.h"
@@ -64,7 +65,7 @@ struct LineWindow
         }
         f.session.line = line.line.get();
         line.line->setRecorder(&record);
-        position = new PositionController(*f.child);
+        position = WindowWiring::attachPosition(*f.child);
         SetupRecord unit = f.document().record();
         unit.Places = QStringLiteral("3");
         f.load(unit);

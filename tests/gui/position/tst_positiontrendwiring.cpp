@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "mainwindow/mainwindowfixture.h"
 #include "simtest.h"
 #include "transfer/guiprobechannel.h"
@@ -48,8 +49,8 @@ struct Window
     {
         f.session.channel = &probe;
         probe.setWindow(f.child.get());
-        (new TransferController(*f.child))->setSleep([](int) {});
-        position = new PositionController(*f.child);
+        (WindowWiring::attachTransfer(*f.child))->setSleep([](int) {});
+        position = WindowWiring::attachPosition(*f.child);
     }
     bool start()
     {
@@ -80,12 +81,12 @@ void PositionTrendWiringTest::menuItemOpensWindow()
 {
     Window w("--model R-LA --enable none --position 5");
     QVERIFY(w.start());
-    QAction *item = w.f.child->menuItem(QStringLiteral("menutrend"));
+    QAction *item = w.f.child->findChild<QAction *>(QStringLiteral("menutrend"));
     QVERIFY(item);
     QCOMPARE(item->text(), QStringLiteral("Position &Trend"));
     const QList<QAction *> view = w.f.find<QMenu>("menuview")->actions();
     QCOMPARE(view.last(), item);
-    QCOMPARE(view.first(), w.f.child->menuItem(QStringLiteral("menucomm")));
+    QCOMPARE(view.first(), w.f.child->findChild<QAction *>(QStringLiteral("menucomm")));
 
     PositionTrendWindow *trend = w.trend();
     QVERIFY(!trend->isVisible());
@@ -112,7 +113,7 @@ void PositionTrendWiringTest::recordsFromPolling()
     QVERIFY(w.start());
     QVERIFY(w.f.child->positionTimer()->isActive());
     if (open)
-        w.f.child->menuItem(QStringLiteral("menutrend"))->trigger();
+        w.f.child->findChild<QAction *>(QStringLiteral("menutrend"))->trigger();
     const int before = w.trend()->history().size();
     QTRY_VERIFY_WITH_TIMEOUT(w.trend()->history().size() - before >= 4, 5000);
     w.f.child->stopPositionTimer();
@@ -171,7 +172,7 @@ void PositionTrendWiringTest::samplesKeepTheirUnit()
     QVERIFY(w.start());
     w.f.child->stopPositionTimer();
     PositionTrendWindow *trend = w.trend();
-    w.f.child->menuItem(QStringLiteral("menutrend"))->trigger();
+    w.f.child->findChild<QAction *>(QStringLiteral("menutrend"))->trigger();
     const PositionHistory &history = trend->history();
     const auto unitOf = [&history](int i) { return history.units().value(history.at(i).unit); };
     w.tick(2);
@@ -183,7 +184,7 @@ void PositionTrendWiringTest::samplesKeepTheirUnit()
         QCOMPARE(unitOf(i), QStringLiteral("Inches"));
     QTRY_COMPARE(trend->plot()->positionAxis()->titleText(), QStringLiteral("Position (Inches)"));
 
-    w.f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    w.f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->trigger();
     QCOMPARE(w.f.status(), QStringLiteral("Data Current"));
     w.f.child->stopPositionTimer();
     w.tick(2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/app/windowwiring.h"
 #include "core/setup/devicetype.h"
 #include "gui/report/reportcontroller.h"
 #include "mainwindow/mainwindowfixture.h"
@@ -27,7 +28,7 @@ struct ReportFixture : MainWindowFixture
         document().breakpoints() = curveTable(points);
         load(fullRecord());
         child->updateBoxes();
-        controller = new ReportController(*child);
+        controller = WindowWiring::attachReport(*child);
     }
 
     // The model text of a current-format version reply for these bits.

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/mainwindowwiring.h"
+#include "gui/app/windowwiring.h"
 #include "gui/platform/filedialogs.h"
 #include "report/reportfixture.h"
 
@@ -243,16 +243,16 @@ void ReportControllerTest::printerGivesTheSameText()
 void ReportControllerTest::menuItems()
 {
     MainWindowFixture f(typelimits, 1);
-    MainWindowWiring::attach(*f.child);
+    WindowWiring::attach(*f.child);
     QCOMPARE(f.child->findChildren<ReportController *>().size(), 1);
-    QAction *print = f.child->menuItem(QStringLiteral("menufileprint"));
-    QAction *exportItem = f.child->menuItem(QStringLiteral("menufileexport"));
+    QAction *print = f.child->findChild<QAction *>(QStringLiteral("menufileprint"));
+    QAction *exportItem = f.child->findChild<QAction *>(QStringLiteral("menufileexport"));
     QVERIFY(print && exportItem);
     QCOMPARE(print->text(), QStringLiteral("&Print Setup..."));
-    QCOMPARE(exportItem->text(), QStringLiteral("E&xport Setup Report..."));
+    QCOMPARE(exportItem->text(), QStringLiteral("Expor&t Setup Report..."));
     const QList<QAction *> file = f.child->findChild<QMenu *>(QStringLiteral("menufile"))->actions();
     const auto at = [&](const char *name) {
-        return file.indexOf(f.child->menuItem(QLatin1String(name)));
+        return file.indexOf(f.child->findChild<QAction *>(QLatin1String(name)));
     };
     QVERIFY(at("menufilesave") < at("menufileprint"));
     QCOMPARE(at("menufileexport"), at("menufileprint") + 1);
@@ -282,7 +282,7 @@ void ReportControllerTest::exportThroughMenu()
         return path;
     });
     f.find<QLineEdit>("offsetEdit")->setText(QStringLiteral("-3.125"));
-    f.child->menuItem(QStringLiteral("menufileexport"))->trigger();
+    f.child->findChild<QAction *>(QStringLiteral("menufileexport"))->trigger();
     FileDialogs::setHook({});
     QCOMPARE(offered, QStringList {QStringLiteral("setup-report.pdf")});
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(u'\n')));
@@ -314,7 +314,7 @@ void ReportControllerTest::failedExportKeepsOldFile()
     small.rlim_cur = 64;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    f.child->menuItem(QStringLiteral("menufileexport"))->trigger();
+    f.child->findChild<QAction *>(QStringLiteral("menufileexport"))->trigger();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     FileDialogs::setHook({});
@@ -347,7 +347,7 @@ void ReportControllerTest::printThroughMenu()
     f.controller->printer().setOutputFormat(QPrinter::PdfFormat);
     f.controller->printer().setOutputFileName(path);
     PrintDialogAnswerer answerer(accept);
-    f.child->menuItem(QStringLiteral("menufileprint"))->trigger();
+    f.child->findChild<QAction *>(QStringLiteral("menufileprint"))->trigger();
     QCOMPARE(answerer.seen(), QStringLiteral("Print Setup"));
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(u'\n')));
     QCOMPARE(QFile::exists(path), accept);

@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "mainwindow/mainwindowfixture.h"
 #include "simchannel.h"
 #include "simtest.h"
@@ -22,7 +23,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-// "&Compare with QMX" and "Compa&re with File..." on a main window started
+// "&Compare with QMX" and "Co&mpare with File..." on a main window started
 // against a simulated unit: what the dialog lists, that the editor and the
 // document stay as they were, and where a double-click leads.
 class CompareGuiTest : public QObject
@@ -57,12 +58,12 @@ struct Window
         : f(qmxtype), sim(SimTest::options(args(simArgs)))
     {
         f.session.channel = &sim;
-        auto *transfers = new TransferController(*f.child);
+        auto *transfers = WindowWiring::attachTransfer(*f.child);
         transfers->setSleep([](int) {});
-        auto *position = new PositionController(*f.child);
+        auto *position = WindowWiring::attachPosition(*f.child);
         position->setSleep([](int) {});
-        new LinearityController(*f.child);
-        compare = new CompareController(*f.child);
+        WindowWiring::attachLinearity(*f.child);
+        compare = WindowWiring::attachCompare(*f.child);
     }
     bool start()
     {
@@ -161,7 +162,7 @@ void CompareGuiTest::compareWithUnit()
     const SetupDocument::State state = w.f.document().state();
     const QString shown = w.offsetEdit()->text();
 
-    w.f.child->menuItem(QStringLiteral("menucompareunit"))->trigger();
+    w.f.child->findChild<QAction *>(QStringLiteral("menucompareunit"))->trigger();
     for (const QString &request : w.sim.requests())
         QVERIFY2(request.at(2) == QLatin1Char('R'), qPrintable(request));
     QVERIFY(!w.sim.requests().isEmpty());
@@ -227,7 +228,7 @@ void CompareGuiTest::cutByTheLine()
     f.session.unit = MainWindowFixture::identity(0, 0);
     f.document().setIdentity(f.session.unit);
     f.child->adaptToUnit(f.session.unit);
-    auto *compare = new CompareController(*f.child);
+    auto *compare = WindowWiring::attachCompare(*f.child);
     // The unit's factory setup, as an upload would have shown it.
     SetupRecord record;
     record.dirsense = QStringLiteral("POS");
@@ -269,7 +270,7 @@ void CompareGuiTest::breakpoints()
              DeviceType::typelinear);
     QVERIFY(w.start());
     w.f.document().breakpoints().linpoints[1] = {2, 2.25};
-    w.f.child->menuItem(QStringLiteral("menucompareunit"))->trigger();
+    w.f.child->findChild<QAction *>(QStringLiteral("menucompareunit"))->trigger();
     QCOMPARE(w.rows().value(0), QStringLiteral("differs|Breakpoint 2|2, 2.25|2, 2.2"));
     QVERIFY(w.rows().contains(QStringLiteral("same|Breakpoints|3|3")));
     QCOMPARE(w.compare->dialog()->summaryLabel()->text(),
@@ -287,7 +288,7 @@ void CompareGuiTest::doubleClickShowsField()
     w.f.child->chooseTab(QStringLiteral("general"));
     w.offsetEdit()->setFocus();
     QCOMPARE(w.f.child->focusWidget(), w.offsetEdit());
-    w.f.child->menuItem(QStringLiteral("menucompareunit"))->trigger();
+    w.f.child->findChild<QAction *>(QStringLiteral("menucompareunit"))->trigger();
     QCOMPARE(w.rows().value(0).section(QLatin1Char('|'), 1, 2),
              QStringLiteral("Limit Bounds 3, upper|99"));
     QTreeWidget *table = w.compare->dialog()->rowTable();
@@ -336,7 +337,7 @@ void CompareGuiTest::compareWithFile()
     FileDialogs::setHook([path](FileDialogs::Kind, const QString &) { return path; });
     const SetupRecord record = w.f.document().record();
 
-    w.f.child->menuItem(QStringLiteral("menucomparefile"))->trigger();
+    w.f.child->findChild<QAction *>(QStringLiteral("menucomparefile"))->trigger();
     FileDialogs::setHook({});
     QVERIFY(w.sim.requests().isEmpty());
     if (first.isEmpty()) {

@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "guiprobechannel.h"
 #include "lineticker.h"
 #include "linkfixture.h"
@@ -54,6 +55,11 @@ private slots:
 
 namespace {
 
+// The menu's upload over one typed offset.
+const QString workQuestion =
+    QStringLiteral("The editor holds work that is not in the unit:\n1 edited field: Offset\n\n"
+                   "Read the unit's setup over it?");
+
 QStringList args(const char *line)
 {
     return QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -73,11 +79,11 @@ struct Window
     {
         f.session.channel = &probe;
         probe.setWindow(f.child.get());
-        transfers = new TransferController(*f.child);
+        transfers = WindowWiring::attachTransfer(*f.child);
         transfers->setSleep([this](int ms) { pauses << ms; });
-        auto *position = new PositionController(*f.child);
+        auto *position = WindowWiring::attachPosition(*f.child);
         position->setSleep([](int) {});
-        new LinearityController(*f.child);
+        WindowWiring::attachLinearity(*f.child);
     }
     // Sets values in the unit behind the window's back.
     void store(const QStringList &requests)
@@ -85,7 +91,7 @@ struct Window
         for (const QString &request : requests)
             sim.sendmessage(request);
     }
-    void trigger(const char *item) { f.child->menuItem(QLatin1String(item))->trigger(); }
+    void trigger(const char *item) { f.child->findChild<QAction *>(QLatin1String(item))->trigger(); }
     QLineEdit *offsetEdit() const { return f.child->generalPage()->offsetEdit(); }
     // Every request waited with the window held still and the bar shown.
     void verifyHeldStill(bool blank = true) const
@@ -121,8 +127,8 @@ struct ThreadedWindow
         if (!line.start(args(simArgs), error))
             return false;
         f.session.line = line.line.get();
-        new TransferController(*f.child);
-        new LinearityController(*f.child);
+        WindowWiring::attachTransfer(*f.child);
+        WindowWiring::attachLinearity(*f.child);
         Identification id;
         const QString nodeid = f.session.connection.nodeid;
         line.runAndWait([&id, nodeid](const LineAccess &access) {
@@ -179,7 +185,7 @@ void TransferGuiTest::startupUpload()
     QCOMPARE(w.offsetEdit()->text(), QStringLiteral("2.5"));
     QCOMPARE(w.f.child->rpmPage()->gradientEdit()->text(),
              QStringLiteral("9.5"));
-    QVERIFY(w.f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
+    QVERIFY(w.f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->isEnabled());
 }
 
 void TransferGuiTest::upload_data()
@@ -377,7 +383,7 @@ void TransferGuiTest::commandWhileTickWaits()
 
     ticker.tick();
     QVERIFY(QTest::qWaitFor([&] { return ticker.waiting(); }, 5000));
-    window.menuItem(item)->trigger();
+    window.findChild<QAction *>(item)->trigger();
     QVERIFY(ticker.waiting());
     QVERIFY(!window.isEnabled());
     QVERIFY(!window.positionTimer()->isActive());
@@ -397,7 +403,11 @@ void TransferGuiTest::commandWhileTickWaits()
     QCOMPARE(w.host().storedSetup(1).value(QStringLiteral("RO")), offset);
     QVERIFY(window.isEnabled());
     QVERIFY(window.positionTimer()->isActive());
-    QVERIFY(w.f.messages.isEmpty());
+    // The upload over the typed offset asked first (the fixture says Yes).
+    if (item == QLatin1String("menudisplayupload"))
+        QCOMPARE(w.f.messages, QStringList {QStringLiteral("Confirm|") + workQuestion});
+    else
+        QVERIFY(w.f.messages.isEmpty());
 }
 
 namespace {
@@ -677,8 +687,8 @@ void TransferGuiTest::cutByTheLineSaysWhatTheUnitHolds()
     f.session.line = line.line.get();
     f.session.unit = f.document().identity();
     f.child->adaptToUnit(f.session.unit);
-    new TransferController(*f.child);
-    new LinearityController(*f.child);
+    WindowWiring::attachTransfer(*f.child);
+    WindowWiring::attachLinearity(*f.child);
     SetupRecord record;
     record.Units = QStringLiteral("MM");
     record.dirsense = QStringLiteral("NEG");
@@ -701,7 +711,7 @@ void TransferGuiTest::cutByTheLineSaysWhatTheUnitHolds()
     Dialogs::setHook({});
     MessageBoxAnswerer boxes;
 
-    f.child->menuItem(item)->trigger();
+    f.child->findChild<QAction *>(item)->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(boxes.seen().size(), 1, 20000);
     VerifySetting::set(false);
     QVERIFY(line.waitIdle());
@@ -753,9 +763,13 @@ void TransferGuiTest::replyWithoutEndStopsTransfer()
     w.probe.clear();
     w.f.messages.clear();
 
-    w.f.child->menuItem(item)->trigger();
+    w.f.child->findChild<QAction *>(item)->trigger();
     QCOMPARE(w.probe.codes().last(), code);
-    QCOMPARE(w.f.messages, QStringList {QStringLiteral("Error|") + text});
+    // The upload over the typed offset asks first (the fixture says Yes).
+    QStringList expected {QStringLiteral("Error|") + text};
+    if (item == QLatin1String("menudisplayupload"))
+        expected.prepend(QStringLiteral("Confirm|") + workQuestion);
+    QCOMPARE(w.f.messages, expected);
     QCOMPARE(w.f.status(), status);
     QCOMPARE(w.offsetEdit()->text(), QStringLiteral("7"));
     QVERIFY(w.f.child->isEnabled());
@@ -773,15 +787,15 @@ void TransferGuiTest::replyWithoutEndOnRealLine()
     MainWindowFixture f;
     f.session.port = line.port.get();
     f.session.channel = line.exchange.get();
-    new TransferController(*f.child);
-    new PositionController(*f.child);
+    WindowWiring::attachTransfer(*f.child);
+    WindowWiring::attachPosition(*f.child);
     QVERIFY(f.child->start());
     QCOMPARE(f.messages,
              strings({"Error|The reply to $1RS did not end. The upload was stopped."}));
     QCOMPARE(line.host->requests().mid(0, 6), strings({"$1RV", "$1RE", "$1Rd", "$1Ru", "$1RP", "$1RS"}));
     QVERIFY(!line.host->requests().contains(QStringLiteral("$1Rz")));
     QVERIFY(f.status() != QStringLiteral("Data Current"));
-    QVERIFY(!f.child->menuItem(QStringLiteral("menudisplaydownload"))->isEnabled());
+    QVERIFY(!f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->isEnabled());
 }
 
 // These sequences are the download as it is without the read-back; the

@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "mainwindow/mainwindowfixture.h"
 #include "platform/messageboxanswerer.h"
 #include "simchannel.h"
@@ -52,11 +53,11 @@ struct Window
         : f(qmxtype), sim(SimTest::options(args(simArgs)))
     {
         f.session.channel = &sim;
-        auto *transfers = new TransferController(*f.child);
+        auto *transfers = WindowWiring::attachTransfer(*f.child);
         transfers->setSleep([](int) {});
-        auto *position = new PositionController(*f.child);
+        auto *position = WindowWiring::attachPosition(*f.child);
         position->setSleep([](int) {});
-        new LinearityController(*f.child);
+        WindowWiring::attachLinearity(*f.child);
     }
     bool start()
     {
@@ -118,9 +119,9 @@ void VerifyDownloadTest::readBackAfterWriteProtect()
     Window w(QStringLiteral("--model R --enable none"));
     QVERIFY(w.start());
     if (!verify)
-        w.f.child->menuItem(QStringLiteral("menuverify"))->trigger();
+        w.f.child->findChild<QAction *>(QStringLiteral("menuverify"))->trigger();
     w.typeOffset(QStringLiteral("1.5"));
-    w.f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    w.f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->trigger();
     QCOMPARE(w.afterWriteProtect(), after);
     QCOMPARE(w.sim.requests().first(), QStringLiteral("$1WE"));
     QVERIFY(w.f.messages.isEmpty());
@@ -151,7 +152,7 @@ void VerifyDownloadTest::differenceShowsWarning()
     QVERIFY(w.start());
     const qsizetype before = boxes.seen().size();
     w.typeOffset(QStringLiteral("1.5"));
-    w.f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    w.f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->trigger();
     QCOMPARE(boxes.seen().size(), before + 1);
     const MessageBoxAnswerer::Seen &box = boxes.seen().last();
     QCOMPARE(box.title, QStringLiteral("Warning"));
@@ -198,7 +199,7 @@ void VerifyDownloadTest::linearityReadBack()
     table.linpoints[0] = {1, 1.1};
     table.linpoints[1] = {2, 2.2};
     const SetupDocument::State state = w.f.document().state();
-    w.f.child->menuItem(QStringLiteral("menulindown"))->trigger();
+    w.f.child->findChild<QAction *>(QStringLiteral("menulindown"))->trigger();
     QCOMPARE(w.afterWriteProtect(), after);
     if (box.isEmpty()) {
         QVERIFY(boxes.seen().isEmpty());
@@ -215,7 +216,7 @@ void VerifyDownloadTest::checkItemRemembered()
 {
     {
         Window w(QStringLiteral("--model R --enable none"));
-        QAction *item = w.f.child->menuItem(QStringLiteral("menuverify"));
+        QAction *item = w.f.child->findChild<QAction *>(QStringLiteral("menuverify"));
         QVERIFY(item->isCheckable());
         QCOMPARE(item->text(), QStringLiteral("&Verify After Download"));
         QVERIFY(item->isChecked());
@@ -225,7 +226,7 @@ void VerifyDownloadTest::checkItemRemembered()
     QVERIFY(!VerifySetting::isOn());
     {
         Window w(QStringLiteral("--model R --enable none"));
-        QAction *item = w.f.child->menuItem(QStringLiteral("menuverify"));
+        QAction *item = w.f.child->findChild<QAction *>(QStringLiteral("menuverify"));
         QVERIFY(!item->isChecked());
         item->trigger();
     }

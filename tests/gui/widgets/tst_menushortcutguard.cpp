@@ -1,3 +1,4 @@
+#include "gui/app/windowwiring.h"
 #include "mainwindow/mainwindowfixture.h"
 #include "simchannel.h"
 #include "simtest.h"
@@ -59,7 +60,7 @@ void prepare(MainWindowFixture &f)
     f.child->updateBoxes();
     f.child->chooseTab(QStringLiteral("general"));
     for (const MenuKey &k : menuKeys())
-        f.child->menuItem(QLatin1String(k.item))->setEnabled(true);
+        f.child->findChild<QAction *>(QLatin1String(k.item))->setEnabled(true);
     f.child->show();
     QApplication::setActiveWindow(f.child.get());
     QVERIFY(QTest::qWaitForWindowActive(f.child.get()));
@@ -149,7 +150,7 @@ void MenuShortcutTest::keyRunsItem()
     prepare(f);
     if (QTest::currentTestFailed())
         return;
-    QSignalSpy triggered(f.child->menuItem(item), &QAction::triggered);
+    QSignalSpy triggered(f.child->findChild<QAction *>(item), &QAction::triggered);
     const int unit = f.child->generalPage()->unitCombo()->currentIndex();
     const bool pos = f.child->generalPage()->directionPositiveRadio()->isChecked();
     QWidget *target = focusTarget(f, focus);
@@ -182,7 +183,7 @@ void MenuShortcutTest::disabledItemKeyNeverReachesBox()
     prepare(f);
     if (QTest::currentTestFailed())
         return;
-    QAction *action = f.child->menuItem(item);
+    QAction *action = f.child->findChild<QAction *>(item);
     action->setEnabled(false);
     QSignalSpy triggered(action, &QAction::triggered);
     QLineEdit *box = f.child->generalPage()->offsetEdit();
@@ -219,7 +220,7 @@ void MenuShortcutTest::uploadAndDownloadFromBox()
     MainWindowFixture f;
     SimChannel sim(SimTest::options(strings({"--model", "RR-LA", "--enable", "panel"})));
     f.session.channel = &sim;
-    auto *transfers = new TransferController(*f.child);
+    auto *transfers = WindowWiring::attachTransfer(*f.child);
     transfers->setSleep([](int) {});
     for (const char *request : {"$1WE", "$1SO2.5", "$1WP"})
         sim.sendmessage(QLatin1String(request));
