@@ -40,7 +40,8 @@ void ProgramEndTest::stopMidUpload_data()
 
     QTest::newRow("SIGTERM") << int(SIGTERM) << QStringList() << 0 << false;
     QTest::newRow("SIGINT") << int(SIGINT) << QStringList() << 0 << false;
-    // Its reply to "RO" takes 8 s, piece by piece: the wait never times out.
+    // Its reply to "RO" comes a character at a time, 200 ms apart: the wait
+    // never times out meanwhile.
     QTest::newRow("SIGTERM, slow reply")
         << int(SIGTERM)
         << QStringList{QStringLiteral("--fault-code"), QStringLiteral("RO"), QStringLiteral("--fault-times"),
