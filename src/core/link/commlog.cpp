@@ -69,15 +69,25 @@ void CommLog::addLine(LogSink *sink, const QString &message, const QString &rece
         sink->setText(sink->text().left(MaxLength));
 }
 
+namespace {
+void recordLine(ExchangeRecorder *recorder, const QString &line, const QDateTime &when)
+{
+    if (!recorder)
+        return;
+    if (when.isValid())
+        recorder->recordAt(when, line);
+    else
+        recorder->record(line);
+}
+} // namespace
+
 void CommLog::write(ExchangeRecorder *recorder, LogSink *sink, const QString &message,
-                    const QString &received, bool answered)
+                    const QString &received, bool answered, const QDateTime &when)
 {
     if (!answered) {
-        if (recorder)
-            recorder->record(unansweredLine(message));
+        recordLine(recorder, unansweredLine(message), when);
         return;
     }
-    if (recorder)
-        recorder->record(logLine(message, received));
+    recordLine(recorder, logLine(message, received), when);
     addLine(sink, message, received);
 }

@@ -2,6 +2,7 @@
 
 #include "core/link/logsink.h"
 
+#include <QDateTime>
 #include <QString>
 
 class ExchangeRecorder;
@@ -36,9 +37,10 @@ public:
     static void addLine(LogSink *sink, const QString &message, const QString &received);
     // One exchange into the session's record (either may be nullptr) and
     // the log: its line, or for a request without a reply (answered false)
-    // the record's "no reply" line only.
+    // the record's "no reply" line only. A valid `when` is the time the
+    // exchange ended, for a line recorded later than that.
     static void write(ExchangeRecorder *recorder, LogSink *sink, const QString &message,
-                      const QString &received, bool answered);
+                      const QString &received, bool answered, const QDateTime &when = {});
 
 private:
     QString m_text;

@@ -76,13 +76,18 @@ bool Exchange::sendmessage(const QString &message, bool showerrors)
         return fail(message, Outcome::LineDown, showerrors);
     m_sent = true;
     m_sentInStep = m_settleAfterTimeout && !m_syncOwed;
+    // The reply to the "WP" that takes the unit's writing back is still
+    // waited for when the line is let go of; any other wait ends then.
+    const bool cuttable = !closesWriting(message);
     noteWriting(message);
 
     ReplyFrame frame(MaxReplyLength, m_lfOwed);
     m_lfOwed = false;
-    receive(&frame);
+    receive(&frame, cuttable);
     if (frame.state() == ReplyFrame::State::Open)
-        return fail(message, portOpen() ? Outcome::TimedOut : Outcome::LineDown, showerrors);
+        return fail(message, portOpen() && !(cuttable && abandoned()) ? Outcome::TimedOut
+                                                                       : Outcome::LineDown,
+                    showerrors);
     return finish(message, frame, showerrors);
 }
 
@@ -117,7 +122,9 @@ void Exchange::openingPause()
         Pause::sleepRest(OpeningPauseMs, m_sinceEnd);
         return;
     }
-    Pause::sleep(OpeningPauseMs);
+    // The unit's pause, whole even when the line is let go of: a "WP" may
+    // still follow.
+    Pause::hold(OpeningPauseMs);
 }
 
 // Throws away what came since the last exchange: a reply after its
@@ -194,17 +201,18 @@ bool Exchange::resync(const QString &message)
 
 // Gathers pieces until the reply ends, blocked in the port's own wait: no
 // events run meanwhile, so nothing can start inside an exchange. Each piece
-// starts the time-out afresh.
-void Exchange::receive(ReplyFrame *frame)
+// starts the time-out afresh. A `cuttable` wait also ends when the line is
+// let go of, however long the unit goes on sending.
+void Exchange::receive(ReplyFrame *frame, bool cuttable)
 {
     QElapsedTimer silence;
     silence.start();
     while (!takeArrived(frame)) {
         const qint64 rest = qint64(MaxWaitCycles) * CycleMs - silence.elapsed();
-        if (rest <= 0)
+        if (rest <= 0 || (cuttable && abandoned()))
             return;
         const qsizetype before = frame->size();
-        if (!m_port->waitForReadyRead(int(rest)))
+        if (!m_port->waitForReadyRead(int(qMin<qint64>(rest, LineResync::AbandonCheckMs))))
             continue;
         if (takeArrived(frame))
             return;
@@ -296,11 +304,12 @@ void Exchange::takeReply(const QString &message, const ReplyFrame &frame)
 }
 
 // Every request as it went: into the record, the sink and to whoever keeps
-// a log on another thread. Only answered requests reach the sink.
+// a log on another thread, with the time it ended taken here and now. Only
+// answered requests reach the sink.
 void Exchange::record(const QString &message, const QString &received, bool answered)
 {
     CommLog::write(m_recorder, answered ? sink() : nullptr, message, received, answered);
-    emit exchanged(message, received, answered);
+    emit exchanged(message, received, answered, QDateTime::currentDateTime());
 }
 
 // The line was seen busy just now, or a reply went wrong: the next request

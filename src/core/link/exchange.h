@@ -4,6 +4,7 @@
 #include "core/link/commlog.h"
 #include "core/link/lineresync.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -97,8 +98,10 @@ public:
 
 signals:
     // Every request, as it ended: the reply as received, or answered false
-    // when none came. For a log kept on another thread.
-    void exchanged(const QString &message, const QString &received, bool answered);
+    // when none came, and the time it ended (the reply complete or the wait
+    // given up). For a log kept on another thread.
+    void exchanged(const QString &message, const QString &received, bool answered,
+                   const QDateTime &when);
     // Only with showerrors on: "Timeout sending message: " + the request.
     void timeoutReported(const QString &text);
     // The serial line broke while open; once per failure.
@@ -115,7 +118,7 @@ private:
     bool resync(const QString &message);
     void takeReply(const QString &message, const ReplyFrame &frame);
     void record(const QString &message, const QString &received, bool answered);
-    void receive(ReplyFrame *frame);
+    void receive(ReplyFrame *frame, bool cuttable);
     bool takeArrived(ReplyFrame *frame);
     bool fail(const QString &message, Outcome outcome, bool showerrors);
     bool finish(const QString &message, const ReplyFrame &frame, bool showerrors);

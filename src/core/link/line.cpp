@@ -31,6 +31,7 @@ void Line::finish(const Done &done, bool open, const QString &portName)
 
 void Line::recordEvent(const QString &text)
 {
+    writePendingLog();
     if (m_recorder)
         m_recorder->record(eventLine(text));
 }

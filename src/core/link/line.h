@@ -51,7 +51,7 @@ public:
     void setRecorder(ExchangeRecorder *recorder) { m_recorder = recorder; }
     ExchangeRecorder *recorder() const { return m_recorder; }
     // Records an event of the line (failed, reconnecting, reconnected) as a
-    // line of its own, between the exchanges around it.
+    // line of its own, after every exchange before it.
     void recordEvent(const QString &text);
     static QString eventLine(const QString &text);
 
@@ -65,6 +65,8 @@ signals:
 
 protected:
     virtual void start(Job job, Done done) = 0;
+    // Writes the exchanges that ended but are not recorded yet.
+    virtual void writePendingLog() {}
     // Called by the line once a job is over, on the owner's thread.
     void finish(const Done &done, bool open, const QString &portName);
 

@@ -1,6 +1,7 @@
 #include "core/link/lineworker.h"
 
 #include "core/link/exchange.h"
+#include "core/platform/pause.h"
 #include "core/platform/serialport.h"
 
 LineWorker::~LineWorker()
@@ -15,6 +16,8 @@ void LineWorker::setUp(std::unique_ptr<SerialPort> port)
     // The log is kept on the owner's thread, from exchanged().
     m_exchange->setLogSinkProvider([]() -> LogSink * { return nullptr; });
     m_exchange->setAbandonFlag(&m_abandoned);
+    // A job's own pauses end with the line too.
+    Pause::setStopFlag(&m_abandoned);
 }
 
 LineAccess LineWorker::access() const
@@ -24,6 +27,8 @@ LineAccess LineWorker::access() const
 
 void LineWorker::tearDown()
 {
+    if (m_exchange)
+        Pause::setStopFlag(nullptr);
     m_exchange.reset();
     if (m_port && m_port->isOpen())
         m_port->close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <QVector>
@@ -17,6 +18,9 @@ public:
         QString message;
         QString received;
         bool answered = false;
+        // When the exchange ended, on the line's thread: the batch reaches
+        // the owner later, and all at once.
+        QDateTime at;
     };
 
     static constexpr int FlushMs = 100;

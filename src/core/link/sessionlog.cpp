@@ -46,7 +46,12 @@ void SessionLog::setClock(std::function<QDateTime()> clock)
 
 void SessionLog::record(const QString &line)
 {
-    const QByteArray bytes = stampedLine(m_clock(), line).toLatin1();
+    recordAt(m_clock(), line);
+}
+
+void SessionLog::recordAt(const QDateTime &when, const QString &line)
+{
+    const QByteArray bytes = stampedLine(when, line).toLatin1();
     m_memory += bytes;
     if (m_memory.size() >= m_threshold)
         spill();

@@ -39,10 +39,14 @@ public:
     bool streamTo(const QString &path, QString *error);
     bool isStreaming() const;
     void setSpillThreshold(qint64 bytes);
-    // Where the stamps come from; the local time by default.
+    // Where the stamps of lines without a time of their own come from; the
+    // local time by default.
     void setClock(std::function<QDateTime()> clock);
 
+    // Stamped with the clock's time.
     void record(const QString &line) override;
+    // Stamped with `when`, the time the exchange happened.
+    void recordAt(const QDateTime &when, const QString &line) override;
     // Writes the whole record to `path`, replacing it whole or not at all;
     // false (with the reason) when that fails, and for the file the record
     // streams to, which is left whole and growing.

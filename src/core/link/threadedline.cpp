@@ -24,8 +24,9 @@ ThreadedLine::ThreadedLine(PortFactory factory, QObject *parent)
             // Direct: the line's thread only queues the line; the window
             // gets the batch with the job's end or, in a long job, soon.
             connect(exchange, &Exchange::exchanged, exchange,
-                    [this](const QString &message, const QString &received, bool answered) {
-                        if (m_log.add({message, received, answered}))
+                    [this](const QString &message, const QString &received, bool answered,
+                           const QDateTime &when) {
+                        if (m_log.add({message, received, answered, when}))
                             QMetaObject::invokeMethod(this, [this] { writeLog(); },
                                                       Qt::QueuedConnection);
                     });
@@ -46,7 +47,8 @@ ThreadedLine::~ThreadedLine()
     // The last exchanges still wait in the batch: they went over the wire,
     // so the session's record gets them. No window is asked for any more.
     for (const LogBatch::Entry &entry : m_log.take())
-        CommLog::write(recorder(), nullptr, entry.message, entry.received, entry.answered);
+        CommLog::write(recorder(), nullptr, entry.message, entry.received, entry.answered,
+                       entry.at);
 }
 
 void ThreadedLine::setLogSinkProvider(std::function<LogSink *()> provider)
@@ -54,28 +56,35 @@ void ThreadedLine::setLogSinkProvider(std::function<LogSink *()> provider)
     m_provider = std::move(provider);
 }
 
-// Hands the job to the line's thread; its end comes back as an event of
-// this object, which Qt drops if the line is gone by then.
+// Hands the job to the line's thread. Its `done` stays here, in order:
+// whatever it holds (a window's guard) is never touched on the line's
+// thread. The job's end comes back as an event of this object, which Qt
+// drops if the line is gone by then, `done` and all.
 void ThreadedLine::start(Job job, Done done)
 {
+    m_dones.push_back(std::move(done));
     LineWorker *worker = m_worker;
     QMetaObject::invokeMethod(
         worker,
-        [this, worker, job = std::move(job), done = std::move(done)] {
+        [this, worker, job = std::move(job)] {
             const LineAccess access = worker->access();
             if (!worker->abandoned())
                 job(access);
             const bool open = access.port->isOpen();
             const QString name = access.port->portName();
             QMetaObject::invokeMethod(
-                this,
-                [this, done, open, name] {
-                    writeLog();
-                    finish(done, open, name);
-                },
-                Qt::QueuedConnection);
+                this, [this, open, name] { jobEnded(open, name); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+// Jobs end in the order they were given.
+void ThreadedLine::jobEnded(bool open, const QString &portName)
+{
+    writeLog();
+    const Done done = std::move(m_dones.front());
+    m_dones.pop_front();
+    finish(done, open, portName);
 }
 
 void ThreadedLine::writeLog()
@@ -83,5 +92,5 @@ void ThreadedLine::writeLog()
     // The sink is asked for on every line, as the exchange does.
     for (const LogBatch::Entry &entry : m_log.take())
         CommLog::write(recorder(), entry.answered && m_provider ? m_provider() : nullptr,
-                       entry.message, entry.received, entry.answered);
+                       entry.message, entry.received, entry.answered, entry.at);
 }

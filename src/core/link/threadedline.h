@@ -5,6 +5,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -36,12 +37,16 @@ public:
 
 protected:
     void start(Job job, Done done) override;
+    void writePendingLog() override { writeLog(); }
 
 private:
+    void jobEnded(bool open, const QString &portName);
     void writeLog();
 
     QThread m_thread;
     LineWorker *m_worker = nullptr;
     std::function<LogSink *()> m_provider;
     LogBatch m_log;
+    // The `done` of every job given and not yet ended, oldest first.
+    std::deque<Done> m_dones;
 };

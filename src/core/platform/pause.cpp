@@ -37,13 +37,36 @@ private:
 };
 } // namespace
 
+namespace {
+// How often a sleep looks at its thread's stop flag.
+const int StopCheckMs = 20;
+thread_local const std::atomic<bool> *stopFlag = nullptr;
+} // namespace
+
 namespace Pause {
 void sleep(int ms)
+{
+    if (!stopFlag) {
+        hold(ms);
+        return;
+    }
+    QElapsedTimer slept;
+    slept.start();
+    for (qint64 rest = ms; rest > 0 && !*stopFlag; rest = ms - slept.elapsed())
+        hold(int(qMin<qint64>(rest, StopCheckMs)));
+}
+
+void hold(int ms)
 {
     if (ms <= 0)
         return;
     const PreciseSleeps precise;
     QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void setStopFlag(const std::atomic<bool> *flag)
+{
+    stopFlag = flag;
 }
 
 void sleepRest(int ms, const QElapsedTimer &since)
