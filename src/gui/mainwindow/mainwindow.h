@@ -71,7 +71,8 @@ public:
     // The editor's controls into `record` (saveboxes); fields no control
     // shows keep their texts.
     void savePages(SetupRecord &record) const;
-    // The editor into the document: its fields that differ become edits.
+    // The editor into the document: the fields of the document's unit that
+    // differ become edits.
     void saveBoxes();
     // The document's record into the controls; the state stays as it is.
     void updateBoxes();
@@ -179,6 +180,7 @@ private:
     void onCommToggled(bool ticked);
     bool mayStopDownload();
     void showState(SetupDocument::State state);
+    SetupRecord editedRecord() const;
 
     Session &m_session;
     CommLogHost &m_log;
