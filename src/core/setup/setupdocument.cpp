@@ -33,6 +33,20 @@ const QStringList &SetupDocument::fieldNames()
     return names;
 }
 
+QStringList SetupDocument::unitFields(quint16 qmxtype, qint16 enable)
+{
+    QStringList fields;
+    for (const QString &field : fieldNames()) {
+        for (const SetupValue &value : CommandSet::setupValues()) {
+            if (value.name == field && value.appliesTo(qmxtype, enable)) {
+                fields << field;
+                break;
+            }
+        }
+    }
+    return fields;
+}
+
 QString SetupDocument::fieldValue(const SetupRecord &record, const QString &field)
 {
     const SetupValue *row = rowOf(field);

@@ -106,6 +106,9 @@ public:
 
     // Every field name of the record, in order.
     static const QStringList &fieldNames();
+    // The fields a unit with these device type bits and this kind of enable
+    // input has (reads, sets and keeps), in the order of the record's fields.
+    static QStringList unitFields(quint16 qmxtype, qint16 enable);
     // The record's text of `field`; empty for an unknown name.
     static QString fieldValue(const SetupRecord &record, const QString &field);
     static void setFieldValue(SetupRecord &record, const QString &field, const QString &value);

@@ -5,6 +5,7 @@
 
 #include "gui/link/commloghost.h"
 #include "gui/platform/twips.h"
+#include "gui/mainwindow/boxtwins.h"
 #include "gui/mainwindow/changemarker.h"
 #include "gui/mainwindow/mainwindowmenus.h"
 #include "gui/mainwindow/mainwindowstartup.h"
@@ -71,6 +72,10 @@ MainWindow::MainWindow(Session &session, CommLogHost &log, QWidget *parent)
     connect(m_document, &SetupDocument::stateChanged, this, &MainWindow::showState);
     connectMenus();
     connectControls();
+    // On a dual analog unit the limits page's analog boxes show the dual
+    // analog page's fields; twinned before the marking, which then sees both.
+    new BoxTwins(QList<SetupPage *>(m_frames.begin(), m_frames.end()),
+                 [this] { return DeviceType::has(qmxtype(), DeviceType::typedualanalog); }, this);
     // After the controls' own handlers: a unit choice is reported once the
     // boxes are converted.
     m_marker = new ChangeMarker(QList<SetupPage *>(m_frames.begin(), m_frames.end()),
@@ -283,11 +288,24 @@ void MainWindow::savePages(SetupRecord &record) const
     m_quad->save(record);
 }
 
+// The document takes from the editor only the fields its unit has. The
+// controls of the others sit on pages the unit lacks and show no value of
+// its: an option pair that the empty text left on its fallback would save
+// "25G" and pass for an edit.
+SetupRecord MainWindow::editedRecord() const
+{
+    const SetupRecord &record = m_document->record();
+    SetupRecord shown = record;
+    savePages(shown);
+    SetupRecord edited = record;
+    for (const QString &field : SetupDocument::unitFields(qmxtype(), enable()))
+        SetupDocument::setFieldValue(edited, field, SetupDocument::fieldValue(shown, field));
+    return edited;
+}
+
 void MainWindow::saveBoxes()
 {
-    SetupRecord edited = m_document->record();
-    savePages(edited);
-    m_document->applyEdits(edited);
+    m_document->applyEdits(editedRecord());
 }
 
 // Choosing the unit entry here converts nothing: every box the conversion
@@ -313,9 +331,7 @@ void MainWindow::updateBoxes()
 
 void MainWindow::dataChanged(const QStringList &touched)
 {
-    SetupRecord edited = m_document->record();
-    savePages(edited);
-    m_document->applyEdits(edited, touched, true);
+    m_document->applyEdits(editedRecord(), touched, true);
 }
 
 QString MainWindow::stateText(SetupDocument::State state)
@@ -346,11 +362,17 @@ QList<QLineEdit *> MainWindow::lengthBoxes() const
 }
 
 // The user chose the unit: the boxes are converted, and the choice and the
-// converted lengths are the user's.
+// converted lengths are the user's. A field whose read failed keeps its
+// error text: it has no length to convert, and stays unknown.
 void MainWindow::onUnitChosen(int index)
 {
-    m_shownUnits = UnitConverter::convert(lengthBoxes(), m_shownUnits,
-                                        m_general->unitCombo()->itemData(index).toString());
+    QList<QLineEdit *> known;
+    for (QLineEdit *box : lengthBoxes()) {
+        if (m_document->isKnown(FieldBinding::of(box).field))
+            known << box;
+    }
+    m_shownUnits = UnitConverter::convert(known, m_shownUnits,
+                                          m_general->unitCombo()->itemData(index).toString());
 }
 
 // The control bound to `field` on a page the unit has; of an option pair,

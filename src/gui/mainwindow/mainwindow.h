@@ -78,7 +78,8 @@ public:
     // The editor's controls into `record` (saveboxes); fields no control
     // shows keep their texts.
     void savePages(SetupRecord &record) const;
-    // The editor into the document: its fields that differ become edits.
+    // The editor into the document: the fields of the document's unit that
+    // differ become edits.
     void saveBoxes() override;
     // The document's record into the controls; the state stays as it is.
     void updateBoxes() override;
@@ -193,6 +194,7 @@ private:
     bool mayStopDownload();
     void showState(SetupDocument::State state);
     QWidget *controlOf(const QString &field) const;
+    SetupRecord editedRecord() const;
 
     Session &m_session;
     CommLogHost &m_log;

@@ -3,6 +3,7 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "core/setup/devicetype.h"
 #include "gui/setup/dualanalogpage.h"
+#include "gui/setup/fieldbinding.h"
 #include "gui/setup/generalpage.h"
 #include "gui/setup/limitspage.h"
 #include "gui/setup/multipage.h"
@@ -10,6 +11,7 @@
 #include "core/shared/numbers.h"
 
 #include <QLineEdit>
+#include <QSet>
 
 double UnitConverter::factor(int unit)
 {
@@ -67,9 +69,16 @@ int UnitConverter::convert(const QList<QLineEdit *> &boxes, int shownUnits, cons
     return chosen;
 }
 
+// Twin boxes (BoxTwins) show one field: the first of them converts it, and
+// the others follow; converting them again would convert twice.
 void UnitConverter::scale(const QList<QLineEdit *> &boxes, double factor, bool divide)
 {
+    QSet<QString> converted;
     for (QLineEdit *box : boxes) {
+        const QString field = FieldBinding::of(box).field;
+        if (!field.isEmpty() && converted.contains(field))
+            continue;
+        converted.insert(field);
         const double value = Numbers::leadingNumber(box->text());
         box->setText(format(divide ? value / factor : value * factor));
     }

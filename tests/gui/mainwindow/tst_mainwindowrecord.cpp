@@ -383,7 +383,8 @@ void MainWindowRecordTest::saveboxesDualAnalog()
 
 void MainWindowRecordTest::saveboxesTrims()
 {
-    MainWindowFixture f;
+    // A unit with both fields: the document takes only its unit's.
+    MainWindowFixture f(DeviceType::typemulti | DeviceType::typerecirc);
     f.find<QLineEdit>("kerfEdit")->setText(QStringLiteral("  1.5 "));
     f.find<QLineEdit>("recirculationsEdit")->setText(QStringLiteral("\t2  "));
     f.child->saveBoxes();
