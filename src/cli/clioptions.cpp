@@ -139,6 +139,8 @@ bool CliOptionsParser::takeCommandOption(const QString &name, const QString &val
         return flag(&out->allSpeeds);
     if (name == QStringLiteral("--verify"))
         return flag(&out->verify);
+    if (name == QStringLiteral("--exact"))
+        return flag(&out->exact);
     if (name == QStringLiteral("--limits"))
         return flag(&out->limits);
     if (name == QStringLiteral("--count")) {
@@ -171,6 +173,7 @@ bool CliOptionsParser::check(const CliOptions &o, QString *error)
         *error = tr("--simulate and --port cannot be used together");
     else if ((o.allSpeeds && o.command != QStringLiteral("search"))
              || (o.verify && o.command != QStringLiteral("download"))
+             || (o.exact && o.command != QStringLiteral("diff"))
              || ((o.limits || o.count) && o.command != QStringLiteral("watch")))
         *error = tr("that option does not belong to %1").arg(o.command);
     return error->isEmpty();

@@ -20,6 +20,7 @@ struct CliOptions
     QStringList arguments;                 // the command's own (FILE, REQUEST)
     bool allSpeeds = false;                // search
     bool verify = false;                   // download
+    bool exact = false;                    // diff: texts exactly, not by value
     bool limits = false;                   // watch
     int count = 0;                         // watch; 0: until interrupted
 
