@@ -7,7 +7,7 @@
 
 // qmxctl diff and download --verify as processes against simulated units:
 // the same comparison as the window's, by value unless --exact asks for the
-// texts.
+// texts; and the command line as read by its parser.
 class QmxctlDiffTest : public QObject
 {
     Q_OBJECT
@@ -18,6 +18,8 @@ private slots:
     void diff();
     void verifyComparesByValue_data();
     void verifyComparesByValue();
+    void commandLine_data();
+    void commandLine();
 
 private:
     // A setup file holding these lines after its header.
@@ -172,6 +174,55 @@ void QmxctlDiffTest::verifyComparesByValue()
     QCOMPARE(result.outLines(), printed);
     QCOMPARE(result.code, printed.isEmpty() ? 0 : 1);
     QCOMPARE(result.errLines().size(), printed.isEmpty() ? 0 : 1);
+}
+
+void QmxctlDiffTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out"); // the start of standard output
+    QTest::addColumn<QString>("err"); // standard error, without "qmxctl: "
+
+    const auto row = [](const char *name, const char *args, int code, const char *out,
+                        const char *err) {
+        QTest::newRow(name) << words(args) << code << QString::fromLatin1(out)
+                            << QString::fromLatin1(err);
+    };
+    row("help", "--help", 0, "Usage: qmxctl [--port", "");
+    row("-h", "-h", 0, "Usage: qmxctl [--port", "");
+    row("help of diff", "diff --help", 0, "Usage: qmxctl [options] diff [--exact] FILE", "");
+    row("help before the command", "--help diff", 0, "Usage: qmxctl [options] diff", "");
+    row("version", "--version", 0, "qmxctl 1.", "");
+    row("simulated model", "--simulate=Q identify", 0, "version: 12/08/04 QMX-Q\n", "");
+    row("line option after the command", "identify --simulate", 0,
+        "version: 12/08/04 QMX-RR-LA-MM15-LIN-A16\n", "");
+    row("unknown long option", "--frob identify", 2, "",
+        "unknown option --frob (see qmxctl --help)");
+    row("unknown short option", "-x identify", 2, "", "unknown option -x (see qmxctl --help)");
+    row("value missing at the end", "identify --port", 2, "",
+        "--port needs a value (see qmxctl --help)");
+    row("empty value", "--node= identify", 2, "", "--node needs a value (see qmxctl --help)");
+    row("value given to a switch", "download --verify=yes f.qmx", 2, "",
+        "--verify takes no value (see qmxctl --help)");
+    row("value given to --help", "--help=all", 2, "", "--help takes no value (see qmxctl --help)");
+    row("--exact with another command", "upload --exact f.qmx", 2, "",
+        "that option does not belong to upload (see qmxctl --help)");
+    row("count below one", "watch --count 0", 2, "",
+        "--count must be a whole number from 1 up (see qmxctl --help)");
+    row("an option after --", "-- --frob", 2, "", "unknown command --frob (see qmxctl --help)");
+}
+
+void QmxctlDiffTest::commandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const CtlResult result = runCtl(args);
+    QCOMPARE(result.code, code);
+    QVERIFY2(out.isEmpty() ? result.out.isEmpty() : result.out.startsWith(out),
+             qPrintable(result.out));
+    QCOMPARE(result.err, err.isEmpty() ? QString() : QStringLiteral("qmxctl: ") + err + u'\n');
 }
 
 QTEST_GUILESS_MAIN(QmxctlDiffTest)
