@@ -7,7 +7,7 @@
 #include "core/platform/comport.h"
 #include "core/platform/networkserialport.h"
 #include "core/platform/switchingserialport.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "sim/simhost.h"
 #include "core/transfer/commandset.h"
 #include "core/transfer/upload.h"

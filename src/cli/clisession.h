@@ -4,8 +4,8 @@
 #include "cli/cliexit.h"
 #include "cli/logfile.h"
 #include "cli/watchedchannel.h"
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/setuprecord.h"
 #include "core/startup/identifier.h"
 
 #include <QCoreApplication>

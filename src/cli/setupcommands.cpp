@@ -7,7 +7,7 @@
 #include "core/files/recordnormalizer.h"
 #include "core/files/setupfilewriter.h"
 #include "core/linearity/linearitydownload.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/setup/setupcomparison.h"
 #include "core/transfer/download.h"
 

@@ -1,7 +1,7 @@
 #include "core/transfer/commandset.h"
 
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/devicetype.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/devicetype.h"
 #include "core/shared/numbers.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "core/link/channel.h"
 #include "core/link/line.h"
 #include "core/platform/serialport.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/setup/setupdocument.h"
 #include "core/startup/identifier.h"
 #include "core/startup/session.h"

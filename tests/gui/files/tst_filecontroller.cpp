@@ -1,6 +1,6 @@
 #include "gui/files/filecontroller.h"
 #include "gui/platform/filedialogs.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "setupfixtures.h"
 #include "mainwindow/mainwindowfixture.h"
 

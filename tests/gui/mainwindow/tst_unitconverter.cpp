@@ -1,6 +1,6 @@
 #include "mainwindowfixture.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/mainwindow/unitconverter.h"
 #include "simchannel.h"
 #include "simtest.h"

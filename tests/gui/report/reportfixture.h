@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/report/reportcontroller.h"
 #include "mainwindow/mainwindowfixture.h"
 
