@@ -7,10 +7,10 @@
 // ratio = median upload time through the server / median upload time direct
 
 #include "core/link/exchange.h"
-#include "core/linearity/breakpointtable.h"
+#include "core/data/breakpointtable.h"
 #include "core/platform/switchingserialport.h"
-#include "core/setup/devicetype.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/devicetype.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/upload.h"
 #include "ser2netserver.h"
 #include "simhost.h"

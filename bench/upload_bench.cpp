@@ -14,11 +14,11 @@
 
 #include "core/link/commlog.h"
 #include "core/link/exchange.h"
-#include "core/linearity/breakpointtable.h"
+#include "core/data/breakpointtable.h"
 #include "core/platform/pause.h"
 #include "core/platform/qtserialportadapter.h"
-#include "core/setup/devicetype.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/devicetype.h"
+#include "core/data/setuprecord.h"
 #include "simhost.h"
 #include "core/transfer/upload.h"
 

@@ -9,12 +9,12 @@
 // floor ms    = the read-back's requests and replies on the wire, the unit's
 //               reply time and the exchange's opening sleep and closing pause
 
-#include "core/linearity/breakpointtable.h"
+#include "core/data/breakpointtable.h"
 #include "core/link/commlog.h"
 #include "core/link/exchange.h"
 #include "core/platform/qtserialportadapter.h"
-#include "core/setup/devicetype.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/devicetype.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/download.h"
 #include "core/transfer/readback.h"
 #include "core/transfer/upload.h"

@@ -7,7 +7,7 @@
 
 #include "core/files/setupfilereader.h"
 #include "core/files/setupfilewriter.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/shared/numbers.h"
 
 #include <QDateTime>

@@ -1,9 +1,17 @@
 #include "cli/clioptions.h"
 
 namespace {
-const QStringList LineOptions = {QStringLiteral("--port"), QStringLiteral("--baud"),
-                                 QStringLiteral("--node"), QStringLiteral("--log"),
-                                 QStringLiteral("--simulate")};
+// Options that take a value; given without "=", the next argument is it.
+const QStringList ValueOptions = {QStringLiteral("port"), QStringLiteral("baud"),
+                                  QStringLiteral("node"), QStringLiteral("log"),
+                                  QStringLiteral("count")};
+// Options that take none, besides -h and --help.
+const QStringList Flags = {QStringLiteral("simulate"), QStringLiteral("version"),
+                           QStringLiteral("all-speeds"), QStringLiteral("verify"),
+                           QStringLiteral("exact"), QStringLiteral("limits")};
+// --simulate takes its model only after "=", which QCommandLineParser has no
+// form for: that form is handed to it as this option.
+const QString SimulateModel = QStringLiteral("simulate-model");
 
 bool isWholeNumber(const QString &text, int *value)
 {
@@ -29,127 +37,143 @@ const QStringList &CliOptions::commands()
     return list;
 }
 
+QList<QCommandLineOption> CliOptionsParser::options()
+{
+    QList<QCommandLineOption> list;
+    for (const QString &name : ValueOptions)
+        list << QCommandLineOption(name, QString(), QStringLiteral("value"));
+    QCommandLineOption model(SimulateModel, QString(), QStringLiteral("model"));
+    model.setFlags(QCommandLineOption::HiddenFromHelp);
+    list << model << QCommandLineOption(QStringList {QStringLiteral("h"), QStringLiteral("help")});
+    for (const QString &flag : Flags)
+        list << QCommandLineOption(flag);
+    return list;
+}
+
 bool CliOptionsParser::parse(const QStringList &args, CliOptions *out, QString *error)
 {
-    bool onlyArguments = false; // after "--"
+    QCommandLineParser parser;
+    parser.addOptions(options());
+    // The parser skips the first argument, the program's name.
+    if (!parser.parse(QStringList {QStringLiteral("qmxctl")} + prepared(args))) {
+        *error = parseError(parser, args);
+        return false;
+    }
+    const QStringList positional = parser.positionalArguments();
+    out->command = positional.value(0);
+    out->arguments = positional.mid(1);
+    return takeLineOptions(parser, out, error) && takeCommandOptions(parser, out, error)
+        && check(*out, error);
+}
+
+// "--simulate=MODEL" as the hidden option; the value of an option and
+// whatever follows "--" stay as they are.
+QStringList CliOptionsParser::prepared(const QStringList &args)
+{
+    QStringList result;
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (onlyArguments || arg == QStringLiteral("-") || !arg.startsWith(u'-')) {
-            if (out->command.isEmpty())
-                out->command = arg;
-            else
-                out->arguments << arg;
-            continue;
+        if (arg == QLatin1String("--")) {
+            result << args.mid(i);
+            break;
         }
-        if (arg == QStringLiteral("--")) {
-            onlyArguments = true;
-            continue;
-        }
-        if (arg == QStringLiteral("-h")) {
-            out->help = true;
-            continue;
-        }
-        if (!arg.startsWith(QStringLiteral("--"))) {
-            *error = tr("unknown option %1").arg(arg);
-            return false;
-        }
-        if (!takeOption(args, i, out, error))
-            return false;
+        if (arg.startsWith(QLatin1String("--simulate=")))
+            result << QStringLiteral("--") + SimulateModel + arg.mid(10);
+        else
+            result << arg;
+        if (arg.startsWith(QLatin1String("--")) && ValueOptions.contains(arg.mid(2))
+            && i + 1 < args.size())
+            result << args.at(++i);
     }
-    return check(*out, error);
+    return result;
 }
 
-// One "--name", "--name=value" or "--name value" at args[i]; i moves past
-// a separate value.
-bool CliOptionsParser::takeOption(const QStringList &args, int &i, CliOptions *out,
-                                  QString *error)
+QString CliOptionsParser::parseError(const QCommandLineParser &parser, const QStringList &args)
 {
-    const QString &arg = args.at(i);
-    const QString name = arg.section(u'=', 0, 0);
-    const bool inlineValue = arg.contains(u'=');
-    QString value = arg.section(u'=', 1);
-    if (!inlineValue && needsValue(name)) {
-        if (++i >= args.size()) {
-            *error = tr("%1 needs a value").arg(name);
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString &name = unknown.first();
+        return tr("unknown option %1").arg((name.size() == 1 ? QStringLiteral("-")
+                                                             : QStringLiteral("--")) + name);
+    }
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--"))
+            break;
+        const QString name = arg.section(u'=', 0, 0);
+        const bool flag = (Flags.contains(name.mid(2)) || name == QLatin1String("--help"))
+            && name != QLatin1String("--simulate");
+        if (arg.contains(u'=') && flag && name.startsWith(QLatin1String("--")))
+            return tr("%1 takes no value").arg(name);
+    }
+    const QString last = args.isEmpty() ? QString() : args.last();
+    if (last.startsWith(QLatin1String("--")) && ValueOptions.contains(last.mid(2)))
+        return tr("%1 needs a value").arg(last);
+    QString text = parser.errorText();
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+bool CliOptionsParser::takeLineOptions(const QCommandLineParser &parser, CliOptions *out,
+                                       QString *error)
+{
+    for (const QString &name : {QStringLiteral("port"), QStringLiteral("baud"),
+                                QStringLiteral("node"), QStringLiteral("log")}) {
+        if (parser.isSet(name) && parser.value(name).isEmpty()) {
+            *error = tr("--%1 needs a value").arg(name);
             return false;
         }
-        value = args.at(i);
     }
-    const bool hasValue = inlineValue || needsValue(name);
-    if (LineOptions.contains(name))
-        return takeLineOption(name, value, out, error);
-    return takeCommandOption(name, value, hasValue, out, error);
+    if (!takeSpeedAndNode(parser, out, error))
+        return false;
+    out->portGiven = parser.isSet(QStringLiteral("port"));
+    if (out->portGiven)
+        out->port = parser.value(QStringLiteral("port"));
+    out->logPath = parser.value(QStringLiteral("log"));
+    out->simulate = parser.isSet(QStringLiteral("simulate")) || parser.isSet(SimulateModel);
+    out->simulateModel = parser.value(SimulateModel);
+    return true;
 }
 
-bool CliOptionsParser::needsValue(const QString &name)
-{
-    return name == QStringLiteral("--port") || name == QStringLiteral("--baud")
-        || name == QStringLiteral("--node") || name == QStringLiteral("--log")
-        || name == QStringLiteral("--count");
-}
-
-bool CliOptionsParser::takeLineOption(const QString &name, const QString &value, CliOptions *out,
-                                      QString *error)
+bool CliOptionsParser::takeSpeedAndNode(const QCommandLineParser &parser, CliOptions *out,
+                                        QString *error)
 {
     int number = 0;
-    if (name == QStringLiteral("--port")) {
-        out->port = value;
-        out->portGiven = true;
-    } else if (name == QStringLiteral("--baud")) {
-        if (!isWholeNumber(value, &number) || !CliOptions::speeds().contains(number)) {
+    if (parser.isSet(QStringLiteral("baud"))) {
+        if (!isWholeNumber(parser.value(QStringLiteral("baud")), &number)
+            || !CliOptions::speeds().contains(number)) {
             *error = tr("--baud must be one of 1200, 2400, 4800, 9600, 19200, 57600");
             return false;
         }
         out->baud = number;
-    } else if (name == QStringLiteral("--node")) {
-        if (value.size() != 1 || !value.at(0).isDigit() || value.at(0).unicode() > u'9') {
-            *error = tr("--node must be one digit, 0 to 9");
-            return false;
-        }
-        out->nodeid = value;
-    } else if (name == QStringLiteral("--log")) {
-        out->logPath = value;
-    } else {
-        out->simulate = true;
-        out->simulateModel = value;
     }
-    if (value.isEmpty() && name != QStringLiteral("--simulate")) {
-        *error = tr("%1 needs a value").arg(name);
+    if (!parser.isSet(QStringLiteral("node")))
+        return true;
+    const QString node = parser.value(QStringLiteral("node"));
+    if (node.size() != 1 || node.at(0) < u'0' || node.at(0) > u'9') {
+        *error = tr("--node must be one digit, 0 to 9");
         return false;
     }
+    out->nodeid = node;
     return true;
 }
 
-bool CliOptionsParser::takeCommandOption(const QString &name, const QString &value,
-                                         bool hasValue, CliOptions *out, QString *error)
+bool CliOptionsParser::takeCommandOptions(const QCommandLineParser &parser, CliOptions *out,
+                                          QString *error)
 {
-    const auto flag = [&](bool *target) {
-        if (hasValue) {
-            *error = tr("%1 takes no value").arg(name);
-            return false;
-        }
-        *target = true;
+    out->help = parser.isSet(QStringLiteral("help"));
+    out->version = parser.isSet(QStringLiteral("version"));
+    out->allSpeeds = parser.isSet(QStringLiteral("all-speeds"));
+    out->verify = parser.isSet(QStringLiteral("verify"));
+    out->exact = parser.isSet(QStringLiteral("exact"));
+    out->limits = parser.isSet(QStringLiteral("limits"));
+    if (!parser.isSet(QStringLiteral("count")))
         return true;
-    };
-    if (name == QStringLiteral("--help"))
-        return flag(&out->help);
-    if (name == QStringLiteral("--version"))
-        return flag(&out->version);
-    if (name == QStringLiteral("--all-speeds"))
-        return flag(&out->allSpeeds);
-    if (name == QStringLiteral("--verify"))
-        return flag(&out->verify);
-    if (name == QStringLiteral("--limits"))
-        return flag(&out->limits);
-    if (name == QStringLiteral("--count")) {
-        if (!isWholeNumber(value, &out->count) || out->count < 1) {
-            *error = tr("--count must be a whole number from 1 up");
-            return false;
-        }
-        return true;
+    if (!isWholeNumber(parser.value(QStringLiteral("count")), &out->count) || out->count < 1) {
+        *error = tr("--count must be a whole number from 1 up");
+        return false;
     }
-    *error = tr("unknown option %1").arg(name);
-    return false;
+    return true;
 }
 
 bool CliOptionsParser::check(const CliOptions &o, QString *error)
@@ -171,6 +195,7 @@ bool CliOptionsParser::check(const CliOptions &o, QString *error)
         *error = tr("--simulate and --port cannot be used together");
     else if ((o.allSpeeds && o.command != QStringLiteral("search"))
              || (o.verify && o.command != QStringLiteral("download"))
+             || (o.exact && o.command != QStringLiteral("diff"))
              || ((o.limits || o.count) && o.command != QStringLiteral("watch")))
         *error = tr("that option does not belong to %1").arg(o.command);
     return error->isEmpty();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +23,7 @@ struct CliOptions
     QStringList arguments;                 // the command's own (FILE, REQUEST)
     bool allSpeeds = false;                // search
     bool verify = false;                   // download
+    bool exact = false;                    // diff: texts exactly, not by value
     bool limits = false;                   // watch
     int count = 0;                         // watch; 0: until interrupted
 
@@ -31,6 +35,9 @@ struct CliOptions
     static const QStringList &commands();
 };
 
+// The command line read by QCommandLineParser, with the checks of its own
+// that qmxctl makes: values in range, the command and its arguments, and
+// options only with the command they belong to.
 class CliOptionsParser
 {
     Q_DECLARE_TR_FUNCTIONS(CliOptionsParser)
@@ -40,12 +47,15 @@ public:
     static bool parse(const QStringList &args, CliOptions *out, QString *error);
 
 private:
-    static bool takeOption(const QStringList &args, int &i, CliOptions *out, QString *error);
-    static bool takeLineOption(const QString &name, const QString &value, CliOptions *out,
-                               QString *error);
-    static bool takeCommandOption(const QString &name, const QString &value, bool hasValue,
-                                  CliOptions *out, QString *error);
-    static bool needsValue(const QString &name);
+    static QList<QCommandLineOption> options();
+    static QStringList prepared(const QStringList &args);
+    static QString parseError(const QCommandLineParser &parser, const QStringList &args);
+    static bool takeLineOptions(const QCommandLineParser &parser, CliOptions *out,
+                                QString *error);
+    static bool takeSpeedAndNode(const QCommandLineParser &parser, CliOptions *out,
+                                 QString *error);
+    static bool takeCommandOptions(const QCommandLineParser &parser, CliOptions *out,
+                                   QString *error);
     static bool check(const CliOptions &options, QString *error);
     static int positionalCount(const QString &command);
 };

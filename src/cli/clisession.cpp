@@ -7,7 +7,7 @@
 #include "core/platform/comport.h"
 #include "core/platform/networkserialport.h"
 #include "core/platform/switchingserialport.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "sim/simhost.h"
 #include "core/transfer/commandset.h"
 #include "core/transfer/upload.h"
@@ -165,7 +165,8 @@ bool CliSession::checkIdentification(CliFailure *failure) const
     return false;
 }
 
-bool CliSession::upload(SetupRecord *record, BreakpointTable *table, CliFailure *failure)
+bool CliSession::upload(SetupRecord *record, BreakpointTable *table, CliFailure *failure,
+                        TransferReport *read)
 {
     StderrProgress progress(tr("Upload"));
     Upload upload(*m_channel, nodeid(), m_unit.qmxtype, m_unit.enable);
@@ -174,7 +175,11 @@ bool CliSession::upload(SetupRecord *record, BreakpointTable *table, CliFailure 
     *table = BreakpointTable();
     const TransferReport report = upload.run(*record, *table);
     progress.finish();
-    if (report.complete())
+    const bool onlyRefused = !report.cut()
+        && report.entries(TransferReport::Problem::Refused).size() == report.entries().size();
+    if (read)
+        *read = report;
+    if (report.complete() || (read && onlyRefused))
         return true;
     *failure = {CliExit::NoUnit, uploadFailure(report)};
     return false;

@@ -4,8 +4,8 @@
 #include "cli/cliexit.h"
 #include "cli/logfile.h"
 #include "cli/watchedchannel.h"
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/setuprecord.h"
 #include "core/startup/identifier.h"
 
 #include <QCoreApplication>
@@ -42,8 +42,11 @@ public:
     bool identify(CliFailure *failure);
     // The start-up's upload: the unit's setup as received, and its
     // breakpoints on linearization units (else an empty table). Fails,
-    // naming the first value, unless every read got a valid reply.
-    bool upload(SetupRecord *record, BreakpointTable *table, CliFailure *failure);
+    // naming the first value, unless every read got a valid reply. With
+    // `read`, a value the unit refuses is no failure: the upload's report
+    // goes there, so that a comparison can show the value as refused.
+    bool upload(SetupRecord *record, BreakpointTable *table, CliFailure *failure,
+                TransferReport *read = nullptr);
 
     const CliOptions &options() const { return m_options; }
     // False (with the failure) when the --log file could not be written.

@@ -23,7 +23,7 @@ QString CliUsage::general()
         "  upload FILE|-            read the unit's setup into a setup file (- : standard output)\n"
         "  download [--verify] FILE write a setup file's values to the unit\n"
         "  lin-download FILE        send a setup file's breakpoint table to the unit\n"
-        "  diff FILE                list where the unit's setup differs from a setup file\n"
+        "  diff FILE [--exact]      list where the unit's setup differs from a setup file\n"
         "  watch [--limits] [--count N]  show the position every 125 ms (Ctrl+C ends)\n"
         "  zero                     make the unit show zero at the magnet's present place\n"
         "  send REQUEST             send one request (the text after \"$\" and the node)\n"
@@ -105,8 +105,9 @@ QString CliUsage::command(const QString &name)
                   "sent (see lin-download). A value that is an error word (\"TIMEOUT ERROR\",\n"
                   "\"COMMAND ERROR\") is not sent. Exit status 1 when the unit does not answer,\n"
                   "refuses a value, or a value was not sent. --verify reads the setup back\n"
-                  "afterwards and lists every field the unit does not hold as sent (exit\n"
-                  "status 1 if any).\n");
+                  "afterwards and lists every field the unit does not hold as sent, compared\n"
+                  "by value as diff compares (exit status 1 if any); a value the unit refuses\n"
+                  "to give back is listed as refused.\n");
     if (name == QLatin1String("lin-download"))
         return tr("Usage: qmxctl [options] lin-download FILE\n\n"
                   "Sends the setup file's breakpoint table to a unit with linearization as\n"
@@ -115,11 +116,19 @@ QString CliUsage::command(const QString &name)
                   "QMX Tervane's start-up). Exit status 1 on a unit without linearization, and\n"
                   "when a request gets no reply or is refused.\n");
     if (name == QLatin1String("diff"))
-        return tr("Usage: qmxctl [options] diff FILE\n\n"
+        return tr("Usage: qmxctl [options] diff [--exact] FILE\n\n"
                   "Reads the unit's setup and lists, one field a line, where the unit differs\n"
                   "from what downloading FILE would send, and on units with linearization where\n"
-                  "its breakpoints differ from the file's. Prints nothing and exits with 0 when\n"
-                  "they agree; exits with 1 when they differ.\n");
+                  "its breakpoints differ from the file's: KEY: unit \"VALUE\", file \"VALUE\".\n"
+                  "Values are compared as the window's Compare compares them: numbers by value\n"
+                  "(1.00 equals 1.0), a length in the file's units when the unit has other\n"
+                  "units (the unit's own text follows in brackets), list entries by their token\n"
+                  "(MM, not Millimeters), and the breakpoints by their count and then row by\n"
+                  "row, each table taken by rising raw position. A value the unit refuses to\n"
+                  "give (COMMAND ERROR) always differs and is shown as refused. --exact\n"
+                  "compares every text exactly as the unit and the file hold it (1.00 differs\n"
+                  "from 1.0) and converts no units. Prints nothing and exits with 0 when they\n"
+                  "agree; exits with 1 when they differ.\n");
     if (name == QLatin1String("watch"))
         return tr("Usage: qmxctl [options] watch [--limits] [--count N]\n\n"
                   "Asks for the position every 125 ms and prints it with the unit's number of\n"

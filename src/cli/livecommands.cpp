@@ -6,8 +6,8 @@
 #include "core/platform/pause.h"
 #include "core/position/positionpoller.h"
 #include "core/position/zerooperation.h"
-#include "core/setup/devicetype.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/devicetype.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/commandset.h"
 
 #include <QElapsedTimer>

@@ -2,12 +2,13 @@
 
 #include "cli/cliout.h"
 #include "cli/clisession.h"
-#include "cli/setupdiff.h"
+#include "cli/comparisonlines.h"
 #include "cli/stderrprogress.h"
 #include "core/files/recordnormalizer.h"
 #include "core/files/setupfilewriter.h"
 #include "core/linearity/linearitydownload.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
+#include "core/setup/setupcomparison.h"
 #include "core/transfer/download.h"
 
 #include <QDateTime>
@@ -93,15 +94,23 @@ bool SetupCommands::diff(const QString &path, CliFailure *failure)
     SetupFileReader::Result opened;
     SetupRecord uploaded;
     BreakpointTable unitTable;
-    if (!readFile(path, failure) || !startAndOpen(path, &opened, &uploaded, &unitTable, failure))
+    TransferReport read;
+    if (!readFile(path, failure)
+        || !startAndOpen(path, &opened, &uploaded, &unitTable, failure, &read))
         return false;
     const Identification &unit = m_session.unit();
-    const QString file = tr("file");
-    QStringList lines = SetupDiff::fields(uploaded, toSend(uploaded, opened.record),
-                                          unit.qmxtype, unit.enable, file);
+    const bool exact = m_session.options().exact;
+    SetupComparison comparison(unit.qmxtype, unit.enable);
+    comparison.setRule(exact ? SetupComparison::Rule::ExactText : SetupComparison::Rule::ByValue);
+    // As the window's Compare: lengths in the file's units.
+    comparison.setConvertUnits(!exact);
+    comparison.setUnread(SetupComparison::unreadOf(read));
+    QList<SetupComparison::Row> rows =
+        comparison.compare(toSend(uploaded, opened.record), uploaded);
     if (DeviceType::has(unit.qmxtype, DeviceType::typelinear))
-        lines += SetupDiff::breakpoints(unitTable, opened.table, file);
-    for (const QString &line : std::as_const(lines))
+        rows << comparison.compare(opened.table, unitTable);
+    const QStringList lines = ComparisonLines::of(rows, tr("file"));
+    for (const QString &line : lines)
         CliOut::line(CliOut::forStdout(line));
     if (lines.isEmpty())
         return true;
@@ -130,10 +139,10 @@ bool SetupCommands::readFile(const QString &path, CliFailure *failure)
 
 bool SetupCommands::startAndOpen(const QString &path, SetupFileReader::Result *opened,
                                  SetupRecord *uploaded, BreakpointTable *unitTable,
-                                 CliFailure *failure)
+                                 CliFailure *failure, TransferReport *read)
 {
     if (!m_session.open(m_session.options().baud, failure) || !m_session.identify(failure)
-        || !m_session.upload(uploaded, unitTable, failure))
+        || !m_session.upload(uploaded, unitTable, failure, read))
         return false;
     *opened = SetupFileReader::readBytes(m_contents, path, *uploaded, *unitTable);
     return true;
@@ -201,14 +210,13 @@ bool SetupCommands::verify(const SetupRecord &sent, CliFailure *failure)
 {
     SetupRecord held = sent;
     BreakpointTable table;
-    CliFailure readFailure;
-    if (!m_session.upload(&held, &table, &readFailure)) {
-        *failure = readFailure;
+    TransferReport read;
+    if (!m_session.upload(&held, &table, failure, &read))
         return false;
-    }
     const Identification &unit = m_session.unit();
-    const QStringList lines =
-        SetupDiff::fields(held, sent, unit.qmxtype, unit.enable, tr("sent"));
+    SetupComparison comparison(unit.qmxtype, unit.enable);
+    comparison.setUnread(SetupComparison::unreadOf(read));
+    const QStringList lines = ComparisonLines::of(comparison.compare(sent, held), tr("sent"));
     for (const QString &line : lines)
         CliOut::line(CliOut::forStdout(line));
     if (lines.isEmpty())

@@ -11,7 +11,8 @@ class CliSession;
 class TransferReport;
 
 // The commands that move a setup between a unit and a setup file: upload,
-// download, lin-download and diff. Each first runs what the main window's
+// download, lin-download and diff (by value, as the window's Compare, or
+// with --exact text by text). Each first runs what the main window's
 // start-up runs (identification and the upload), so the record a file is
 // applied to, and so every value sent, is the one the window would have.
 class SetupCommands
@@ -31,8 +32,11 @@ private:
     // touched.
     bool readFile(const QString &path, CliFailure *failure);
     // Identification and upload; then the file applied as "&Open..." does.
+    // With `read`, values the unit refuses are noted there (see
+    // CliSession::upload).
     bool startAndOpen(const QString &path, SetupFileReader::Result *opened,
-                      SetupRecord *uploaded, BreakpointTable *unitTable, CliFailure *failure);
+                      SetupRecord *uploaded, BreakpointTable *unitTable, CliFailure *failure,
+                      TransferReport *read = nullptr);
     // The record the window would send after showing `uploaded` and then
     // the opened file.
     SetupRecord toSend(const SetupRecord &uploaded, const SetupRecord &opened) const;

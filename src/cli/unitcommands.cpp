@@ -3,7 +3,7 @@
 #include "cli/cliout.h"
 #include "cli/clisession.h"
 #include "core/startup/nodesearch.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 
 #include <utility>
 

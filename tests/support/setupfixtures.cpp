@@ -1,6 +1,6 @@
 #include "setupfixtures.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 
 namespace SetupFixtures {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/setuprecord.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

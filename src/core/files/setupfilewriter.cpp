@@ -1,6 +1,6 @@
 #include "core/files/setupfilewriter.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/shared/atomicsave.h"
 #include "core/transfer/commandset.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/linearity/breakpointtable.h"
+#include "core/data/breakpointtable.h"
 
 #include <QList>
 #include <QPointF>

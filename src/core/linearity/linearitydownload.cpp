@@ -2,7 +2,7 @@
 
 #include "core/link/channel.h"
 #include "core/platform/pause.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/transfer/commandset.h"
 
 #include <algorithm>

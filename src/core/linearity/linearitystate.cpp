@@ -1,6 +1,6 @@
 #include "core/linearity/linearitystate.h"
 
-#include "core/linearity/breakpointtable.h"
+#include "core/data/breakpointtable.h"
 
 QString LinearityState::text(int linearity)
 {

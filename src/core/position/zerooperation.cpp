@@ -2,7 +2,7 @@
 
 #include "core/link/channel.h"
 #include "core/platform/pause.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/setuprecord.h"
 #include "core/shared/numbers.h"
 #include "core/transfer/commandset.h"
 

@@ -1,7 +1,7 @@
 #include "core/report/setupreportsections.h"
 
 #include "core/linearity/linearitystate.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/setup/setupdocument.h"
 #include "core/transfer/commandset.h"
 

@@ -65,19 +65,6 @@ bool SetupComparison::isLength(const QString &field)
         || field.startsWith(QLatin1String("LimHi("));
 }
 
-QStringList SetupComparison::fieldsToCompare() const
-{
-    QStringList names;
-    for (const SetupValue &value : CommandSet::setupValues()) {
-        // The dual-analog rows repeat two fields.
-        if (!value.appliesTo(m_qmxtype, m_enable) || names.contains(value.name))
-            continue;
-        if (m_fields.isEmpty() || m_fields.contains(value.name))
-            names << value.name;
-    }
-    return names;
-}
-
 std::optional<SetupComparison::Reading> SetupComparison::unreadAs(const QString &key) const
 {
     const auto found = m_unread.constFind(key);
@@ -90,24 +77,21 @@ QList<SetupComparison::Row> SetupComparison::compare(const SetupRecord &mine,
                                                      const SetupRecord &other) const
 {
     QList<Row> rows;
-    for (const QString &field : fieldsToCompare())
-        rows << fieldRow(field, mine, other);
+    for (const SetupValue *value : CommandSet::fields(m_qmxtype, m_enable)) {
+        if (m_fields.isEmpty() || m_fields.contains(value->name))
+            rows << fieldRow(*value, mine, other);
+    }
     return rows;
 }
 
-SetupComparison::Row SetupComparison::fieldRow(const QString &field, const SetupRecord &mine,
+SetupComparison::Row SetupComparison::fieldRow(const SetupValue &value, const SetupRecord &mine,
                                                const SetupRecord &other) const
 {
     Row row;
-    row.field = field;
-    for (const SetupValue &value : CommandSet::setupValues()) {
-        if (value.name == field) {
-            row.key = CommandSet::fileKey(value);
-            break;
-        }
-    }
-    row.mine = SetupDocument::fieldValue(mine, field);
-    row.other = SetupDocument::fieldValue(other, field);
+    row.field = value.name;
+    row.key = CommandSet::fileKey(value);
+    row.mine = SetupDocument::fieldValue(mine, row.field);
+    row.other = SetupDocument::fieldValue(other, row.field);
     if (const auto unread = unreadAs(row.key)) {
         row.reading = *unread;
         row.differs = *unread == Reading::Refused;
@@ -115,14 +99,30 @@ SetupComparison::Row SetupComparison::fieldRow(const QString &field, const Setup
     }
     convertOther(row, mine, other);
     const double tolerance = row.otherAsRead.isEmpty() ? 0 : ConvertedTolerance;
-    row.differs = !sameValue(row.mine, row.other, tolerance);
+    row.differs = !same(row.mine, row.other, tolerance);
     return row;
+}
+
+bool SetupComparison::same(const QString &a, const QString &b, double tolerance) const
+{
+    return m_rule == Rule::ExactText ? a == b : sameValue(a, b, tolerance);
+}
+
+// Exactly: as the file writes the row. By value: each position by its value.
+bool SetupComparison::samePoint(const Point &a, const Point &b) const
+{
+    if (m_rule == Rule::ExactText)
+        return pointText(a) == pointText(b);
+    return sameValue(QString::number(a.raw, 'g', 17), QString::number(b.raw, 'g', 17))
+        && sameValue(QString::number(a.corrected, 'g', 17),
+                     QString::number(b.corrected, 'g', 17));
 }
 
 void SetupComparison::convertOther(Row &row, const SetupRecord &mine,
                                    const SetupRecord &other) const
 {
-    if (!m_convertUnits || !isLength(row.field) || mine.Units == other.Units)
+    if (!m_convertUnits || m_rule == Rule::ExactText || !isLength(row.field)
+        || mine.Units == other.Units)
         return;
     const std::optional<double> from = unitFactor(other.Units);
     const std::optional<double> to = unitFactor(mine.Units);
@@ -187,10 +187,7 @@ QList<SetupComparison::Row> SetupComparison::compare(const BreakpointTable &mine
             continue;
         }
         row.differs = i >= a.size() || i >= b.size() || row.reading != Reading::Read
-            || !sameValue(QString::number(a.at(i).raw, 'g', 17),
-                          QString::number(b.at(i).raw, 'g', 17))
-            || !sameValue(QString::number(a.at(i).corrected, 'g', 17),
-                          QString::number(b.at(i).corrected, 'g', 17));
+            || !samePoint(a.at(i), b.at(i));
         rows << row;
     }
     return rows;

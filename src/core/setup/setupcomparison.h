@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/setuprecord.h"
 
 #include <QHash>
 #include <QList>
@@ -10,10 +10,12 @@
 #include <optional>
 
 class TransferReport;
+struct SetupValue;
 
 // Field by field comparison of the editor's setup ("mine") with another one
 // (a unit's, read back or uploaded, or a setup file's). Numbers are compared
-// by value ("1.50" equals "1.5"), every other text, tokens included, exactly.
+// by value ("1.50" equals "1.5"), every other text, tokens included, exactly;
+// the exact rule compares every text as it stands.
 // Lengths of the other side can be taken into this side's units first, so
 // that 1 inch equals 25.4 mm. A value the other side refused is never equal
 // to anything; one it did not answer (no reply, or the line was down) is not
@@ -25,6 +27,9 @@ public:
     // How the other side's value was got. NoReply: not read, the request
     // timed out or was not sent.
     enum class Reading { Read, NoReply, Refused };
+    // ByValue: numbers by value, as the editor sees them. ExactText: every
+    // text exactly, as the unit holds it ("1.00" differs from "1.0").
+    enum class Rule { ByValue, ExactText };
 
     struct Row
     {
@@ -46,6 +51,8 @@ public:
     // Lengths of the other side in this side's units when the two differ in
     // their units. Off by default: a read-back compares the texts as sent.
     void setConvertUnits(bool convert) { m_convertUnits = convert; }
+    // ByValue by default. ExactText converts no units.
+    void setRule(Rule rule) { m_rule = rule; }
     // Compare only these record fields; empty (the default): every field the
     // unit's model has.
     void setFields(const QStringList &fields) { m_fields = fields; }
@@ -80,8 +87,9 @@ private:
         Reading reading;
     };
 
-    QStringList fieldsToCompare() const;
-    Row fieldRow(const QString &field, const SetupRecord &mine, const SetupRecord &other) const;
+    Row fieldRow(const SetupValue &value, const SetupRecord &mine, const SetupRecord &other) const;
+    bool same(const QString &a, const QString &b, double tolerance = 0) const;
+    bool samePoint(const Point &a, const Point &b) const;
     void convertOther(Row &row, const SetupRecord &mine, const SetupRecord &other) const;
     std::optional<Reading> unreadAs(const QString &key) const;
     QList<Point> points(const BreakpointTable &table, bool readSide) const;
@@ -90,6 +98,7 @@ private:
     quint16 m_qmxtype;
     qint16 m_enable;
     bool m_convertUnits = false;
+    Rule m_rule = Rule::ByValue;
     QStringList m_fields;
     QHash<QString, Reading> m_unread;
 };

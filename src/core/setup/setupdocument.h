@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/setuprecord.h"
-#include "core/setup/unitidentity.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/setuprecord.h"
+#include "core/data/unitidentity.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "core/setup/setupform.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/setup/setupdocument.h"
 
 #include <QtGlobal>

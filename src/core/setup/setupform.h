@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/setup/setupchoice.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/setuprecord.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "core/startup/identifier.h"
 
 #include "core/link/channel.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/shared/numbers.h"
 #include "core/transfer/commandset.h"
 

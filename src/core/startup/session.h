@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/setup/unitidentity.h"
+#include "core/data/unitidentity.h"
 #include "core/startup/connectionsettings.h"
 
 #include <memory>

@@ -1,9 +1,10 @@
 #include "core/transfer/commandset.h"
 
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/devicetype.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/devicetype.h"
 #include "core/shared/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -134,6 +135,19 @@ std::vector<const SetupValue *> CommandSet::setupValues(SetupStage stage, quint1
     std::vector<const SetupValue *> rows;
     for (const SetupValue &value : setupValues()) {
         if (value.stage == stage && value.appliesTo(qmxtype, enable))
+            rows.push_back(&value);
+    }
+    return rows;
+}
+
+std::vector<const SetupValue *> CommandSet::fields(quint16 qmxtype, qint16 enable)
+{
+    std::vector<const SetupValue *> rows;
+    for (const SetupValue &value : setupValues()) {
+        const bool seen = std::any_of(rows.begin(), rows.end(), [&value](const SetupValue *row) {
+            return row->name == value.name;
+        });
+        if (!seen && value.appliesTo(qmxtype, enable))
             rows.push_back(&value);
     }
     return rows;

@@ -38,6 +38,10 @@ public:
     // The rows of one stage that a unit has, in table order.
     static std::vector<const SetupValue *> setupValues(SetupStage stage, quint16 qmxtype,
                                                        qint16 enable);
+    // The fields a unit's model has, each once, in table order, with its
+    // file key: the walk every comparison of two setups goes by. The dual
+    // analog rows repeat two fields; the first row stands for each.
+    static std::vector<const SetupValue *> fields(quint16 qmxtype, qint16 enable);
 
     // "$" + node + code + argument; nothing is quoted or escaped. Every
     // request of the program is built here.

@@ -1,6 +1,6 @@
 #include "core/transfer/download.h"
 
-#include "core/setup/setuprecord.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/commandset.h"
 
 #include <algorithm>

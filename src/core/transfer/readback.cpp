@@ -1,7 +1,7 @@
 #include "core/transfer/readback.h"
 
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/commandset.h"
 
 #include <algorithm>

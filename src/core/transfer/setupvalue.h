@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/setup/setuprecord.h"
+#include "core/data/setuprecord.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 #include "core/transfer/upload.h"
 
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/devicetype.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/devicetype.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/commandset.h"
 
 TransferReport Upload::run(SetupRecord &record, BreakpointTable &table)

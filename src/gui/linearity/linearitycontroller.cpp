@@ -6,7 +6,7 @@
 #include "core/link/line.h"
 #include "core/setup/setupdocument.h"
 #include "core/startup/session.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/setup/setupcomparison.h"
 #include "core/transfer/queuedprogress.h"
 #include "core/transfer/readback.h"

@@ -9,7 +9,7 @@
 #include "gui/mainwindow/changemarker.h"
 #include "gui/mainwindow/mainwindowmenus.h"
 #include "gui/mainwindow/mainwindowstartup.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/setup/dualanalogpage.h"
 #include "gui/setup/fieldbinding.h"
 #include "gui/widgets/fontfitter.h"

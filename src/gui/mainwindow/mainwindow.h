@@ -4,7 +4,7 @@
 #include "gui/host/userboxes.h"
 #include "gui/mainwindow/pageswitcher.h"
 #include "core/setup/setupdocument.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/setuprecord.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -7,7 +7,7 @@
 #include "core/platform/serialport.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/mainwindowmenus.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/setup/generalpage.h"
 #include "gui/setup/linearpage.h"
 #include "gui/mainwindow/pageswitcher.h"

@@ -1,6 +1,6 @@
 #include "gui/mainwindow/unitcaption.h"
 
-#include "core/setup/unitidentity.h"
+#include "core/data/unitidentity.h"
 
 QString UnitCaption::text(const UnitIdentity &line, const UnitIdentity &held)
 {

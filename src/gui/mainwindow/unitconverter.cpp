@@ -1,7 +1,7 @@
 #include "gui/mainwindow/unitconverter.h"
 
 #include "gui/mainwindow/mainwindow.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/setup/dualanalogpage.h"
 #include "gui/setup/fieldbinding.h"
 #include "gui/setup/generalpage.h"

@@ -1,6 +1,6 @@
 #include "gui/setup/generalpage.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/setup/fieldbinding.h"
 
 #include <QComboBox>

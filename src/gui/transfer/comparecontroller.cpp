@@ -2,7 +2,7 @@
 
 #include "core/files/setupfilereader.h"
 #include "core/link/line.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/setup/setupdocument.h"
 #include "core/startup/session.h"
 #include "core/transfer/queuedprogress.h"

@@ -1,6 +1,6 @@
 #include "gui/transfer/comparisontext.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/transfer/transferreport.h"
 
 #include <QHash>

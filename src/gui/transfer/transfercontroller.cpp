@@ -1,9 +1,9 @@
 #include "gui/transfer/transfercontroller.h"
 
 #include "core/link/line.h"
-#include "core/linearity/breakpointtable.h"
+#include "core/data/breakpointtable.h"
 #include "core/setup/setupdocument.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/setuprecord.h"
 #include "core/startup/session.h"
 #include "core/transfer/commandset.h"
 #include "core/transfer/download.h"

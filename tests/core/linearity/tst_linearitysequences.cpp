@@ -1,6 +1,6 @@
 #include "core/linearity/linearitydownload.h"
 #include "core/linearity/linearityswitch.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "sim/simunit.h"
 #include "simchannel.h"
 

@@ -1,7 +1,7 @@
 #include "linkfixture.h"
 
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/upload.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #include "core/position/positionpoller.h"
 #include "core/position/zerooperation.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/setuprecord.h"
 #include "core/shared/numbers.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "../transfer/scriptedchannel.h"
 
 #include "core/position/zerooperation.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/setuprecord.h"
 
 #include <QtTest>
 

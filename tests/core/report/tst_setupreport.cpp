@@ -1,5 +1,5 @@
 #include "core/report/setupreport.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/setup/setupdocument.h"
 
 #include <QtTest>

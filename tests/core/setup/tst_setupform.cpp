@@ -1,4 +1,4 @@
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/setup/setupdocument.h"
 #include "core/setup/setupform.h"
 

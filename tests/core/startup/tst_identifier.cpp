@@ -1,5 +1,5 @@
 #include "core/link/channel.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/startup/identifier.h"
 #include "support/simchannel.h"
 #include "support/simtest.h"

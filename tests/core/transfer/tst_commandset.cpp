@@ -1,5 +1,5 @@
-#include "core/setup/devicetype.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/devicetype.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/commandset.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "scriptedchannel.h"
 
-#include "core/setup/devicetype.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/devicetype.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/download.h"
 #include "core/transfer/transferreport.h"
 

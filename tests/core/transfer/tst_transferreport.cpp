@@ -1,10 +1,10 @@
 #include "linkfixture.h"
 #include "scriptedchannel.h"
 
-#include "core/linearity/breakpointtable.h"
+#include "core/data/breakpointtable.h"
 #include "core/linearity/linearitydownload.h"
-#include "core/setup/devicetype.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/devicetype.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/download.h"
 #include "core/transfer/transferreport.h"
 

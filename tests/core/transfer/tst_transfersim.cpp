@@ -2,9 +2,9 @@
 #include "simchannel.h"
 #include "simtest.h"
 
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/devicetype.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/devicetype.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/commandset.h"
 #include "core/transfer/download.h"
 #include "core/transfer/upload.h"

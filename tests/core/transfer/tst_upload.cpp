@@ -1,8 +1,8 @@
 #include "scriptedchannel.h"
 
-#include "core/linearity/breakpointtable.h"
-#include "core/setup/devicetype.h"
-#include "core/setup/setuprecord.h"
+#include "core/data/breakpointtable.h"
+#include "core/data/devicetype.h"
+#include "core/data/setuprecord.h"
 #include "core/transfer/transferreport.h"
 #include "core/transfer/upload.h"
 

@@ -8,7 +8,7 @@
 #include "core/link/channel.h"
 #include "core/link/commlog.h"
 #include "core/link/exchange.h"
-#include "core/linearity/breakpointtable.h"
+#include "core/data/breakpointtable.h"
 #include "core/report/setupreport.h"
 #include "gui/linearity/linearitycontroller.h"
 #include "core/platform/qtserialportadapter.h"

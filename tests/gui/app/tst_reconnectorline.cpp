@@ -3,7 +3,7 @@
 #include "simtest.h"
 #include "threadedlinefixture.h"
 
-#include "core/linearity/breakpointtable.h"
+#include "core/data/breakpointtable.h"
 #include "core/link/exchangerecorder.h"
 #include "core/startup/identifier.h"
 #include "gui/app/reconnector.h"

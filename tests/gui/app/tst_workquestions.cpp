@@ -3,7 +3,7 @@
 #include "platform/messageboxanswerer.h"
 #include "simchannel.h"
 #include "simtest.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/files/filecontroller.h"
 #include "gui/platform/filedialogs.h"
 #include "gui/setup/generalpage.h"

@@ -1,7 +1,7 @@
 #include "gui/app/windowwiring.h"
 #include "gui/files/filecontroller.h"
 #include "gui/platform/filedialogs.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "setupfixtures.h"
 #include "mainwindow/mainwindowfixture.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mainwindow/mainwindowfixture.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "sim/simbreakpoints.h"
 #include "sim/simunit.h"
 #include "simchannel.h"

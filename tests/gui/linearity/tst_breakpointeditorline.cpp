@@ -6,7 +6,7 @@
 #include "gui/linearity/breakpointeditor.h"
 #include "lineticker.h"
 #include "mainwindow/mainwindowfixture.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/setup/linearpage.h"
 #include "sim/simline.h"
 #include "sim/simunit.h"

@@ -1,7 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "gui/mainwindow/changemarker.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/setup/fieldbinding.h"
 #include "gui/setup/generalpage.h"
 #include "core/setup/setupdocument.h"

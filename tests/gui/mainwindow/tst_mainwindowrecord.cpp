@@ -1,7 +1,7 @@
 #include "mainwindowfixture.h"
 #include "setupfixtures.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/setup/generalpage.h"
 
 #include <QAction>

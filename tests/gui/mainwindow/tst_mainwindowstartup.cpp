@@ -2,7 +2,7 @@
 
 #include "core/platform/comport.h"
 #include "core/platform/serialport.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/setup/generalpage.h"
 #include "core/transfer/upload.h"
 #include "simchannel.h"

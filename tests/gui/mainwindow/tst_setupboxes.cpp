@@ -1,6 +1,6 @@
 #include "mainwindowfixture.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/mainwindow/mainwindowwiring.h"
 #include "gui/platform/filedialogs.h"
 #include "gui/setup/fieldbinding.h"

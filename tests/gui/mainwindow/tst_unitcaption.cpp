@@ -1,5 +1,5 @@
 #include "gui/mainwindow/unitcaption.h"
-#include "core/setup/unitidentity.h"
+#include "core/data/unitidentity.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "gui/app/windowwiring.h"
 #include "mainwindowfixture.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/mainwindow/unitconverter.h"
 #include "simchannel.h"
 #include "simtest.h"

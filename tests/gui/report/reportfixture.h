@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/app/windowwiring.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/report/reportcontroller.h"
 #include "mainwindow/mainwindowfixture.h"
 

@@ -4,7 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen compareshots src/gui/about/help/compare.png
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 compareshots /tmp/compare-192dpi.png
 // A second argument "dark" shows it with a dark palette.
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/setup/setupcomparison.h"
 #include "core/setup/setupdocument.h"
 #include "gui/transfer/comparedialog.h"

@@ -5,7 +5,7 @@
 #include "threadedlinefixture.h"
 
 #include "core/files/setupfilewriter.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/platform/filedialogs.h"
 #include "gui/position/positioncontroller.h"

@@ -10,7 +10,7 @@
 
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/transfer/verifysetting.h"
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "core/startup/identifier.h"
 #include "gui/mainwindow/mainwindowstartup.h"
 #include "gui/position/positioncontroller.h"

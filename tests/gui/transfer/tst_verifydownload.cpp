@@ -4,7 +4,7 @@
 #include "simchannel.h"
 #include "simtest.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/linearity/linearitycontroller.h"
 #include "gui/position/positioncontroller.h"
 #include "gui/setup/generalpage.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/mainwindowfixture.h"
 
-#include "core/setup/devicetype.h"
+#include "core/data/devicetype.h"
 #include "gui/setup/generalpage.h"
 #include "gui/widgets/typinglimit.h"
 

@@ -1,4 +1,4 @@
-#include "core/setup/setuprecord.h"
+#include "core/data/setuprecord.h"
 
 #include <tuple>
 
