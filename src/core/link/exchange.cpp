@@ -140,7 +140,7 @@ void Exchange::clearLine(const QString &message)
         m_lfOwed = false;
     }
     if (!stale.isEmpty())
-        owe();
+        oweSettle();
     if (m_unansweredSyncs > 0)
         m_unansweredSyncs = qMax(0, m_unansweredSyncs - m_resync.versionsIn(message, stale));
     if (m_settleOwed)
@@ -245,7 +245,7 @@ bool Exchange::fail(const QString &message, Outcome outcome, bool showerrors)
     m_reply = TimeoutText;
     m_outcome = outcome;
     if (outcome == Outcome::TimedOut && m_settleAfterTimeout) {
-        owe();
+        oweSettle();
         // Its late reply will look like the one the resync waits for.
         if (LineResync::asksVersion(message))
             m_unansweredSyncs = qMin(MaxUnansweredSyncs, m_unansweredSyncs + 1);
@@ -268,7 +268,7 @@ bool Exchange::finish(const QString &message, const ReplyFrame &frame, bool show
     const bool complete = frame.state() == ReplyFrame::State::Complete;
     m_lfOwed = complete && !frame.endedWithLf() && frame.stray().isEmpty();
     if (!complete || !frame.stray().isEmpty())
-        owe();
+        oweSettle();
     const QString text = QString::fromLatin1(frame.received());
     if (!complete) {
         m_outcome = Outcome::NoEnd;
@@ -297,7 +297,7 @@ void Exchange::takeReply(const QString &message, const ReplyFrame &frame)
     if (!frame.isText() || (version && !LineResync::asksVersion(message))) {
         m_outcome = Outcome::BadReply;
         m_reply = TimeoutText;
-        owe();
+        oweSettle();
     } else if (LineResync::asksVersion(message) && m_outcome == Outcome::Reply && m_sentInStep) {
         m_resync.learn(message, m_reply);
     }
@@ -314,7 +314,7 @@ void Exchange::record(const QString &message, const QString &received, bool answ
 
 // The line was seen busy just now, or a reply went wrong: the next request
 // brings the line back in step first, or waits for it to be quiet.
-void Exchange::owe()
+void Exchange::oweSettle()
 {
     if (m_settleAfterTimeout) {
         m_syncOwed = true;

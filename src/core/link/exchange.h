@@ -122,7 +122,7 @@ private:
     bool takeArrived(ReplyFrame *frame);
     bool fail(const QString &message, Outcome outcome, bool showerrors);
     bool finish(const QString &message, const ReplyFrame &frame, bool showerrors);
-    void owe();
+    void oweSettle();
     LogSink *sink();
     void onPortFailed(const QString &reason);
 

@@ -100,9 +100,9 @@ void BreakpointEditor::createEntryControls()
     m_pointList->setFont(listFont());
     m_pointList->setGeometry(Twips::rect(120, 120, 3735, 4470, this));
 
-    auto *label1 = new QLabel(tr("Raw Position:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(Twips::rect(3960, 120, 975, LabelHeight, this));
+    auto *rawCaption = new QLabel(tr("Raw Position:"), this);
+    rawCaption->setObjectName(QStringLiteral("Label1"));
+    rawCaption->setGeometry(Twips::rect(3960, 120, 975, LabelHeight, this));
     m_rawPositionEdit = new QLineEdit(this);
     m_rawPositionEdit->setObjectName(QStringLiteral("rawPositionEdit"));
     m_rawPositionEdit->setToolTip(tr("Enter the position to be corrected."));
@@ -112,9 +112,9 @@ void BreakpointEditor::createEntryControls()
     m_useCurrentCheck->setToolTip(tr("Select to correct the current magnet position."));
     m_useCurrentCheck->setGeometry(Twips::rect(4800, 480, 1935, LabelHeight, this));
 
-    auto *label2 = new QLabel(tr("Corrected Position:"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setGeometry(Twips::rect(3960, 840, 1455, LabelHeight, this));
+    auto *correctedCaption = new QLabel(tr("Corrected Position:"), this);
+    correctedCaption->setObjectName(QStringLiteral("Label2"));
+    correctedCaption->setGeometry(Twips::rect(3960, 840, 1455, LabelHeight, this));
     m_correctedPositionEdit = new QLineEdit(this);
     m_correctedPositionEdit->setObjectName(QStringLiteral("correctedPositionEdit"));
     m_correctedPositionEdit->setToolTip(tr("Enter the position to correct to."));

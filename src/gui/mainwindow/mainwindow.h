@@ -118,7 +118,7 @@ public:
     int currentPage() const { return m_switcher->currentPage(); }
     QString currentKey() const { return m_switcher->currentKey(); }
 
-    SetupPage *frames(int page) const { return m_frames.at(page); }
+    SetupPage *page(int index) const { return m_frames.at(index); }
     GeneralPage *generalPage() const { return m_general; }
     RpmPage *rpmPage() const { return m_rpm; }
     SsiPage *ssiPage() const { return m_ssi; }

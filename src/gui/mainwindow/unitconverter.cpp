@@ -37,23 +37,23 @@ QString UnitConverter::format(double value)
     return Numbers::fixed(value, 6);
 }
 
-QList<QLineEdit *> UnitConverter::lengthBoxes(const MainWindow &child)
+QList<QLineEdit *> UnitConverter::lengthBoxes(const MainWindow &window)
 {
-    const quint16 type = child.qmxtype();
-    const LimitsPage *limits = child.limitsPage();
-    QList<QLineEdit *> boxes {child.generalPage()->offsetEdit(), limits->analogStartEdit(),
+    const quint16 type = window.qmxtype();
+    const LimitsPage *limits = window.limitsPage();
+    QList<QLineEdit *> boxes {window.generalPage()->offsetEdit(), limits->analogStartEdit(),
                               limits->analogRangeEdit()};
     if (DeviceType::has(type, DeviceType::typessi))
-        boxes << child.ssiPage()->resolutionEdit();
+        boxes << window.ssiPage()->resolutionEdit();
     if (DeviceType::has(type, DeviceType::typelimits)) {
         boxes << limits->limitIncrementEdit();
         for (int i = 0; i < LimitsPage::Switches; ++i)
             boxes << limits->lowerLimitEdit(i) << limits->upperLimitEdit(i);
     }
     if (DeviceType::has(type, DeviceType::typemulti))
-        boxes << child.multiPage()->kerfEdit();
+        boxes << window.multiPage()->kerfEdit();
     if (DeviceType::has(type, DeviceType::typedualanalog)) {
-        const DualAnalogPage *dual = child.dualAnalogPage();
+        const DualAnalogPage *dual = window.dualAnalogPage();
         boxes << dual->dualAnalogStartEdit() << dual->analogRange1Edit() << dual->analogRange2Edit();
     }
     return boxes;

@@ -21,11 +21,11 @@ public:
     // The text of a converted value: six decimals, point as separator.
     static QString format(double value);
 
-    // The boxes holding lengths in units on `child`'s unit, in the order of
+    // The boxes holding lengths in units on `window`'s unit, in the order of
     // conversion: offset, analog start and range; SSI resolution; limit
     // increment and bounds; then kerf and the dual analog start and ranges,
     // each group only where the unit has the page that shows it.
-    static QList<QLineEdit *> lengthBoxes(const MainWindow &child);
+    static QList<QLineEdit *> lengthBoxes(const MainWindow &window);
 
     // Converts `boxes` (in order) from `shownUnits` to the unit whose record
     // token is `unit` (see unitOf) and returns the new value of `shownUnits`.

@@ -8,6 +8,7 @@
 #include "gui/app/application.h"
 #include "gui/app/connectiondialog.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "core/setup/setupdocument.h"
 #include "platform/messageboxanswerer.h"
 #include "support/simtest.h"
 #include "support/stampedlog.h"
@@ -18,11 +19,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <initializer_list>
@@ -62,6 +65,7 @@ private slots:
     void cancelAfterSearchEndsProgram();
     void searchCannotOpenPortEndsProgram();
     void brokenLineGivesOneMessage();
+    void failureBoxClosesOnReconnect();
     void boxesNeverHoldTheLine();
     void endWhileJobRuns_data();
     void endWhileJobRuns();
@@ -254,6 +258,58 @@ void ApplicationTest::brokenLineGivesOneMessage()
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.at(0).contains(QStringLiteral("COM1")), qPrintable(m_messages.at(0)));
     QCOMPARE(*reply, QStringLiteral("TIMEOUT ERROR"));
+    QVERIFY(!m_module->hasEnded());
+}
+
+// A real failure box says the line failed; once the reconnect has brought
+// the unit back, it closes itself unanswered.
+void ApplicationTest::failureBoxClosesOnReconnect()
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyUSB0"));
+    std::unique_ptr<SimHost> host = SimTest::startHost({});
+    QVERIFY(host);
+    QVERIFY(QFile::link(host->devicePath(), device));
+    qputenv("QMX_COM1", device.toLocal8Bit());
+    click("openButton");
+    QTRY_COMPARE(visibleWindows(), QList<QWidget *>{m_module->mainWindow()});
+    // The start-up upload is over and the line has run, so the reconnect
+    // knows the device.
+    auto *window = qobject_cast<MainWindow *>(m_module->mainWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(window->document().state(), SetupDocument::State::Current, 20000);
+    QTest::qWait(300);
+    Dialogs::setHook({});
+    // Any other box (what a cut request or the reconnect's upload found) is
+    // answered at once, as a user would; the failure box is left alone.
+    const auto isFailure = [](const QMessageBox *box) {
+        return box->text().contains(QStringLiteral("failed"));
+    };
+    QTimer others;
+    connect(&others, &QTimer::timeout, this, [isFailure] {
+        for (QWidget *window : visibleWindows()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (box && !isFailure(box))
+                box->done(QMessageBox::Ok);
+        }
+    });
+    others.start(20);
+    const auto failureBox = [isFailure] {
+        for (QWidget *window : visibleWindows()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (box && isFailure(box))
+                return box;
+        }
+        return static_cast<QMessageBox *>(nullptr);
+    };
+    host.reset();
+    QFile::remove(device);
+    QTRY_VERIFY_WITH_TIMEOUT(failureBox(), 10000);
+    QPointer<QMessageBox> failure = failureBox();
+    host = SimTest::startHost({});
+    QVERIFY(host);
+    QVERIFY(QFile::link(host->devicePath(), device));
+    QTRY_VERIFY_WITH_TIMEOUT(host->requests().contains(QStringLiteral("$1RV")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!failure || !failure->isVisible(), 10000);
     QVERIFY(!m_module->hasEnded());
 }
 

@@ -273,8 +273,12 @@ void ReconnectorTest::comesBackBehindLink()
     const QString caption = r.caption();
     QVERIFY(r.uploaded());
     QCOMPARE(r.reconnector->watcher().device(), r.device);
-    if (changed)
-        r.f.child->dataChanged();
+    if (changed) {
+        // A value the unit does not hold: the user's work.
+        SetupRecord edited = r.f.document().record();
+        edited.Offset = QStringLiteral("7.25");
+        r.f.document().applyEdits(edited);
+    }
     r.answer = answer;
 
     QVERIFY(r.replug(next.split(QLatin1Char(' '))));

@@ -102,7 +102,7 @@ struct StartedWindow : MainWindowFixture
     QString tabOf(const QWidget *control) const
     {
         for (int page = 0; page < MainWindow::PageCount; ++page) {
-            if (child->frames(page)->isAncestorOf(control))
+            if (child->page(page)->isAncestorOf(control))
                 return tabKeys.at(page);
         }
         return {};
@@ -440,7 +440,7 @@ void ChangeMarkingTest::everyControlBound()
     MainWindowFixture f;
     QStringList found;
     for (int page = 0; page < MainWindow::PageCount; ++page) {
-        for (QWidget *control : f.child->frames(page)->findChildren<QWidget *>()) {
+        for (QWidget *control : f.child->page(page)->findChildren<QWidget *>()) {
             const bool edits = qobject_cast<QLineEdit *>(control)
                 || qobject_cast<QComboBox *>(control) || qobject_cast<QCheckBox *>(control)
                 || qobject_cast<QRadioButton *>(control);

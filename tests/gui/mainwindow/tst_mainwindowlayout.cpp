@@ -466,7 +466,7 @@ void MainWindowLayoutTest::pages()
     MainWindowFixture f;
     const int wide[] = {6015, 5655, 6015, 5655, 5655, 5655, 6015, 5655};
     for (int i = 0; i < MainWindow::PageCount; ++i) {
-        SetupPage *page = f.child->frames(i);
+        SetupPage *page = f.child->page(i);
         QCOMPARE(page->objectName(), QStringLiteral("frames%1").arg(i));
         QCOMPARE(page->geometry(), Twips::rect(240, 1080, wide[i], 3615, page));
         QCOMPARE(page->frameShape(), QFrame::NoFrame);
@@ -481,7 +481,7 @@ void MainWindowLayoutTest::tabSwitching()
     const auto visiblePages = [&w] {
         QList<int> shown;
         for (int i = 0; i < MainWindow::PageCount; ++i)
-            if (w.frames(i)->isVisibleTo(&w))
+            if (w.page(i)->isVisibleTo(&w))
                 shown << i;
         return shown;
     };
@@ -498,10 +498,10 @@ void MainWindowLayoutTest::tabSwitching()
 
     // Choosing the same tab again changes nothing, even after a page was
     // shown by other means.
-    w.frames(2)->show();
+    w.page(2)->show();
     w.chooseTab(QStringLiteral("limits"));
     QCOMPARE(visiblePages(), (QList<int> {2, 4}));
-    w.frames(2)->hide();
+    w.page(2)->hide();
 
     w.tabStrip()->setCurrentIndex(7); // keyboard or mouse on the strip itself
     QCOMPARE(w.currentPage(), 7);
@@ -521,8 +521,8 @@ void MainWindowLayoutTest::removeTabByKey()
     // Removing the tab on show selects a neighbour and shows its page.
     w.removeTab(QStringLiteral("linear"));
     QCOMPARE(w.currentPage(), PageSwitcher::pageOf(w.selectedTabKey()));
-    QVERIFY(w.frames(w.currentPage())->isVisibleTo(&w));
-    QVERIFY(!w.frames(6)->isVisibleTo(&w));
+    QVERIFY(w.page(w.currentPage())->isVisibleTo(&w));
+    QVERIFY(!w.page(6)->isVisibleTo(&w));
 }
 
 void MainWindowLayoutTest::commands_data()

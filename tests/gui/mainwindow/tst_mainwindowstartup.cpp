@@ -287,9 +287,9 @@ void MainWindowStartupTest::sequence()
     QCOMPARE(f.document().breakpoints().numpts, 0);
     QVERIFY(!w.findChild<QAction *>(QStringLiteral("menudisplaydownload"))->isEnabled());
     QVERIFY(!w.findChild<QAction *>(QStringLiteral("menufilesave"))->isEnabled());
-    QVERIFY(w.frames(0)->isVisible());
+    QVERIFY(w.page(0)->isVisible());
     for (int i = 1; i < MainWindow::PageCount; ++i)
-        QVERIFY(!w.frames(i)->isVisible());
+        QVERIFY(!w.page(i)->isVisible());
 
     const QRect screen = w.screen()->geometry();
     QCOMPARE(w.pos(), QPoint(screen.left() + (screen.width() - w.width()) / 3,

@@ -109,13 +109,13 @@ void PageSwitcherTest::accessKeyFocusesPage()
     MainWindowFixture f{quint16(qmxtype), qint16(enable)};
     QVERIFY(showFilled(f, quint16(qmxtype), qint16(enable)));
     QVERIFY(f.child->tabKeys().contains(key));
-    QWidget *page = f.child->frames(PageSwitcher::pageOf(key));
+    QWidget *page = f.child->page(PageSwitcher::pageOf(key));
 
     // From a field of another page, which the key hides; then again from the
     // tab strip with the page already shown.
     const QString other = f.child->tabKeys().at(key == QLatin1String("general") ? 1 : 0);
     f.child->chooseTab(other);
-    QWidget *before = PageSwitcher::firstField(f.child->frames(PageSwitcher::pageOf(other)));
+    QWidget *before = PageSwitcher::firstField(f.child->page(PageSwitcher::pageOf(other)));
     QVERIFY(before);
     before->setFocus();
     QCOMPARE(QApplication::focusWidget(), before);

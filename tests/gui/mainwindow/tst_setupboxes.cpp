@@ -1,7 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "core/data/devicetype.h"
-#include "gui/mainwindow/mainwindowwiring.h"
+#include "gui/app/windowwiring.h"
 #include "gui/platform/filedialogs.h"
 #include "gui/setup/fieldbinding.h"
 #include "simchannel.h"
@@ -58,7 +58,7 @@ struct SimWindow : MainWindowFixture
     explicit SimWindow(const QStringList &unit) : sim(SimTest::options(unit))
     {
         session.channel = &sim;
-        MainWindowWiring::attach(*child);
+        WindowWiring::attach(*child);
         sim.sendmessage(QStringLiteral("$1WE"));
         for (const QString &setting : distinctSettings)
             sim.sendmessage(QStringLiteral("$1") + setting);
@@ -154,12 +154,12 @@ void SetupBoxesTest::onlyEditsMark()
     const QString file = dir.filePath(QStringLiteral("unit.qmx"));
     FileDialogs::setHook([&](FileDialogs::Kind, const QString &) { return file; });
     if (action == QLatin1String("menucomparefile")) {
-        f.child->menuItem(QStringLiteral("menufilesave"))->trigger();
+        f.child->findChild<QAction *>(QStringLiteral("menufilesave"))->trigger();
         f.child->upload();
     }
     QCOMPARE(f.status(), current);
     DialogCloser closer;
-    if (QAction *item = f.child->menuItem(action))
+    if (QAction *item = f.child->findChild<QAction *>(action))
         item->trigger();
     else
         f.find<QPushButton>(action)->click();
@@ -200,7 +200,7 @@ void SetupBoxesTest::dualAnalogBoxesAreOne()
     QCOMPARE(f.status(), changed);
     QCOMPARE(SetupDocument::fieldValue(f.document().record(), field), QStringLiteral("3.75"));
 
-    f.child->menuItem(QStringLiteral("menudisplaydownload"))->trigger();
+    f.child->findChild<QAction *>(QStringLiteral("menudisplaydownload"))->trigger();
     QTRY_COMPARE(f.status(), current);
     QCOMPARE(f.unitHolds(readCode), QStringLiteral("3.75"));
     QCOMPARE(box->text(), QStringLiteral("3.75"));
