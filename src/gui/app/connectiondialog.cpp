@@ -413,7 +413,7 @@ void ConnectionDialog::searchDone(const SearchResult &result)
     if (result.found.isEmpty()) {
         resetNodes();
         if (result.stopped) {
-            setStatus(tr("Search stopped; no node had answered."));
+            setStatus(tr("Search stopped before any node was found."));
             return;
         }
         setStatus(tr("No node answered on %1.").arg(m_session.connection.describe().section(u',', 0, 1)));
