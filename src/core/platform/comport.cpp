@@ -50,19 +50,44 @@ QString explanation(int n, const QString &device, OpenFailure failure, const QSt
 #endif
 }
 
-// Classifies with the device file of COMn (Windows ports have none to ask).
-OpenFailure classifyDevice(int n, QSerialPort::SerialPortError kind)
+// The second line for a port chosen by its name.
+QString namedExplanation(const QString &device, OpenFailure failure, const QString &reason)
+{
+    switch (failure) {
+    case OpenFailure::NoDevice:
+        return tr("%1 does not exist. Connect the adapter, or choose another port.").arg(device);
+    case OpenFailure::NoPermission:
+        return tr("%1: permission denied. Join the dialout group with "
+                  "\"sudo usermod -aG dialout $USER\", then log in again.")
+            .arg(device);
+    case OpenFailure::InUse:
+        return tr("%1 is in use by another program. Close that program, then try again.")
+            .arg(device);
+    case OpenFailure::Other:
+        break;
+    }
+    return tr("%1: %2").arg(device, reason);
+}
+
+// Classifies with the device file of a port chosen by its name.
+OpenFailure classifyPath(const QString &device, QSerialPort::SerialPortError kind)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(n)
+    Q_UNUSED(device)
     return classify(kind, true, true);
 #else
-    // A serial device server has no device file to ask: its reason stands.
-    if (NetworkSerialPort::isNetworkName(device(n)))
+    if (NetworkSerialPort::isNetworkName(device))
         return OpenFailure::Other;
-    const QFileInfo info(device(n));
+    const QFileInfo info(device);
     return classify(kind, info.exists(), info.isReadable() && info.isWritable());
 #endif
+}
+
+// Classifies with the device file of COMn (Windows ports and serial device
+// servers have none to ask: their reason stands).
+OpenFailure classifyDevice(int n, QSerialPort::SerialPortError kind)
+{
+    return classifyPath(device(n), kind);
 }
 
 } // namespace
@@ -109,6 +134,12 @@ QString openFailureMessage(int n, const SerialPort &port)
 QString openFailureMessage(int n, const QString &reason)
 {
     return openFailureMessage(n, classifyDevice(n, QSerialPort::UnknownError), reason);
+}
+
+QString openFailureMessage(const QString &device, const SerialPort &port)
+{
+    return tr("Cannot open %1").arg(device) + QLatin1Char('\n')
+        + namedExplanation(device, classifyPath(device, port.openError()), port.errorString());
 }
 
 } // namespace ComPort

@@ -37,5 +37,8 @@ QString openFailureMessage(int n, OpenFailure failure, const QString &reason);
 QString openFailureMessage(int n, const SerialPort &port);
 // The same when only the system's reason is known.
 QString openFailureMessage(int n, const QString &reason);
+// "Cannot open " + `device` (a port chosen by its name, not as COMn), then
+// a line with the reason, for `port`, whose open() of it just failed.
+QString openFailureMessage(const QString &device, const SerialPort &port);
 
 } // namespace ComPort

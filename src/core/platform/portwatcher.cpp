@@ -94,10 +94,15 @@ QString PortWatcher::byIdPath() const
 
 QStringList PortWatcher::namesOf(const QString &device) const
 {
+    return namesIn(m_byIdDir, device);
+}
+
+QStringList PortWatcher::namesIn(const QString &byIdDir, const QString &device)
+{
     QStringList names;
     if (device.isEmpty())
         return names;
-    const QDir dir(m_byIdDir);
+    const QDir dir(byIdDir);
     const QStringList entries = dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                                               QDir::Name);
     for (const QString &entry : entries) {
@@ -107,8 +112,6 @@ QStringList PortWatcher::namesOf(const QString &device) const
     return names;
 }
 
-// The device file behind `path` with every link followed; empty when there
-// is none.
 QString PortWatcher::target(const QString &path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();

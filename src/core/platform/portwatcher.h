@@ -35,6 +35,11 @@ public:
     QString device() const;
     // The device's entry in the folder of stable names; empty when none.
     QString byIdName() const;
+    // Entries of the stable-name folder `dir` that lead to `device`, by name.
+    static QStringList namesIn(const QString &dir, const QString &device);
+    // The device file behind `path` with every link followed; empty when
+    // there is none.
+    static QString target(const QString &path);
 
     void startWatching();
     void stop();
@@ -50,9 +55,7 @@ private:
     void check();
     QString returnedPath() const;
     QString byIdPath() const;
-    // Entries of the stable-name folder that lead to the device `target`.
     QStringList namesOf(const QString &target) const;
-    static QString target(const QString &path);
     static bool canOpen(const QString &path);
 
     QTimer m_timer;

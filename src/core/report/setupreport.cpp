@@ -53,7 +53,9 @@ void SetupReport::addUnitLines(const SetupDocument &document, const Context &con
         {tr("Transducer:"), transducer},
         {tr("Options:"), options.isEmpty() ? tr("none") : options.join(QStringLiteral(", "))},
         {tr("Node ID:"), context.nodeid},
-        {tr("Port:"), tr("COM%1, %2 bit/s").arg(context.commport).arg(context.baudrate)},
+        {tr("Port:"), context.port.isEmpty()
+                          ? tr("COM%1, %2 bit/s").arg(context.commport).arg(context.baudrate)
+                          : tr("%1, %2 bit/s").arg(context.port).arg(context.baudrate)},
         {tr("Date and time:"), context.printed.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
     };
 }

@@ -28,6 +28,7 @@ public:
         QString stateText; // the status label's text for the document's state
         QString nodeid;
         int commport = 0;
+        QString port; // a port chosen by its name; then `commport` is not used
         qint32 baudrate = 0;
         QDateTime printed;
     };

@@ -63,19 +63,34 @@ std::optional<quint16> Identifier::typeFromVersion(const QString &versionReply,
     return type;
 }
 
+QString Identifier::comName(int commport)
+{
+    return QStringLiteral("COM%1").arg(commport);
+}
+
 QString Identifier::currentCaption(int commport, const QString &versionReply)
 {
-    return tr("QMX Tervane - COM") + QString::number(commport) + QStringLiteral(": ")
+    return currentCaption(comName(commport), versionReply);
+}
+
+QString Identifier::currentCaption(const QString &port, const QString &versionReply)
+{
+    return tr("QMX Tervane - ") + port + QStringLiteral(": ")
         + versionReply.mid(9) + u' ' + versionReply.left(8);
 }
 
 QString Identifier::earlyCaption(int commport, quint16 qmxtype, const QString &versionReply)
 {
+    return earlyCaption(comName(commport), qmxtype, versionReply);
+}
+
+QString Identifier::earlyCaption(const QString &port, quint16 qmxtype, const QString &versionReply)
+{
     QString model = QStringLiteral("QMX");
     model += DeviceType::has(qmxtype, DeviceType::typessi) ? QStringLiteral("-S") : QStringLiteral("-R");
     if (DeviceType::has(qmxtype, DeviceType::typelimits))
         model += QStringLiteral("-LA");
-    return tr("QMX Tervane - COM") + QString::number(commport) + QStringLiteral(": ") + model
+    return tr("QMX Tervane - ") + port + QStringLiteral(": ") + model
         + u' ' + versionReply;
 }
 
@@ -119,7 +134,12 @@ QString Identifier::moreTokensText(const QStringList &tokens)
 
 QString Identifier::notFoundText(int commport)
 {
-    return tr("No QMX was found on COM%1").arg(commport);
+    return notFoundText(comName(commport));
+}
+
+QString Identifier::notFoundText(const QString &port)
+{
+    return tr("No QMX was found on %1").arg(port);
 }
 
 QString Identifier::ask(Channel &channel, const QString &nodeid, const char *code)
@@ -129,7 +149,7 @@ QString Identifier::ask(Channel &channel, const QString &nodeid, const char *cod
 }
 
 // Early version texts do not name the model: the unit's refusals tell it.
-bool Identifier::probeEarly(Channel &channel, const QString &nodeid, int commport,
+bool Identifier::probeEarly(Channel &channel, const QString &nodeid, const QString &port,
                             Identification &id)
 {
     const QString rr = ask(channel, nodeid, "RR");
@@ -149,11 +169,17 @@ bool Identifier::probeEarly(Channel &channel, const QString &nodeid, int commpor
         return false;
     id.versionReply = version;
     id.writedelay = earlyWritedelay(version);
-    id.caption = earlyCaption(commport, id.qmxtype, version);
+    id.caption = earlyCaption(port, id.qmxtype, version);
     return true;
 }
 
 Identification Identifier::identify(Channel &channel, const QString &nodeid, int commport,
+                                    const UnknownTokenHandler &onUnknownToken)
+{
+    return identify(channel, nodeid, comName(commport), onUnknownToken);
+}
+
+Identification Identifier::identify(Channel &channel, const QString &nodeid, const QString &port,
                                     const UnknownTokenHandler &onUnknownToken)
 {
     Identification id;
@@ -165,8 +191,8 @@ Identification Identifier::identify(Channel &channel, const QString &nodeid, int
         id.qmxtype = *type;
         id.versionReply = version;
         id.writedelay = currentWritedelay;
-        id.caption = currentCaption(commport, version);
-    } else if (!probeEarly(channel, nodeid, commport, id)) {
+        id.caption = currentCaption(port, version);
+    } else if (!probeEarly(channel, nodeid, port, id)) {
         return Identification();
     }
     id.enable = enableFromReply(ask(channel, nodeid, "RE"));

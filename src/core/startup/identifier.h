@@ -36,6 +36,9 @@ public:
     // set on `channel`.
     static Identification identify(Channel &channel, const QString &nodeid, int commport,
                                    const UnknownTokenHandler &onUnknownToken = {});
+    // The same on a port named otherwise ("/dev/ttyUSB0"): the caption names it.
+    static Identification identify(Channel &channel, const QString &nodeid, const QString &port,
+                                   const UnknownTokenHandler &onUnknownToken = {});
 
     // The pure steps, for tests and tools.
 
@@ -46,8 +49,10 @@ public:
     static std::optional<quint16> typeFromVersion(const QString &versionReply,
                                                   const UnknownTokenHandler &onUnknownToken = {});
     static QString currentCaption(int commport, const QString &versionReply);
+    static QString currentCaption(const QString &port, const QString &versionReply);
     // Caption of an early-format unit: model name from the probed bits.
     static QString earlyCaption(int commport, quint16 qmxtype, const QString &versionReply);
+    static QString earlyCaption(const QString &port, quint16 qmxtype, const QString &versionReply);
     // 200 when characters 7 and 8 of an early version reply read as 91 to
     // 98, otherwise 15.
     static int earlyWritedelay(const QString &versionReply);
@@ -66,11 +71,13 @@ public:
     static constexpr int MaxTokensNamed = 10;
     // The box text when no known unit answered (application title).
     static QString notFoundText(int commport);
+    static QString notFoundText(const QString &port);
 
     static constexpr int currentWritedelay = 25;
 
 private:
-    static bool probeEarly(Channel &channel, const QString &nodeid, int commport,
+    static QString comName(int commport); // "COM2"
+    static bool probeEarly(Channel &channel, const QString &nodeid, const QString &port,
                            Identification &id);
     static QString ask(Channel &channel, const QString &nodeid, const char *code);
 };

@@ -6,19 +6,25 @@
 
 #include <QScopeGuard>
 
-QList<int> NodeSearch::run(Channel &channel, const std::function<void(int)> &found)
+QList<int> NodeSearch::run(Channel &channel, const std::function<void(int)> &found,
+                           const Probing &probing)
 {
     const bool settled = channel.settlesAfterTimeout();
     channel.setSettleAfterTimeout(false);
     const auto restore = qScopeGuard([&] { channel.setSettleAfterTimeout(settled); });
 
+    const auto goOn = [&probing](int node, bool again) { return !probing || probing(node, again); };
     QList<int> answered;
     for (int n = FirstNode; n <= LastNode; ++n) {
+        if (!goOn(n, false))
+            return {};
         if (answers(channel, n))
             answered << n;
     }
     QList<int> nodes;
     for (int n : std::as_const(answered)) {
+        if (!goOn(n, true))
+            break;
         if (!answers(channel, n))
             continue;
         nodes << n;

@@ -20,10 +20,17 @@ public:
     static constexpr int FirstNode = 1;
     static constexpr int LastNode = 9;
 
+    // Hears of each node just before it is asked, in the first pass and
+    // again in the second (`again`); returning false ends the search there,
+    // before that node is asked.
+    using Probing = std::function<bool(int node, bool again)>;
+
     // The answering node IDs, lowest first. `found`, when given, hears of
     // each one as soon as its second answer confirms it, so a window can
-    // list it at once.
-    static QList<int> run(Channel &channel, const std::function<void(int)> &found = {});
+    // list it at once. A search that `probing` ended returns the nodes
+    // confirmed until then.
+    static QList<int> run(Channel &channel, const std::function<void(int)> &found = {},
+                          const Probing &probing = {});
 
 private:
     static bool answers(Channel &channel, int node);

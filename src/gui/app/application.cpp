@@ -3,12 +3,12 @@
 #include "gui/link/commloghost.h"
 #include "core/link/sessionlog.h"
 #include "core/link/threadedline.h"
-#include "core/platform/comport.h"
 #include "gui/platform/dialogs.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/app/reconnector.h"
 #include "gui/app/windowwiring.h"
 #include "gui/app/connectiondialog.h"
+#include "gui/app/connectionmemory.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -59,20 +59,33 @@ bool Application::logTo(const QString &path)
 
 void Application::start()
 {
-    m_dialog = std::make_unique<ConnectionDialog>(m_session);
-    connect(m_dialog.get(), &ConnectionDialog::opened, this, &Application::onOpened);
-    connect(m_dialog.get(), &ConnectionDialog::endRequested, this, &Application::endProgram);
-    m_dialog->winId(); // a native window knows its frame, which the placing counts
-    placeDialog();
-    m_dialog->show();
+    createDialog();
+    showDialog();
 }
 
 void Application::startOn(const ConnectionSettings &line)
 {
-    m_dialog = std::make_unique<ConnectionDialog>(m_session);
-    connect(m_dialog.get(), &ConnectionDialog::endRequested, this, &Application::endProgram);
+    createDialog();
     m_session.connection = line;
+    m_fromDialog = false;
     onOpened();
+}
+
+void Application::createDialog()
+{
+    m_dialog = std::make_unique<ConnectionDialog>(m_session);
+    connect(m_dialog.get(), &ConnectionDialog::opened, this, [this] {
+        m_fromDialog = true;
+        onOpened();
+    });
+    connect(m_dialog.get(), &ConnectionDialog::endRequested, this, &Application::endProgram);
+}
+
+void Application::showDialog()
+{
+    m_dialog->winId(); // a native window knows its frame, which the placing counts
+    placeDialog();
+    m_dialog->show();
 }
 
 void Application::placeDialog()
@@ -88,6 +101,7 @@ void Application::placeDialog()
 
 void Application::onOpened()
 {
+    m_tried = m_session.connection;
     m_commLog->sink();
     loadMainWindow();
 }
@@ -100,6 +114,8 @@ void Application::loadMainWindow()
     m_main = window;
     connect(window, &MainWindow::endRequested, this, &Application::endProgram);
     connect(window, &MainWindow::started, this, &Application::onStarted);
+    connect(window, &MainWindow::startFailed, this,
+            [this](const QString &message) { m_missMessage = message; });
     const WindowWiring::Controllers controllers = WindowWiring::attach(*window);
     // A failure that has passed says nothing true any more.
     connect(controllers.reconnector, &Reconnector::reconnected, this, [this] {
@@ -114,12 +130,26 @@ void Application::onStarted(bool ok)
     if (m_ended)
         return;
     if (!ok) {
-        endProgram();
+        backToDialog();
         return;
     }
+    if (m_fromDialog)
+        ConnectionMemory::remember(m_session.connection);
     m_main->show();
     m_main->repaint();
     m_dialog->hide();
+}
+
+// No unit on the chosen line: the window goes, and the dialog comes back
+// with the same choice and what went wrong, for the user to choose again.
+void Application::backToDialog()
+{
+    if (m_main)
+        m_main->deleteLater();
+    m_main = nullptr;
+    m_dialog->showMiss(m_tried, m_missMessage);
+    showDialog();
+    m_dialog->activateWindow();
 }
 
 void Application::endProgram()
@@ -164,12 +194,14 @@ void Application::releaseLine()
 // at a time.
 void Application::onPortFailed(const QString &reason)
 {
-    const int n = m_session.connection.commport;
+    const ConnectionSettings &line = m_session.connection;
     if (m_reportingFailure)
         return;
     m_reportingFailure = true;
-    const QString text =
-        tr("The connection on COM%1 (%2) failed: %3").arg(n).arg(ComPort::device(n), reason);
+    const QString port = line.path.isEmpty()
+        ? QStringLiteral("%1 (%2)").arg(line.portName(), line.device())
+        : line.path;
+    const QString text = tr("The connection on %1 failed: %2").arg(port, reason);
     QTimer::singleShot(0, this, [this, text] {
         m_failureBox = Dialogs::showLater(messageParent(), text, QString());
         if (!m_failureBox) {

@@ -25,10 +25,12 @@ public:
     ~Application() override;
 
     // Loads the connection dialog with its defaults, places it a third of the
-    // free screen from the left and top, and shows it (not modally).
+    // free screen from the left and top, and shows it (not modally). An Open
+    // that reaches no unit brings it back (backToDialog()).
     void start();
     // Opens the unit on `line` at once, as the dialog's Open would; the
     // dialog is not shown.
+    // When no unit answers, the dialog comes back filled with `line`.
     void startOn(const ConnectionSettings &line);
     // Writes the session's record to `path` too, each exchange as it comes;
     // false (after a box saying why) when the file cannot be opened.
@@ -49,7 +51,10 @@ signals:
     void programEnded();
 
 private:
+    void createDialog();
+    void showDialog();
     void placeDialog();
+    void backToDialog();
     void onOpened();
     void loadMainWindow();
     void onStarted(bool ok);
@@ -68,6 +73,9 @@ private:
     std::unique_ptr<ConnectionDialog> m_dialog;
     QPointer<QWidget> m_main;
     QPointer<QMessageBox> m_failureBox;
+    ConnectionSettings m_tried;  // the line of the last Open
+    QString m_missMessage;       // why it reached no unit
+    bool m_fromDialog = false;   // the last Open was the dialog's, not --port
     bool m_ended = false;
     bool m_reportingFailure = false;
     bool m_reportingTimeout = false;

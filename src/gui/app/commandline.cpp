@@ -5,7 +5,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -119,15 +118,14 @@ bool CommandLine::takeLine(const QString &baud, const QString &node)
     m_line.baudrate = baud.toInt(&speedOk);
     m_line.nodeid = node;
     const bool nodeOk = node.size() == 1 && node.at(0).isDigit();
-    static const QRegularExpression com(QStringLiteral("^COM([1-4])$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = com.match(m_port);
-    m_line.commport = match.hasMatch() ? match.captured(1).toInt() : 1;
-    // A device or a server: COM1 leads to it. A server's address is no file.
-    if (!match.hasMatch()) {
+    m_line.setPort(m_port);
+    // A device or a server is opened by its name, and COM1 leads to it too.
+    // A server's address is no file.
+    if (!m_line.path.isEmpty()) {
         m_device = NetworkSerialPort::isNetworkName(m_port)
             ? m_port
             : QFileInfo(m_port).absoluteFilePath();
+        m_line.path = m_device;
     }
     return speedOk && m_line.baudrate > 0 && nodeOk;
 }

@@ -11,6 +11,8 @@
 #include "gui/widgets/linklabel.h"
 #include "core/startup/nodesearch.h"
 #include "core/startup/session.h"
+#include "gui/app/connectionmemory.h"
+#include "gui/app/portchoice.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -52,6 +54,7 @@ ConnectionDialog::ConnectionDialog(Session &session, QWidget *parent)
     buildBaudFrame();
     buildNodeFrame();
     buildButtons();
+    buildStatusLine();
     loadDefaults();
 }
 
@@ -101,10 +104,8 @@ QPushButton *ConnectionDialog::button(QWidget *owner, const char *name, const QS
 void ConnectionDialog::buildPortFrame()
 {
     QGroupBox *box = frame("Frame1", tr("Port"), Twips::rect(0, 0, 1575, 735, this));
-    m_portCombo = list(box, "portCombo",
-                       {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
-                        QStringLiteral("COM4")});
-    connect(m_portCombo, &QComboBox::currentIndexChanged, this, &ConnectionDialog::updatePortTip);
+    m_portCombo = list(box, "portCombo", {});
+    m_ports = new PortChoice(m_portCombo, this);
 }
 
 void ConnectionDialog::buildBaudFrame()
@@ -162,42 +163,78 @@ void ConnectionDialog::buildWebLabel()
     connect(m_websiteLabel, &LinkLabel::activated, this, [] { Browser::openWebsite(); });
 }
 
-void ConnectionDialog::loadDefaults()
+// Below the designed dialog, shown only while it has something to say: the
+// dialog keeps its designed size otherwise.
+void ConnectionDialog::buildStatusLine()
 {
-    m_portCombo->setCurrentIndex(m_portCombo->findText(QStringLiteral("COM1")));
-    m_baudCombo->setCurrentIndex(m_baudCombo->findData(9600));
-    resetNodes();
-    updatePortTip();
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_statusLabel->hide();
 }
 
-// The port list's tip also names the device the chosen item stands for.
-void ConnectionDialog::updatePortTip()
+void ConnectionDialog::setStatus(const QString &text)
 {
-    QString tip = tr("Select the serial port the QMX is connected to.");
-#ifndef Q_OS_WIN
-    const int n = portNumber(m_portCombo->currentText());
-    if (n > 0)
-        tip += QLatin1Char('\n') + tr("COM%1 is %2").arg(n).arg(ComPort::device(n));
-#endif
-    m_portCombo->setToolTip(tip);
+    m_statusLabel->setText(text);
+    const QRect place = Twips::rect(120, 1245, 6900, 0, this);
+    const int height = text.isEmpty() ? 0 : m_statusLabel->heightForWidth(place.width());
+    m_statusLabel->setGeometry(place.x(), place.y(), place.width(), height);
+    m_statusLabel->setVisible(!text.isEmpty());
+    const QSize designed = Twips::size(7140, 1245, this);
+    const int margin = text.isEmpty() ? 0 : Twips::rect(0, 0, 0, 120, this).height();
+    setFixedSize(designed.width(), designed.height() + height + margin);
+}
+
+QString ConnectionDialog::statusText() const
+{
+    return m_statusLabel->text();
+}
+
+void ConnectionDialog::loadDefaults()
+{
+    ConnectionSettings line;
+    line.commport = 1;
+    line.baudrate = 9600;
+    line.nodeid = QStringLiteral("1");
+    if (const std::optional<ConnectionSettings> last = ConnectionMemory::recall())
+        line = *last;
+    choose(line);
+}
+
+// Port, speed and node as in `line`; a speed or node the lists do not have
+// leaves the default.
+void ConnectionDialog::choose(const ConnectionSettings &line)
+{
+    m_ports->select(line.portName());
+    const int speed = m_baudCombo->findData(line.baudrate);
+    m_baudCombo->setCurrentIndex(speed >= 0 ? speed : m_baudCombo->findData(9600));
+    resetNodes();
+    if (m_nodeCombo->findText(line.nodeid) >= 0)
+        m_nodeCombo->setCurrentText(line.nodeid);
+}
+
+void ConnectionDialog::showMiss(const ConnectionSettings &line, const QString &message)
+{
+    choose(line);
+    setStatus(message);
 }
 
 void ConnectionDialog::takeLineSettings()
 {
-    m_session.connection.commport = portNumber(m_portCombo->currentText());
+    m_ports->takeInto(m_session.connection);
     m_session.connection.baudrate = selectedBaudRate();
 }
 
 void ConnectionDialog::openClicked()
 {
     ConnectionSettings &line = m_session.connection;
-    line.commport = 1;
+    m_ports->takeInto(line);
     line.baudrate = 9600;
-    if (const int port = portNumber(m_portCombo->currentText()))
-        line.commport = port;
     if (const qint32 speed = selectedBaudRate())
         line.baudrate = speed;
     line.nodeid = m_nodeCombo->currentText();
+    setStatus(QString());
     hide();
     emit opened();
 }
@@ -211,9 +248,13 @@ void ConnectionDialog::cancel()
 
 void ConnectionDialog::reject()
 {
-    // While the probes run the dialog is disabled; a close request waits.
-    if (m_searching)
+    // While the probes run, "&Cancel", Esc and the close box stop them.
+    if (m_searching) {
+        if (m_stop)
+            *m_stop = true;
+        setStatus(tr("Stopping the search after node %1...").arg(m_probing));
         return;
+    }
     QDialog::reject();
     cancel();
 }
@@ -223,6 +264,18 @@ void ConnectionDialog::resetNodes()
     m_nodeCombo->clear();
     m_nodeCombo->addItems(nodeItems());
     m_nodeCombo->setCurrentIndex(1);
+}
+
+void ConnectionDialog::showEvent(QShowEvent *event)
+{
+    m_ports->lister().start();
+    QDialog::showEvent(event);
+}
+
+void ConnectionDialog::hideEvent(QHideEvent *event)
+{
+    m_ports->lister().stop();
+    QDialog::hideEvent(event);
 }
 
 void ConnectionDialog::showAbout()
@@ -236,32 +289,65 @@ struct ConnectionDialog::SearchResult
     bool opened = false;
     QString openFailure; // the message when the port did not open
     QList<int> found;
+    bool stopped = false; // "&Cancel" ended it early
 };
 
 // On the line's thread: configures the one port for the chosen line, opens
 // it, asks the nodes and closes it again.
-void ConnectionDialog::searchLine(const LineAccess &access, int commport, qint32 baudrate,
-                                  SearchResult &result, const std::function<void(int)> &found)
+void ConnectionDialog::searchLine(const LineAccess &access, const ConnectionSettings &line,
+                                  SearchResult &result, const std::function<void(int)> &found,
+                                  const NodeSearch::Probing &probing)
 {
     SerialPort *port = access.port;
     if (port) {
-        port->setPortName(ComPort::device(commport));
-        port->setSettings(QStringLiteral("%1,N,8,1").arg(baudrate));
+        port->setPortName(line.device());
+        port->setSettings(QStringLiteral("%1,N,8,1").arg(line.baudrate));
         result.opened = port->open();
         if (!result.opened) {
-            result.openFailure = ComPort::openFailureMessage(commport, *port);
+            result.openFailure = line.openFailure(*port);
             return;
         }
     }
     result.opened = true;
-    result.found = NodeSearch::run(*access.channel, found);
+    result.found = NodeSearch::run(*access.channel, found, probing);
     if (port)
         port->close();
 }
 
 void ConnectionDialog::listFound(int node)
 {
+    if (!m_found.contains(node))
+        m_found << node;
     m_nodeCombo->addItem(QString::number(node));
+}
+
+QString ConnectionDialog::foundSoFar() const
+{
+    QStringList nodes;
+    for (int node : m_found)
+        nodes << QString::number(node);
+    return nodes.isEmpty() ? tr("none yet") : nodes.join(QStringLiteral(", "));
+}
+
+void ConnectionDialog::showProbing(int node, bool again)
+{
+    if (m_stop && *m_stop)
+        return; // the status says it is stopping
+    m_probing = node;
+    const QString asking = again ? tr("Asking node %1 again...").arg(node)
+                                 : tr("Asking node %1...").arg(node);
+    setStatus(asking + u' ' + tr("Found: %1").arg(foundSoFar()));
+}
+
+// Everything but "&Cancel", which stops a search.
+void ConnectionDialog::setControlsEnabled(bool enabled)
+{
+    const QList<QWidget *> controls = findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        if (control->objectName() != QLatin1String("cancelButton") && control != m_statusLabel
+            && !qobject_cast<QGroupBox *>(control) && control->parentWidget() != m_portCombo)
+            control->setEnabled(enabled);
+    }
 }
 
 void ConnectionDialog::search()
@@ -271,21 +357,34 @@ void ConnectionDialog::search()
         return;
     takeLineSettings();
     m_searching = true;
-    m_nodeCombo->setEnabled(false);
+    m_found.clear();
+    m_probing = NodeSearch::FirstNode;
+    m_stop = std::make_shared<std::atomic<bool>>(false);
     m_nodeCombo->clear();
-    setEnabled(false);
-    const int commport = m_session.connection.commport;
-    const qint32 baudrate = m_session.connection.baudrate;
+    setControlsEnabled(false);
+    setStatus(tr("Searching %1...").arg(m_session.connection.describe().section(u',', 0, 1)));
+    const ConnectionSettings settings = m_session.connection;
     auto result = std::make_shared<SearchResult>();
-    // Each node is listed as soon as it is confirmed: from the line's thread
-    // through this dialog's events (at once when the job runs on this thread).
+    // Each node is listed as soon as it is confirmed, and each probe shown
+    // as it starts: from the line's thread through this dialog's events (at
+    // once when the job runs on this thread).
     QPointer<ConnectionDialog> dialog(this);
     auto found = [dialog](int node) {
         if (ConnectionDialog *to = dialog)
             QMetaObject::invokeMethod(to, [to, node] { to->listFound(node); });
     };
-    line.run([commport, baudrate, result, found](const LineAccess &access) {
-                 searchLine(access, commport, baudrate, *result, found);
+    const std::shared_ptr<std::atomic<bool>> stop = m_stop;
+    NodeSearch::Probing probing = [dialog, stop, result](int node, bool again) {
+        if (*stop) {
+            result->stopped = true;
+            return false;
+        }
+        if (ConnectionDialog *to = dialog)
+            QMetaObject::invokeMethod(to, [to, node, again] { to->showProbing(node, again); });
+        return true;
+    };
+    line.run([settings, result, found, probing](const LineAccess &access) {
+                 searchLine(access, settings, *result, found, probing);
              },
              [dialog, result] {
                  if (dialog && dialog->m_session.lineRef().ready())
@@ -295,25 +394,33 @@ void ConnectionDialog::search()
 
 void ConnectionDialog::searchDone(const SearchResult &result)
 {
-    setEnabled(true);
+    setControlsEnabled(true);
     m_searching = false;
-    m_nodeCombo->setEnabled(true);
+    m_stop.reset();
+    const QString port = m_session.connection.portName();
     if (!result.opened) {
+        // The user may choose another port, or connect the adapter first.
         resetNodes();
+        setStatus(result.openFailure);
         Dialogs::showMessage(this, result.openFailure);
-        emit endRequested();
         return;
     }
     // The whole list as found: it does not hang on every node's notice.
     m_nodeCombo->clear();
+    m_found.clear();
     for (int node : result.found)
         listFound(node);
     if (result.found.isEmpty()) {
-        Dialogs::showMessage(this,
-                             tr("Cannot find a QMX on COM%1").arg(m_session.connection.commport),
-                             tr("Error"));
         resetNodes();
-    } else {
-        m_nodeCombo->setCurrentIndex(0);
+        if (result.stopped) {
+            setStatus(tr("Search stopped before any node was found."));
+            return;
+        }
+        setStatus(tr("No node answered on %1.").arg(m_session.connection.describe().section(u',', 0, 1)));
+        Dialogs::showMessage(this, tr("Cannot find a QMX on %1").arg(port), tr("Error"));
+        return;
     }
+    m_nodeCombo->setCurrentIndex(0);
+    setStatus(result.stopped ? tr("Search stopped. Found: %1").arg(foundSoFar())
+                             : tr("Found: %1").arg(foundSoFar()));
 }

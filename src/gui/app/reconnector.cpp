@@ -93,8 +93,8 @@ void Reconnector::reopen(const QString &path)
     m_reopening = true;
     auto result = std::make_shared<Reopened>();
     const QString nodeid = m_context.session.connection.nodeid;
-    const int commport = m_context.session.connection.commport;
-    Line::Job job = [result, path, nodeid, commport](const LineAccess &access) {
+    const QString portName = m_context.session.connection.portName();
+    Line::Job job = [result, path, nodeid, portName](const LineAccess &access) {
         SerialPort *port = access.port;
         if (!port) {
             result->portless = true;
@@ -106,7 +106,7 @@ void Reconnector::reopen(const QString &path)
         result->opened = port->open();
         if (!result->opened)
             return;
-        result->id = Identifier::identify(*access.channel, nodeid, commport);
+        result->id = Identifier::identify(*access.channel, nodeid, portName);
         if (result->id.found)
             access.channel->setWritedelay(result->id.writedelay);
         else

@@ -151,6 +151,8 @@ signals:
     // Start-up is over: the window is up with the upload given and the
     // position timer running, or (false) the program has to end.
     void started(bool ok);
+    // Just before started(false): what the box said, for the way back.
+    void startFailed(const QString &message);
     void positionTick();                // m_positionTimer
     void uploadRequested();             // start-up and the reconnect
     void uploadChosen();                // "&Upload from QMX": asks over work

@@ -2,7 +2,6 @@
 
 #include "core/link/channel.h"
 #include "core/link/line.h"
-#include "core/platform/comport.h"
 #include "gui/platform/dialogs.h"
 #include "core/platform/serialport.h"
 #include "gui/mainwindow/mainwindow.h"
@@ -30,9 +29,7 @@
 // Copies of what the job needs, taken on the window's thread.
 struct MainWindowStartup::LineSettings
 {
-    int commport = 0;
-    qint32 baudrate = 0;
-    QString nodeid;
+    ConnectionSettings connection;
     QString device;
 };
 
@@ -64,8 +61,7 @@ bool MainWindowStartup::run()
         return !result->failed;
     }
     const ConnectionSettings &connection = m_session.connection;
-    const LineSettings settings{connection.commport, connection.baudrate, connection.nodeid,
-                                ComPort::device(connection.commport)};
+    const LineSettings settings{connection, connection.device()};
     QPointer<MainWindow> window(&m_window);
     line.run([settings, result](const LineAccess &access) { talkToUnit(access, settings, *result); },
              [window, result] {
@@ -85,39 +81,43 @@ void MainWindowStartup::talkToUnit(const LineAccess &access, const LineSettings 
     SerialPort *port = access.port;
     if (port && !port->isOpen()) {
         port->setPortName(line.device);
-        port->setSettings(QString::number(line.baudrate) + QStringLiteral(",N,8,1"));
+        port->setSettings(QString::number(line.connection.baudrate) + QStringLiteral(",N,8,1"));
         if (!port->open()) {
             result.opened = false;
-            result.openFailure = ComPort::openFailureMessage(line.commport, *port);
+            result.openFailure = line.connection.openFailure(*port);
             return;
         }
     }
     Channel &channel = *access.channel;
-    result.id = Identifier::identify(channel, line.nodeid, line.commport,
+    const QString &nodeid = line.connection.nodeid;
+    result.id = Identifier::identify(channel, nodeid, line.connection.portName(),
                                      [&result](const QString &token) { result.unknownTokens << token; });
-    if (!result.id.found)
+    if (!result.id.found) {
+        // The user chooses again, maybe another speed on the same port.
+        if (port)
+            port->close();
         return;
+    }
     channel.setWritedelay(result.id.writedelay);
     if (DeviceType::has(result.id.qmxtype, DeviceType::typelinear)) {
-        channel.sendmessage(CommandSet::request(line.nodeid, CommandSet::WriteEnable));
-        channel.sendmessage(CommandSet::request(line.nodeid, CommandSet::LinearityOn));
+        channel.sendmessage(CommandSet::request(nodeid, CommandSet::WriteEnable));
+        channel.sendmessage(CommandSet::request(nodeid, CommandSet::LinearityOn));
     }
 }
 
 // The window's part, with what the line job found.
 void MainWindowStartup::carryOn(LineResult &result)
 {
+    const ConnectionSettings &line = m_session.connection;
     if (!result.opened) {
-        Dialogs::showMessage(&m_window, result.openFailure);
-        fail(result);
+        fail(result, result.openFailure + QLatin1Char('\n') + line.describe());
         return;
     }
     for (const QString &token : qAsConst(result.unknownTokens))
         warnUnknownToken(token);
     warnRemainingTokens();
     if (!result.id.found) {
-        Dialogs::showMessage(&m_window, Identifier::notFoundText(m_session.connection.commport));
-        fail(result);
+        fail(result, Identifier::notFoundText(line.portName()) + QLatin1Char('\n') + line.describe());
         return;
     }
     m_session.unit = identityOf(result.id);
@@ -130,11 +130,14 @@ void MainWindowStartup::carryOn(LineResult &result)
     startTimerAfterUpload();
 }
 
-void MainWindowStartup::fail(LineResult &result)
+// The box, then back to the connection dialog (the start procedure's part).
+void MainWindowStartup::fail(LineResult &result, const QString &message)
 {
+    Dialogs::showMessage(&m_window, message);
     m_session.connection.commport = 0;
     m_window.stopPositionTimer();
     result.failed = true;
+    emit m_window.startFailed(message);
     emit m_window.started(false);
 }
 

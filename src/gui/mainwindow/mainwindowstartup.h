@@ -45,7 +45,7 @@ private:
     static void talkToUnit(const LineAccess &access, const LineSettings &line,
                            LineResult &result);
     void carryOn(LineResult &result);
-    void fail(LineResult &result);
+    void fail(LineResult &result, const QString &message);
     void startTimerAfterUpload();
     void placeWindow();
     void disableUntilFilled();

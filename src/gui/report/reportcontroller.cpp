@@ -47,6 +47,7 @@ SetupReport ReportController::report() const
     context.stateText = StateText::of(document.state());
     context.nodeid = line.nodeid;
     context.commport = line.commport;
+    context.port = line.path;
     context.baudrate = line.baudrate;
     context.printed = QDateTime::currentDateTime();
     return SetupReport(document, context);

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -63,7 +65,10 @@ private slots:
     void startPlacesDialog();
     void openLoadsLogAndMainWindow();
     void cancelAfterSearchEndsProgram();
-    void searchCannotOpenPortEndsProgram();
+    void searchCannotOpenPortStaysInDialog();
+    void missBringsDialogBack_data();
+    void missBringsDialogBack();
+    void portOptionMissFillsDialog();
     void brokenLineGivesOneMessage();
     void failureBoxClosesOnReconnect();
     void boxesNeverHoldTheLine();
@@ -87,6 +92,8 @@ private:
 
 void ApplicationTest::init()
 {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QCoreApplication::applicationName(), QCoreApplication::applicationName()).clear();
     for (const char *name : {"QMX_COM1", "QMX_COM2"})
         qunsetenv(name);
     m_messages.clear();
@@ -215,16 +222,104 @@ void ApplicationTest::cancelAfterSearchEndsProgram()
     QCOMPARE(m_module->session().connection.baudrate, 0);
 }
 
-void ApplicationTest::searchCannotOpenPortEndsProgram()
+// The user may plug the adapter in, or choose another port.
+void ApplicationTest::searchCannotOpenPortStaysInDialog()
 {
     qputenv("QMX_COM2", "/nonexistent");
     choose("portCombo", QStringLiteral("COM2"));
     QSignalSpy ended(m_module.get(), &Application::programEnded);
     click("searchButton");
-    QTRY_COMPARE(ended.count(), 1);
-    QCOMPARE(m_messages.size(), 1);
+    QTRY_COMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.at(0).section(QLatin1Char('\n'), 0, 0), QStringLiteral("Cannot open COM2"));
-    QVERIFY(visibleWindows().isEmpty());
+    QTRY_VERIFY(!m_module->dialog()->isSearching());
+    QCOMPARE(ended.count(), 0);
+    QCOMPARE(visibleWindows(), QList<QWidget *>{m_module->dialog()});
+}
+
+void ApplicationTest::missBringsDialogBack_data()
+{
+    QTest::addColumn<bool>("device"); // a device that does not exist, or a unit at another node
+    QTest::newRow("no such device") << false;
+    QTest::newRow("unit at another node") << true;
+}
+
+// An Open that reaches no unit: a real box says which port, speed and node
+// and why, then the dialog is back with the same choice and the same words,
+// and the next Open reaches the unit and is remembered.
+void ApplicationTest::missBringsDialogBack()
+{
+    QFETCH(bool, device);
+    std::unique_ptr<SimHost> host = SimTest::startHost(strings({"--node", "5"}));
+    QVERIFY(host);
+    const QString port = device ? host->devicePath() : QStringLiteral("/dev/qmx-test-missing");
+    Dialogs::setHook({}); // real boxes
+    MessageBoxAnswerer answerer;
+    auto *ports = m_module->dialog()->findChild<QComboBox *>(QStringLiteral("portCombo"));
+    ports->setEditText(port);
+    choose("nodeCombo", QStringLiteral("1"));
+    QSignalSpy ended(m_module.get(), &Application::programEnded);
+    click("openButton");
+    QTRY_VERIFY_WITH_TIMEOUT(m_module->dialog()->isVisible(), 20000);
+    QCOMPARE(answerer.seen().size(), 1);
+    const QString text = answerer.seen().at(0).text;
+    const QString said = device ? QStringLiteral("No QMX was found on ") + port
+                                : QStringLiteral("Cannot open ") + port;
+    QVERIFY2(text.startsWith(said), qPrintable(text));
+    QVERIFY2(text.endsWith(port + QStringLiteral(", 9600 bit/s, node 1")), qPrintable(text));
+    if (!device)
+        QVERIFY2(text.contains(QStringLiteral("does not exist")), qPrintable(text));
+    QCOMPARE(m_module->dialog()->statusText(), text);
+    QCOMPARE(ports->currentText(), port);
+    QTRY_VERIFY(!m_module->mainWindow());
+    QCOMPARE(visibleWindows(), QList<QWidget *>{m_module->dialog()});
+    QCOMPARE(ended.count(), 0);
+
+    // Choosing again: the unit's own node on its device.
+    ports->setEditText(host->devicePath());
+    choose("nodeCombo", QStringLiteral("5"));
+    click("openButton");
+    QTRY_VERIFY_WITH_TIMEOUT(m_module->mainWindow() && m_module->mainWindow()->isVisible(), 20000);
+    QVERIFY(!m_module->dialog()->isVisible());
+    QVERIFY2(m_module->mainWindow()->windowTitle().startsWith(
+                 QStringLiteral("QMX Tervane - ") + host->devicePath() + QStringLiteral(": ")),
+             qPrintable(m_module->mainWindow()->windowTitle()));
+    QCOMPARE(answerer.seen().size(), 1);
+    // Remembered once start-up is over.
+    const auto remembered = [](const char *key) {
+        return QSettings(QCoreApplication::applicationName(), QCoreApplication::applicationName())
+            .value(QLatin1String(key))
+            .toString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(remembered("connection/port"), host->devicePath(), 20000);
+    QCOMPARE(remembered("connection/node"), QStringLiteral("5"));
+    QCOMPARE(remembered("connection/baud"), QStringLiteral("9600"));
+    m_module->endProgram();
+}
+
+// qmx-tervane --port: a miss brings the dialog back too, filled with that port.
+void ApplicationTest::portOptionMissFillsDialog()
+{
+    m_module = std::make_unique<Application>();
+    ConnectionSettings line;
+    line.path = QStringLiteral("/dev/qmx-test-missing");
+    line.baudrate = 19200;
+    line.nodeid = QStringLiteral("3");
+    m_module->startOn(line);
+    QTRY_VERIFY_WITH_TIMEOUT(m_module->dialog()->isVisible(), 20000);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.at(0).startsWith(QStringLiteral("Cannot open /dev/qmx-test-missing\n")),
+             qPrintable(m_messages.at(0)));
+    QCOMPARE(m_module->dialog()->statusText(), m_messages.at(0));
+    auto *dialog = m_module->dialog();
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("portCombo"))->currentText(), line.path);
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("baudCombo"))->currentText(),
+             QStringLiteral("19200 bps"));
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("nodeCombo"))->currentText(),
+             QStringLiteral("3"));
+    QVERIFY(!m_module->hasEnded());
+    // A miss from the command line is no Open to remember.
+    const QSettings memory(QCoreApplication::applicationName(), QCoreApplication::applicationName());
+    QVERIFY(!memory.contains(QStringLiteral("connection/port")));
 }
 
 // A line that breaks while open is reported once; later requests time out

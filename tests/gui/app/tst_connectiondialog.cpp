@@ -5,6 +5,8 @@
 #include "core/platform/qtserialportadapter.h"
 #include "gui/platform/twips.h"
 #include "gui/app/connectiondialog.h"
+#include "gui/app/connectionmemory.h"
+#include "gui/app/portchoice.h"
 #include "core/startup/session.h"
 #include "support/simtest.h"
 #include "support/threadedlinefixture.h"
@@ -16,9 +18,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -63,6 +71,11 @@ private slots:
     void searchCannotOpenPort();
     void searchPortInUse();
     void searchOnThreadedLine();
+    void portsFollowAdapters();
+    void typedPort_data();
+    void typedPort();
+    void remembersLastOpen();
+    void searchProgressAndCancel();
     void webLink();
     void aboutBox();
     void enterKey_data();
@@ -90,6 +103,9 @@ private:
 
 void ConnectionDialogTest::init()
 {
+    // What an earlier Open left must not choose for these tests.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QCoreApplication::applicationName(), QCoreApplication::applicationName()).clear();
     for (const char *name : {"QMX_COM1", "QMX_COM2", "QMX_WEBSITE"})
         qunsetenv(name);
     m_messages.clear();
@@ -214,15 +230,17 @@ void ConnectionDialogTest::elements()
 
 void ConnectionDialogTest::lists()
 {
-    QCOMPARE(items("portCombo"), strings({"COM1", "COM2", "COM3", "COM4"}));
+    // The machine's own devices follow the four COM entries.
+    QCOMPARE(items("portCombo").mid(0, 4), strings({"COM1", "COM2", "COM3", "COM4"}));
     QCOMPARE(items("baudCombo"), strings({"1200 bps", "2400 bps", "4800 bps", "9600 bps",
                                               "19200 bps", "57600 bps"}));
     QCOMPARE(items("nodeCombo"), strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     QCOMPARE(combo("portCombo")->currentText(), QStringLiteral("COM1"));
     QCOMPARE(combo("baudCombo")->currentText(), QStringLiteral("9600 bps"));
     QCOMPARE(combo("nodeCombo")->currentText(), QStringLiteral("1"));
-    for (const char *name : {"portCombo", "baudCombo", "nodeCombo"})
+    for (const char *name : {"baudCombo", "nodeCombo"})
         QVERIFY(!combo(name)->isEditable());
+    QVERIFY(combo("portCombo")->isEditable()); // a path or an address can be typed
     auto *openbutton = m_dialog->findChild<QPushButton *>(QStringLiteral("openButton"));
     QVERIFY(openbutton->isDefault());
 }
@@ -387,8 +405,12 @@ void ConnectionDialogTest::searchCannotOpenPort()
     choose("baudCombo", QStringLiteral("57600 bps"));
     QSignalSpy ended(m_dialog, &ConnectionDialog::endRequested);
     m_dialog->search();
-    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.count(), 0); // the user chooses again
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(combo("nodeCombo")->isEnabled());
+    QCOMPARE(items("nodeCombo").size(), 10);
     QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_dialog->statusText(), m_messages.at(0).text);
     const QStringList lines = m_messages.at(0).text.split(QLatin1Char('\n'));
     QCOMPARE(lines.at(0), QStringLiteral("Cannot open COM2"));
     QVERIFY2(lines.value(1).contains(QStringLiteral("/nonexistent")), qPrintable(lines.value(1)));
@@ -413,7 +435,7 @@ void ConnectionDialogTest::searchPortInUse()
     choose("portCombo", QStringLiteral("COM2"));
     QSignalSpy ended(m_dialog, &ConnectionDialog::endRequested);
     m_dialog->search();
-    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.count(), 0);
     QCOMPARE(m_messages.size(), 1);
     const QStringList lines = m_messages.at(0).text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
@@ -455,7 +477,12 @@ void ConnectionDialogTest::searchOnThreadedLine()
 
     dialog.search();
     QVERIFY(dialog.isSearching());
-    QVERIFY(!dialog.isEnabled());
+    // Everything waits but "&Cancel", which stops the search.
+    for (const char *name : {"portCombo", "baudCombo", "nodeCombo"})
+        QVERIFY(!combo(name)->isEnabled());
+    for (const char *name : {"openButton", "searchButton", "resetButton", "Command1"})
+        QVERIFY(!dialog.findChild<QPushButton *>(QLatin1String(name))->isEnabled());
+    QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("cancelButton"))->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isSearching(), 20000);
 
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
@@ -470,8 +497,140 @@ void ConnectionDialogTest::searchOnThreadedLine()
     QCOMPARE(combo("nodeCombo")->currentText(), QStringLiteral("2"));
     QVERIFY(dialog.isEnabled());
     QVERIFY(combo("nodeCombo")->isEnabled());
+    QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("openButton"))->isEnabled());
+    QCOMPARE(dialog.statusText(), QStringLiteral("Found: 2, 5, 8"));
     QVERIFY(!fixture.line->isOpen());
     QVERIFY(!m_port->isOpen()); // the session's own port was never used
+    QVERIFY(m_messages.isEmpty());
+    m_session.line = nullptr;
+}
+
+// Adapters plugged in and out while the dialog is open: listed by their
+// stable names with what the system says of them in the entry's tip, and
+// the user's choice stays when the list changes.
+void ConnectionDialogTest::portsFollowAdapters()
+{
+    QTemporaryDir byId;
+    QVERIFY(byId.isValid());
+    std::unique_ptr<SimHost> a = SimTest::startHost({});
+    std::unique_ptr<SimHost> b = SimTest::startHost({});
+    QVERIFY(a && b);
+    const QString nameA = byId.filePath(str("usb-FTDI_FT232R_A1-if00-port0"));
+    const QString nameB = byId.filePath(str("usb-Prolific_PL2303_B2-if00-port0"));
+    QVERIFY(QFile::link(a->devicePath(), nameA));
+    PortLister &lister = m_dialog->portChoice().lister();
+    lister.setByIdDir(byId.path());
+    QTRY_VERIFY_WITH_TIMEOUT(items("portCombo").contains(nameA), 3 * PortLister::IntervalMs);
+    QComboBox *ports = combo("portCombo");
+    const int at = ports->findText(nameA);
+    QVERIFY2(ports->itemData(at, Qt::ToolTipRole).toString().contains(
+                 QFileInfo(a->devicePath()).canonicalFilePath()),
+             qPrintable(ports->itemData(at, Qt::ToolTipRole).toString()));
+    choose("portCombo", nameA);
+    QVERIFY(ports->toolTip().contains(QFileInfo(a->devicePath()).canonicalFilePath()));
+
+    QVERIFY(QFile::link(b->devicePath(), nameB)); // plugged in
+    QTRY_VERIFY_WITH_TIMEOUT(items("portCombo").contains(nameB), 3 * PortLister::IntervalMs);
+    QCOMPARE(ports->currentText(), nameA);
+    choose("portCombo", nameB);
+    QVERIFY(QFile::remove(nameA)); // another one unplugged
+    QTRY_VERIFY_WITH_TIMEOUT(!items("portCombo").contains(nameA), 3 * PortLister::IntervalMs);
+    QCOMPARE(ports->currentText(), nameB);
+    QVERIFY(QFile::remove(nameB)); // the chosen one unplugged: still chosen, as typed
+    QTRY_VERIFY_WITH_TIMEOUT(!items("portCombo").contains(nameB), 3 * PortLister::IntervalMs);
+    QCOMPARE(ports->currentText(), nameB);
+    QCOMPARE(items("portCombo").mid(0, 4), strings({"COM1", "COM2", "COM3", "COM4"}));
+}
+
+void ConnectionDialogTest::typedPort_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("commport");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("COM entry") << str("COM3") << 3 << QString();
+    QTest::newRow("com in lower case") << str("com2") << 2 << QString();
+    QTest::newRow("device") << str("/dev/ttyUSB7") << 0 << str("/dev/ttyUSB7");
+    QTest::newRow("raw TCP") << str("tcp://192.0.2.5:4001") << 0 << str("tcp://192.0.2.5:4001");
+    QTest::newRow("RFC 2217") << str(" rfc2217://cabinet-3:4001 ") << 0
+                              << str("rfc2217://cabinet-3:4001");
+}
+
+// What is typed in the port list is the port Open takes.
+void ConnectionDialogTest::typedPort()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, commport);
+    QFETCH(QString, path);
+    QComboBox *ports = combo("portCombo");
+    const qsizetype listed = ports->count();
+    ports->setFocus();
+    ports->lineEdit()->selectAll();
+    QTest::keyClicks(ports->lineEdit(), typed);
+    QSignalSpy opened(m_dialog, &ConnectionDialog::opened);
+    QTest::keyClick(ports->lineEdit(), Qt::Key_Return); // Enter presses "&Open"
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(m_session.connection.commport, commport);
+    QCOMPARE(m_session.connection.path, path);
+    QCOMPARE(ports->count(), listed); // nothing added
+}
+
+// The last Open that reached a unit is offered first.
+void ConnectionDialogTest::remembersLastOpen()
+{
+    ConnectionSettings last;
+    last.path = str("rfc2217://cabinet-3:4001");
+    last.baudrate = 19200;
+    last.nodeid = str("4");
+    ConnectionMemory::remember(last);
+    ConnectionDialog dialog(m_session);
+    QCOMPARE(dialog.findChild<QComboBox *>(str("portCombo"))->currentText(), last.path);
+    QCOMPARE(dialog.findChild<QComboBox *>(str("baudCombo"))->currentText(), str("19200 bps"));
+    QCOMPARE(dialog.findChild<QComboBox *>(str("nodeCombo"))->currentText(), str("4"));
+    last = ConnectionSettings();
+    last.commport = 3;
+    last.baudrate = 1200;
+    last.nodeid = str("0");
+    ConnectionMemory::remember(last);
+    ConnectionDialog again(m_session);
+    QCOMPARE(again.findChild<QComboBox *>(str("portCombo"))->currentText(), str("COM3"));
+    QCOMPARE(again.findChild<QComboBox *>(str("baudCombo"))->currentText(), str("1200 bps"));
+    QCOMPARE(again.findChild<QComboBox *>(str("nodeCombo"))->currentText(), str("0"));
+}
+
+// The status line names the node being asked and those found; "&Cancel"
+// stops the search after the node being asked, and the program goes on.
+void ConnectionDialogTest::searchProgressAndCancel()
+{
+    ThreadedLineFixture fixture;
+    START_THREADED_LINE(fixture, strings({"--node", "2", "--baud", "1200"}));
+    QVERIFY(fixture.runAndWait([](const LineAccess &access) { access.port->close(); }));
+    qputenv("QMX_COM1", fixture.host->devicePath().toLocal8Bit());
+    m_session.line = fixture.line.get();
+    choose("baudCombo", str("1200 bps"));
+    QStringList shown;
+    QLabel *status = m_dialog->findChild<QLabel *>(str("statusLabel"));
+    QVERIFY(status);
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (shown.isEmpty() || shown.last() != status->text())
+            shown << status->text();
+    });
+    watch.start(5);
+    QSignalSpy ended(m_dialog, &ConnectionDialog::endRequested);
+    m_dialog->search();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains(str("Asking node 4... Found: none yet")), 20000);
+    QVERIFY(status->isVisible());
+    QVERIFY(m_dialog->height() > Twips::size(7140, 1245, m_dialog).height());
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(str("cancelButton")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->isSearching(), 20000);
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(m_dialog->isVisible());
+    // Node 4 was being asked (or 5, if the click came as it began): no more.
+    const QStringList requests = fixture.host->requests();
+    QVERIFY2(requests.size() <= 5 && requests.size() >= 4, qPrintable(requests.join(u' ')));
+    QVERIFY(shown.contains(str("Asking node 1... Found: none yet")));
+    QCOMPARE(m_dialog->statusText(), str("Search stopped before any node was found."));
+    QCOMPARE(items("nodeCombo").size(), 10); // node 2 was not confirmed yet
     QVERIFY(m_messages.isEmpty());
     m_session.line = nullptr;
 }

@@ -307,7 +307,11 @@ void MainWindowStartupTest::noUnit()
     f.session.connection.commport = 2;
     QSignalSpy uploads(f.child.get(), &MainWindow::uploadRequested);
     QVERIFY(!f.child->start());
-    QCOMPARE(f.messages, QStringList {QStringLiteral("QMX Tervane|No QMX was found on COM2")});
+    QCOMPARE(f.messages, QStringList {QStringLiteral("QMX Tervane|No QMX was found on COM2\n"
+                                                     "COM2 (%1), %2 bit/s, node %3")
+                                          .arg(ComPort::device(2))
+                                          .arg(f.session.connection.baudrate)
+                                          .arg(f.session.connection.nodeid)});
     QCOMPARE(f.session.connection.commport, 0);
     QCOMPARE(uploads.count(), 0);
     QVERIFY(!f.child->isVisible());
