@@ -12,7 +12,6 @@
 #include "gui/host/userboxes.h"
 #include "gui/linearity/correctionplot.h"
 #include "gui/widgets/fontfitter.h"
-#include "gui/widgets/positionreadout.h"
 #include "gui/setup/generalpage.h"
 #include "gui/setup/linearpage.h"
 #include "core/shared/numbers.h"
@@ -29,7 +28,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>

@@ -6,11 +6,9 @@
 #include "gui/host/statetext.h"
 #include "gui/host/userboxes.h"
 #include "gui/mainwindow/unitcaption.h"
-#include "gui/platform/dialogs.h"
 #include "gui/platform/filedialogs.h"
 #include "gui/report/setupreportpainter.h"
 
-#include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QLocale>
